@@ -1,0 +1,54 @@
+// The game executable: picks the backends (window or headless), builds the engine, loads the
+// boot scene and runs the frame loop until the frame limit or the application's quit request.
+#include <cstdio>
+#include <string>
+
+#include "Options.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+
+#ifdef TALLORDER_HAS_GAME
+#include "game/GameTypes.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto opts = tallorder::ParseOptions(argc, argv, error);
+  if (!opts) {
+    std::fprintf(stderr, "tallorder: %s\n", error.c_str());
+    return 2;
+  }
+  if (opts->help) {
+    std::fputs(tallorder::UsageText(), stdout);
+    return 0;
+  }
+
+  engine::EngineConfig config;
+  config.asset_root = opts->assets;
+  config.data_dir = opts->data_dir;
+  config.seed = opts->seed_given ? opts->seed : 0;
+  // The window frontend is not part of this build yet: every run is headless.
+  config.headless = true;
+
+  engine::Engine engine(config);
+#ifdef TALLORDER_HAS_GAME
+  game::RegisterTypes(engine.types());
+#endif
+  if (!engine.scenes().LoadSceneNow(opts->scene)) {
+    std::fprintf(stderr, "tallorder: the scene %s could not be loaded (see the log above)\n", opts->scene.c_str());
+    return 1;
+  }
+
+  constexpr double kFrame = 1.0 / 60.0;
+  int exit_code = 0;
+  for (std::int64_t frame = 0; opts->frames < 0 || frame < opts->frames; ++frame) {
+    engine.Step(kFrame);
+    if (engine.application().quit_requested()) {
+      exit_code = engine.application().exit_code();
+      break;
+    }
+  }
+  engine.NotifyQuit();
+  return exit_code;
+}

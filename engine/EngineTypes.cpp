@@ -1,0 +1,16 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterEngineTypes(TypeRegistry& registry) {
+  RegisterCoreTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterAnimTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterRenderTypes(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+/// Registers every engine component type with the registry (called by each new Engine).
+void RegisterEngineTypes(TypeRegistry& registry);
+
+// One registration function per subsystem, each defined in its own folder.
+void RegisterPhysicsTypes(TypeRegistry& registry);
+void RegisterAnimTypes(TypeRegistry& registry);
+void RegisterUiTypes(TypeRegistry& registry);
+void RegisterAudioTypes(TypeRegistry& registry);
+void RegisterRenderTypes(TypeRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,361 @@
+#include "engine/assets/Instantiate.h"
+
+#include <deque>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxTemplateNesting = 16;
+
+std::string Where(const ReadContext& ctx, const std::string& object_path) {
+  return ctx.file + ": object \"" + object_path + "\"";
+}
+
+/// Two passes: create every object and component, then read fields (so references can point
+/// anywhere in the tree). Nested templates are built whole, then overridden in the outer pass.
+class Builder {
+ public:
+  explicit Builder(Engine& e) : engine_(e) {}
+
+  GameObject* BuildTemplate(const Template& t, Transform* parent, int nesting) {
+    if (nesting > kMaxTemplateNesting)
+      throw LoadError(t.path + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (a cycle?)");
+    ReadContext& ctx = NewContext(t.path);
+    std::size_t first_read = reads_.size();
+    GameObject* root = BuildNode(t.root, parent, ctx, "", nesting, /*is_root=*/true);
+    ctx.root = root->transform();
+    ApplyReads(first_read);
+    return root;
+  }
+
+  std::vector<GameObject*> BuildScene(const Json& objects, const std::string& file) {
+    if (!objects.is_array()) throw LoadError(file + ": \"objects\" must be an array");
+    ReadContext& ctx = NewContext(file);
+    std::vector<GameObject*> roots;
+    for (const Json& node : objects) {
+      track_next_root_ = true;
+      GameObject* go = BuildNode(node, nullptr, ctx, "", 0, true);
+      roots.push_back(go);
+      ctx.scene_roots.push_back(go->transform());
+    }
+    ApplyReads(0);
+    return roots;
+  }
+
+  /// Top-level objects created so far (to clean up after an error). The first object a build
+  /// creates is always its outermost root, nested templates included.
+  std::vector<std::shared_ptr<ObjectHandle>> built_;
+  bool track_next_root_ = false;
+
+ private:
+  struct PendingRead {
+    Component* component;
+    const Json* fields;  // object of field values; "type" is skipped
+    std::string object_path;
+    ReadContext* ctx;
+  };
+
+  ReadContext& NewContext(const std::string& file) {
+    contexts_.emplace_back();
+    ReadContext& c = contexts_.back();
+    c.file = file;
+    c.engine = &engine_;
+    return c;
+  }
+
+  static void CheckKeys(const Json& node, std::initializer_list<const char*> allowed, const ReadContext& ctx,
+                        const std::string& path) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      bool ok = false;
+      for (const char* a : allowed) ok = ok || it.key() == a;
+      if (!ok) throw LoadError(Where(ctx, path) + ": unknown key \"" + it.key() + "\"");
+    }
+  }
+
+  template <class V>
+  static V ReadValue(const Json& j, const char* key, ReadContext& ctx, const std::string& path) {
+    V v{};
+    try {
+      FieldCodec<V>::Read(j, v, ctx);
+    } catch (const LoadError& e) {
+      throw LoadError(Where(ctx, path) + ": field \"" + key + "\": " + e.what());
+    }
+    return v;
+  }
+
+  /// Keys shared by plain nodes, nested-template nodes and overrides.
+  void ApplyObjectKeys(GameObject* go, const Json& node, ReadContext& ctx, const std::string& path) {
+    if (auto it = node.find("name"); it != node.end()) go->set_name(ReadValue<std::string>(*it, "name", ctx, path));
+    if (auto it = node.find("tag"); it != node.end()) go->set_tag(ReadValue<std::string>(*it, "tag", ctx, path));
+    if (auto it = node.find("layer"); it != node.end()) go->set_layer(ReadValue<int>(*it, "layer", ctx, path));
+    if (auto it = node.find("active"); it != node.end()) go->SetActive(ReadValue<bool>(*it, "active", ctx, path));
+    Transform* t = go->transform();
+    if (auto it = node.find("position"); it != node.end()) t->set_localPosition(ReadValue<Vector3>(*it, "position", ctx, path));
+    if (auto it = node.find("rotation"); it != node.end()) t->set_localRotation(ReadValue<Quaternion>(*it, "rotation", ctx, path));
+    if (auto it = node.find("scale"); it != node.end()) t->set_localScale(ReadValue<Vector3>(*it, "scale", ctx, path));
+  }
+
+  void AddComponents(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path) {
+    if (!list.is_array()) throw LoadError(Where(ctx, path) + ": \"components\" must be an array");
+    for (const Json& c : list) {
+      if (!c.is_object()) throw LoadError(Where(ctx, path) + ": a component must be a JSON object");
+      auto type_it = c.find("type");
+      if (type_it == c.end() || !type_it->is_string())
+        throw LoadError(Where(ctx, path) + ": a component needs a \"type\" string");
+      std::string type = type_it->get<std::string>();
+      const TypeInfo* info = engine_.types().Find(type);
+      if (!info) throw LoadError(Where(ctx, path) + ": unknown component type \"" + type + "\"");
+      if (!info->creatable()) throw LoadError(Where(ctx, path) + ": component type \"" + type + "\" cannot be created");
+      Component* comp = go->AddComponent(info->Create(), info->hooks(), info);
+      reads_.push_back({comp, &c, path, &ctx});
+    }
+  }
+
+  void AddChildren(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path, int nesting) {
+    if (!list.is_array()) throw LoadError(Where(ctx, path) + ": \"children\" must be an array");
+    for (const Json& child : list) BuildNode(child, go->transform(), ctx, path, nesting, false);
+  }
+
+  static std::string ChildPath(const std::string& parent_path, const Json& node) {
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+    return parent_path.empty() ? name : parent_path + "/" + name;
+  }
+
+  GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const std::string& parent_path, int nesting,
+                        bool is_root) {
+    if (!node.is_object()) throw LoadError(Where(ctx, parent_path) + ": an object node must be a JSON object");
+    // Paths in messages include the root's name; reference paths (ReadContext::Resolve) do not.
+    std::string path = is_root && parent_path.empty() ? ChildPath("", node) : ChildPath(parent_path, node);
+    GameObject* go;
+    if (auto t = node.find("template"); t != node.end()) {
+      CheckKeys(node, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "overrides"},
+                ctx, path);
+      if (!t->is_string()) throw LoadError(Where(ctx, path) + ": \"template\" must be a resource path");
+      std::shared_ptr<const Template> nested;
+      try {
+        nested = engine_.resources().LoadOrThrow<Template>(t->get<std::string>());
+      } catch (const LoadError& e) {
+        throw LoadError(Where(ctx, path) + ": " + e.what());
+      }
+      go = BuildTemplate(*nested, parent, nesting + 1);
+      ApplyObjectKeys(go, node, ctx, path);
+      if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(go, *o, ctx, path, nesting);
+    } else {
+      CheckKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
+      std::string name = "GameObject";
+      if (auto it = node.find("name"); it != node.end()) name = ReadValue<std::string>(*it, "name", ctx, path);
+      go = engine_.CreateGameObject(name, parent);
+      if (track_next_root_) {
+        built_.push_back(go->handle());
+        track_next_root_ = false;
+      }
+      ApplyObjectKeys(go, node, ctx, path);
+    }
+    if (auto c = node.find("components"); c != node.end()) AddComponents(go, *c, ctx, path);
+    if (auto ch = node.find("children"); ch != node.end()) AddChildren(go, *ch, ctx, path, nesting);
+    return go;
+  }
+
+  void ApplyOverrides(GameObject* root, const Json& overrides, ReadContext& ctx, const std::string& path, int nesting) {
+    if (!overrides.is_object()) throw LoadError(Where(ctx, path) + ": \"overrides\" must be an object keyed by child path");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+      std::string target_path = it.key().empty() || it.key() == "." ? path : path + "/" + it.key();
+      Transform* target = it.key().empty() || it.key() == "." ? root->transform() : root->transform()->Find(it.key());
+      if (!target) throw LoadError(Where(ctx, path) + ": override of unknown child \"" + it.key() + "\"");
+      const Json& o = it.value();
+      if (!o.is_object()) throw LoadError(Where(ctx, target_path) + ": an override must be a JSON object");
+      CheckKeys(o, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "add_components", "children"}, ctx,
+                target_path);
+      GameObject* go = target->gameObject();
+      ApplyObjectKeys(go, o, ctx, target_path);
+      if (auto c = o.find("components"); c != o.end()) {
+        if (!c->is_object()) throw LoadError(Where(ctx, target_path) + ": override \"components\" must be an object keyed by type");
+        for (auto ci = c->begin(); ci != c->end(); ++ci) {
+          Component* comp = go->GetComponentByTypeName(ci.key());
+          if (!comp) throw LoadError(Where(ctx, target_path) + ": override of missing component \"" + ci.key() + "\"");
+          if (!ci.value().is_object()) throw LoadError(Where(ctx, target_path) + ": component override must be an object");
+          reads_.push_back({comp, &ci.value(), target_path, &ctx});
+        }
+      }
+      if (auto c = o.find("add_components"); c != o.end()) AddComponents(go, *c, ctx, target_path);
+      if (auto ch = o.find("children"); ch != o.end()) AddChildren(go, *ch, ctx, target_path, nesting);
+    }
+  }
+
+  void ApplyReads(std::size_t first) {
+    // Reads queued while applying (none today) would extend the list: walk by index.
+    for (std::size_t i = first; i < reads_.size(); ++i) {
+      PendingRead r = reads_[i];
+      const TypeInfo* info = r.component->type_info();
+      for (auto it = r.fields->begin(); it != r.fields->end(); ++it) {
+        if (it.key() == "type") continue;
+        const FieldInfo* f = info->FindField(it.key());
+        std::string where = Where(*r.ctx, r.object_path) + ": component \"" + info->name() + "\": field \"" + it.key() + "\"";
+        if (!f) throw LoadError(where + ": unknown field");
+        try {
+          f->read(*r.component, it.value(), *r.ctx);
+        } catch (const LoadError& e) {
+          throw LoadError(where + ": " + e.what());
+        } catch (const std::exception& e) {
+          throw LoadError(where + ": " + e.what());
+        }
+      }
+    }
+    reads_.resize(first);
+  }
+
+  Engine& engine_;
+  std::deque<ReadContext> contexts_;
+  std::vector<PendingRead> reads_;
+};
+
+struct ConstructionScope {
+  Engine& e;
+  GameObject* root = nullptr;
+  explicit ConstructionScope(Engine& en) : e(en) { e.BeginConstruction(); }
+  ~ConstructionScope() { e.EndConstruction(root); }
+};
+
+void DestroyBuilt(Engine& e, const std::vector<std::shared_ptr<ObjectHandle>>& built) {
+  for (auto& h : built)
+    if (auto* go = static_cast<GameObject*>(h->object)) e.DestroyImmediate(go);
+}
+
+}  // namespace
+
+Transform* ReadContext::Resolve(const std::string& path) const {
+  if (path.empty() || path == ".") {
+    if (root) return root;
+    throw LoadError("an empty path has no meaning in a scene");
+  }
+  if (root) {
+    if (Transform* t = root->Find(path)) return t;
+    throw LoadError("no object at path \"" + path + "\"");
+  }
+  auto slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (Transform* r : scene_roots)
+    if (r->gameObject()->name() == first) {
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->Find(path.substr(slash + 1))) return t;
+    }
+  throw LoadError("no object at path \"" + path + "\"");
+}
+
+GameObject* InstantiateOrThrow(const Template& t, Transform* parent) {
+  Engine& e = Engine::Require();
+  Builder b(e);
+  ConstructionScope scope(e);
+  try {
+    b.track_next_root_ = true;
+    scope.root = b.BuildTemplate(t, parent, 0);
+  } catch (...) {
+    DestroyBuilt(e, b.built_);
+    throw;
+  }
+  return scope.root;
+}
+
+Ref<GameObject> Instantiate(const Template& t, Transform* parent) {
+  try {
+    return InstantiateOrThrow(t, parent);
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+Ref<GameObject> Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
+  Engine& e = Engine::Require();
+  // Place before Awake runs, as an instance created at a pose would be.
+  e.BeginConstruction();
+  Ref<GameObject> r = Instantiate(t, parent);
+  if (r) r->transform()->SetPositionAndRotation(position, rotation);
+  e.EndConstruction(r.get());
+  return r;
+}
+
+std::vector<GameObject*> BuildSceneObjects(const Json& objects, const std::string& file) {
+  Engine& e = Engine::Require();
+  Builder b(e);
+  std::vector<GameObject*> roots;
+  e.BeginConstruction();
+  try {
+    roots = b.BuildScene(objects, file);
+  } catch (...) {
+    DestroyBuilt(e, b.built_);
+    e.EndConstruction(nullptr);
+    throw;
+  }
+  // One construction for the whole scene: every root exists before the first Awake.
+  for (GameObject* r : roots) e.RegisterConstructed(r);
+  e.EndConstruction(nullptr);
+  return roots;
+}
+
+namespace {
+
+void CloneTree(Engine& e, const GameObject& src, Transform* parent, CloneContext& ctx,
+               std::vector<std::pair<const Component*, Component*>>& pairs, GameObject*& out) {
+  GameObject* go = e.CreateGameObject(src.name(), parent);
+  out = go;
+  go->set_tag(src.tag());
+  go->set_layer(src.layer());
+  go->SetActive(src.activeSelf());
+  const Transform* st = src.transform();
+  go->transform()->SetLocalPositionAndRotation(st->localPosition(), st->localRotation());
+  go->transform()->set_localScale(st->localScale());
+  ctx.map[&src] = go;
+  ctx.map[st] = go->transform();
+  for (const auto& c : src.components()) {
+    if (c.get() == st || c->destroy_pending()) continue;
+    const TypeInfo* info = c->type_info();
+    if (!info || !info->creatable()) {
+      Log::Warning("Instantiate: component on " + src.name() + " has no registered type and is not copied");
+      continue;
+    }
+    Component* copy = go->AddComponent(info->Create(), info->hooks(), info);
+    ctx.map[c.get()] = copy;
+    pairs.emplace_back(c.get(), copy);
+  }
+  for (Transform* child : st->children()) {
+    if (child->gameObject()->destroy_pending()) continue;
+    GameObject* dummy = nullptr;
+    CloneTree(e, *child->gameObject(), go->transform(), ctx, pairs, dummy);
+  }
+}
+
+}  // namespace
+
+Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
+  Engine& e = Engine::Require();
+  CloneContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject* root = nullptr;
+  e.BeginConstruction();
+  CloneTree(e, original, parent, ctx, pairs, root);
+  if (!parent) {
+    root->transform()->SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
+    root->transform()->set_localScale(original.transform()->lossyScale());
+  }
+  for (auto& [src, dst] : pairs)
+    for (const FieldInfo& f : src->type_info()->fields()) f.copy(*src, *dst, ctx);
+  e.EndConstruction(root);
+  return root;
+}
+
+Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  Engine& e = Engine::Require();
+  e.BeginConstruction();
+  Ref<GameObject> r = Instantiate(original, parent);
+  r->transform()->SetPositionAndRotation(position, rotation);
+  e.EndConstruction(r.get());
+  return r;
+}
+
+}  // namespace engine

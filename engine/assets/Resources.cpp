@@ -1,0 +1,72 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(fs::path root) : root_(std::move(root)) {
+  std::error_code ec;
+  canonical_root_ = fs::weakly_canonical(root_, ec);
+  if (ec) canonical_root_ = root_;
+}
+
+std::string Resources::CheckPath(std::string_view path) {
+  if (path.empty()) return "empty path";
+  if (path.front() == '/' || path.front() == '\\') return "absolute paths are not allowed";
+  if (path.size() > 1 && path[1] == ':') return "absolute paths are not allowed";
+  if (path.find('\0') != std::string_view::npos) return "NUL character in path";
+  if (path.find('\\') != std::string_view::npos) return "backslashes are not allowed";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part == "..") return "\"..\" is not allowed";
+    if (part.empty()) return "empty path segment";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+fs::path Resources::ResolveOrThrow(std::string_view path, std::initializer_list<const char*> extensions) const {
+  std::string err = CheckPath(path);
+  if (!err.empty()) throw LoadError("resource \"" + std::string(path) + "\": " + err);
+  for (const char* ext : extensions) {
+    fs::path candidate = root_ / (std::string(path) + ext);
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    // Symbolic links must not lead out of the root.
+    fs::path canon = fs::weakly_canonical(candidate, ec);
+    if (ec) continue;
+    auto rel = canon.lexically_relative(canonical_root_);
+    if (rel.empty() || *rel.begin() == "..")
+      throw LoadError("resource \"" + std::string(path) + "\": leads outside the resource root");
+    return candidate;
+  }
+  throw LoadError("resource \"" + std::string(path) + "\": not found under " + root_.string());
+}
+
+std::string Resources::ReadFileOrThrow(const fs::path& file) const {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Resources& CurrentResources() { return Engine::Require().resources(); }
+
+std::shared_ptr<TextAsset> TextAsset::LoadFromResources(Resources& r, const std::string& path) {
+  auto file = r.ResolveOrThrow(path, {".json", ".txt", ".csv", ""});
+  auto t = std::make_shared<TextAsset>();
+  t->text = r.ReadFileOrThrow(file);
+  t->path = path;
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/assets/LoadError.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+/// The resource root: built-in assets addressed by relative, extension-less paths
+/// ("Stage/Stage01"). Paths are never absolute, never contain "..", and never lead outside the
+/// root (symbolic links included). Loaded assets are cached by type and path.
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path root);
+  const std::filesystem::path& root() const { return root_; }
+
+  /// Empty when `path` is an acceptable resource path, else the reason it is not.
+  static std::string CheckPath(std::string_view path);
+
+  /// The file for `path` with the first of `extensions` that exists ("" = the path as given).
+  /// Throws LoadError naming the path when it is unsafe or no such file exists.
+  std::filesystem::path ResolveOrThrow(std::string_view path, std::initializer_list<const char*> extensions) const;
+  /// Whole content of a file below the root. Throws LoadError.
+  std::string ReadFileOrThrow(const std::filesystem::path& file) const;
+
+  /// The asset of type A at `path`, loaded once through A::LoadFromResources. Throws LoadError.
+  template <class A>
+  std::shared_ptr<const A> LoadOrThrow(const std::string& path) {
+    Key key{std::type_index(typeid(A)), path};
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
+    std::string err = CheckPath(path);
+    if (!err.empty()) throw LoadError("resource \"" + path + "\": " + err);
+    std::shared_ptr<const A> a = A::LoadFromResources(*this, path);
+    cache_[key] = a;
+    return a;
+  }
+  /// As LoadOrThrow, but logs the error and returns null.
+  template <class A>
+  std::shared_ptr<const A> LoadAsset(const std::string& path) {
+    try {
+      return LoadOrThrow<A>(path);
+    } catch (const LoadError& e) {
+      Log::Error(e.what());
+      return nullptr;
+    }
+  }
+  /// Forgets cached assets (a later load reads the files again).
+  void ClearCache() { cache_.clear(); }
+
+  /// Static form on the current engine: `Resources::Load<TextAsset>("TenjinSettingData")`.
+  template <class A>
+  static std::shared_ptr<const A> Load(const std::string& path);
+
+ private:
+  struct Key {
+    std::type_index type;
+    std::string path;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+  };
+  std::filesystem::path root_;
+  std::filesystem::path canonical_root_;
+  std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> cache_;
+};
+
+Resources& CurrentResources();
+
+template <class A>
+std::shared_ptr<const A> Resources::Load(const std::string& path) {
+  return CurrentResources().LoadAsset<A>(path);
+}
+
+/// A text file among the resources (".json", ".txt", ".csv" or no extension).
+class TextAsset {
+ public:
+  std::string text;
+  std::string path;
+  static std::shared_ptr<TextAsset> LoadFromResources(Resources& r, const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,464 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Assert.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+namespace {
+// The engine the static facades talk to. Set by the constructor, restored by the destructor.
+Engine* current_engine = nullptr;
+
+enum ListId { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
+constexpr unsigned kListHook[3] = {Behaviour::kUpdate, Behaviour::kFixedUpdate, Behaviour::kLateUpdate};
+
+template <class F>
+void Guarded(const char* what, Behaviour* b, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": " + e.what());
+  } catch (...) {
+    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": unknown exception");
+  }
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "tallorder";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/tallorder";
+  return std::filesystem::path(".tallorder-data");
+}
+}  // namespace
+
+namespace detail {
+std::int64_t CurrentFrame() { return Engine::Require().time().frame_count; }
+double CurrentGameTime() { return Engine::Require().time().time; }
+double CurrentRealTime() { return Engine::Require().time().realtime; }
+}  // namespace detail
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  previous_current_ = current_engine;
+  current_engine = this;
+  if (config_.asset_root.empty()) config_.asset_root = TALLORDER_DEFAULT_ASSET_DIR;
+  if (config_.data_dir.empty()) config_.data_dir = DefaultDataDir();
+  random_.Seed(config_.seed);
+  types_ = std::make_unique<TypeRegistry>();
+  RegisterEngineTypes(*types_);
+  resources_ = std::make_unique<Resources>(config_.asset_root);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  application_ = std::make_unique<ApplicationState>();
+  screen_ = std::make_unique<ScreenState>();
+  routines_ = std::make_unique<RoutineScheduler>();
+  prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json");
+}
+
+Engine::~Engine() {
+  // Objects go first: their OnDisable/OnDestroy may still talk to modules and services.
+  Engine* saved = current_engine;
+  current_engine = this;
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* go : roots) DestroyNow(go);
+  objects_.clear();
+  routines_.reset();
+  modules_.clear();
+  prefs_->Flush();
+  current_engine = saved == this ? previous_current_ : saved;
+}
+
+Engine* Engine::Current() { return current_engine; }
+
+Engine& Engine::Require() {
+  if (!current_engine) {
+    AssertFailed("no engine is running: construct an engine::Engine first");
+    std::abort();
+  }
+  return *current_engine;
+}
+
+// --- objects ---------------------------------------------------------------------------------------
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+  GameObject* raw = go.get();
+  raw->index_ = objects_.size();
+  objects_.push_back(std::move(go));
+  if (parent) {
+    raw->transform_->parent_ = parent;
+    parent->children_.push_back(raw->transform_);
+  } else {
+    roots_.push_back(raw);
+  }
+  return raw;
+}
+
+void Engine::AddRoot(GameObject* go) { roots_.push_back(go); }
+
+void Engine::RemoveRoot(GameObject* go) {
+  auto it = std::find(roots_.begin(), roots_.end(), go);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  go->transform()->root()->gameObject()->persistent_ = true;
+}
+
+void DontDestroyOnLoad(GameObject* go) { Engine::Require().DontDestroyOnLoad(go); }
+
+void Engine::Destroy(Object* obj) {
+  if (!obj || obj->destroy_pending_) return;
+  if (dynamic_cast<Transform*>(obj)) {
+    Log::Error("Destroying the transform component is not allowed: destroy its GameObject instead");
+    return;
+  }
+  obj->destroy_pending_ = true;
+  pending_destroy_.push_back(obj->handle());
+}
+
+void Destroy(Object* obj) {
+  if (obj) Engine::Require().Destroy(obj);
+}
+
+static void FindIn(GameObject* go, std::string_view name, GameObject*& out) {
+  if (out || !go->activeSelf() || go->destroy_pending()) return;
+  if (go->name() == name) {
+    out = go;
+    return;
+  }
+  for (Transform* c : go->transform()->children()) FindIn(c->gameObject(), name, out);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  // A path ("a/b") starts at a root.
+  if (auto slash = name.find('/'); slash != std::string_view::npos) {
+    std::string_view first = name.substr(0, slash);
+    for (GameObject* r : roots_)
+      if (r->name() == first && r->activeSelf()) {
+        Transform* t = r->transform()->Find(name.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+      }
+    return nullptr;
+  }
+  GameObject* out = nullptr;
+  for (GameObject* r : roots_) FindIn(r, name, out);
+  return out;
+}
+
+static void CollectTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool first_only) {
+  if (!go->activeSelf() || go->destroy_pending() || (first_only && !out.empty())) return;
+  if (go->tag() == tag) out.push_back(go);
+  for (Transform* c : go->transform()->children()) CollectTag(c->gameObject(), tag, out, first_only);
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : roots_) CollectTag(r, tag, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : roots_) CollectTag(r, tag, out, false);
+  return out;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void Engine::BeginConstruction() { ++construction_depth_; }
+
+void Engine::EndConstruction(GameObject* built_root) {
+  if (built_root) constructed_roots_.push_back(built_root->handle());
+  if (--construction_depth_ > 0) return;
+  auto roots = std::move(constructed_roots_);
+  constructed_roots_.clear();
+  for (auto& h : roots)
+    if (auto* go = static_cast<GameObject*>(h->object); go && go->activeInHierarchy()) ActivateTree(go);
+}
+
+void Engine::OnComponentAttached(Component* c) {
+  if (construction_depth_ > 0 || !c->gameObject()->activeInHierarchy()) return;
+  AwakeComponent(c);
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled() && !b->enable_called_ && b->awoken_)
+    EnableBehaviour(b);
+}
+
+void Engine::AwakeComponent(Component* c) {
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) Guarded("Awake", b, [&] { b->Awake(); });
+}
+
+void Engine::ActivateTree(GameObject* go) {
+  if (construction_depth_ > 0) return;
+  // Awake and OnEnable per component, in component order, then the children in child order.
+  for (std::size_t i = 0; i < go->components_.size(); ++i) {
+    if (!go->activeInHierarchy()) return;  // a hook deactivated it again
+    Component* c = go->components_[i].get();
+    if (c->destroy_pending()) continue;
+    AwakeComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled() && !b->enable_called_) EnableBehaviour(b);
+  }
+  std::vector<std::shared_ptr<ObjectHandle>> kids;
+  kids.reserve(go->transform_->children_.size());
+  for (Transform* t : go->transform_->children_) kids.push_back(t->gameObject()->handle());
+  for (auto& h : kids)
+    if (auto* child = static_cast<GameObject*>(h->object); child && child->activeInHierarchy()) ActivateTree(child);
+}
+
+void Engine::DeactivateTree(GameObject* go) {
+  for (std::size_t i = 0; i < go->components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+      DisableBehaviour(b);
+      routines_->StopAll(b);
+    }
+  std::vector<Transform*> kids = go->transform_->children_;
+  for (Transform* t : kids)
+    if (t->gameObject()->activeSelf()) DeactivateTree(t->gameObject());
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+  if (b->enable_called_) return;
+  b->enable_called_ = true;
+  for (int l = 0; l < 3; ++l)
+    if ((b->hooks() & kListHook[l]) && b->list_index_[l] < 0) {
+      b->list_index_[l] = static_cast<int>(lists_[l].size());
+      lists_[l].push_back(b);
+    }
+  if (!b->started_ && b->start_index_ < 0) {
+    b->start_index_ = static_cast<int>(pending_start_.size());
+    pending_start_.push_back(b);
+  }
+  Guarded("OnEnable", b, [&] { b->OnEnable(); });
+}
+
+void Engine::DisableBehaviour(Behaviour* b) {
+  if (!b->enable_called_) return;
+  b->enable_called_ = false;
+  for (int l = 0; l < 3; ++l)
+    if (b->list_index_[l] >= 0) {
+      lists_[l][static_cast<std::size_t>(b->list_index_[l])] = nullptr;
+      b->list_index_[l] = -1;
+      lists_dirty_ = true;
+    }
+  if (b->start_index_ >= 0) {
+    pending_start_[static_cast<std::size_t>(b->start_index_)] = nullptr;
+    b->start_index_ = -1;
+  }
+  Guarded("OnDisable", b, [&] { b->OnDisable(); });
+}
+
+void Engine::RunStarts() {
+  // Behaviours enabled during a Start get theirs in the same pass.
+  for (std::size_t i = 0; i < pending_start_.size(); ++i) {
+    Behaviour* b = pending_start_[i];
+    if (!b) continue;
+    pending_start_[i] = nullptr;
+    b->start_index_ = -1;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    Guarded("Start", b, [&] { b->Start(); });
+  }
+  pending_start_.clear();
+}
+
+void Engine::RunList(int which) {
+  auto& list = lists_[which];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->started_) continue;
+    try {
+      switch (which) {
+        case kUpdateList: b->Update(); break;
+        case kFixedList: b->FixedUpdate(); break;
+        default: b->LateUpdate(); break;
+      }
+    } catch (const std::exception& e) {
+      Log::Exception(std::string(which == kUpdateList ? "Update" : which == kFixedList ? "FixedUpdate" : "LateUpdate") +
+                     " of " + b->gameObject()->name() + ": " + e.what());
+    }
+  }
+}
+
+void Engine::CompactLists() {
+  if (!lists_dirty_) return;
+  lists_dirty_ = false;
+  for (int l = 0; l < 3; ++l) {
+    auto& list = lists_[l];
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r)
+      if (Behaviour* b = list[r]) {
+        b->list_index_[l] = static_cast<int>(w);
+        list[w++] = b;
+      }
+    list.resize(w);
+  }
+}
+
+static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  if (go->activeInHierarchy()) DeactivateTree(go);
+  std::vector<GameObject*> subtree;
+  CollectSubtree(go, subtree);
+  for (GameObject* o : subtree) {
+    o->destroy_pending_ = true;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      c->destroy_pending_ = true;
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        routines_->StopAll(b);
+        if (b->start_index_ >= 0) {
+          pending_start_[static_cast<std::size_t>(b->start_index_)] = nullptr;
+          b->start_index_ = -1;
+        }
+        if (b->awoken_) Guarded("OnDestroy", b, [&] { b->OnDestroy(); });
+        routines_->StopAll(b);  // OnDestroy may have started one
+      }
+    }
+  }
+  if (go->transform_->parent_)
+    go->transform_->DetachFromParent();
+  else
+    RemoveRoot(go);
+  // Free children before parents; swap-remove keeps the table dense.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* o = *it;
+    std::size_t idx = o->index_;
+    std::unique_ptr<GameObject> dead = std::move(objects_[idx]);
+    if (idx + 1 != objects_.size()) {
+      objects_[idx] = std::move(objects_.back());
+      objects_[idx]->index_ = idx;
+    }
+    objects_.pop_back();
+    dead->transform_->children_.clear();
+    dead.reset();
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  GameObject* go = c->gameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    DisableBehaviour(b);
+    routines_->StopAll(b);
+    if (b->awoken_) Guarded("OnDestroy", b, [&] { b->OnDestroy(); });
+    routines_->StopAll(b);
+  }
+  auto& v = go->components_;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == c) {
+      v.erase(it);
+      break;
+    }
+}
+
+void Engine::ProcessDestroys() {
+  // OnDestroy may destroy more: loop until nothing is pending.
+  // Entries inside a subtree freed earlier in the loop read as null through their handle.
+  for (std::size_t i = 0; i < pending_destroy_.size(); ++i) {
+    Object* obj = pending_destroy_[i]->object;
+    if (!obj) continue;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+      DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+      DestroyComponentNow(c);
+    }
+  }
+  pending_destroy_.clear();
+}
+
+void Engine::DestroySceneObjects() {
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* go : roots)
+    if (!go->persistent_) DestroyNow(go);
+}
+
+// --- frame loop ------------------------------------------------------------------------------------
+
+void Engine::Step(double real_dt) {
+  Engine* saved = current_engine;
+  current_engine = this;
+  TimeState& t = time_;
+  ++t.frame_count;
+  t.unscaled_delta_time = real_dt;
+  t.unscaled_time += real_dt;
+  t.realtime += real_dt;
+  double dt = std::min(real_dt, t.maximum_delta_time) * static_cast<double>(t.time_scale);
+  t.delta_time = dt;
+  t.time += dt;
+
+  for (auto& m : modules_) m->OnFrameBegin();
+  RunStarts();
+  while (t.fixed_time + t.fixed_delta_time <= t.time + 1e-9) {
+    t.fixed_time += t.fixed_delta_time;
+    t.in_fixed_step = true;
+    RunList(kFixedList);
+    for (auto& m : modules_) m->OnFixedStep();
+    routines_->RunFixed();
+    t.in_fixed_step = false;
+    RunStarts();
+  }
+  for (auto& m : modules_) m->OnBeforeUpdate();
+  RunStarts();
+  RunList(kUpdateList);
+  routines_->RunFrame(t.frame_count, t.time, t.realtime);
+  for (auto& m : modules_) m->OnAnimate();
+  RunList(kLateList);
+  for (auto& m : modules_) m->OnRender();
+  routines_->RunEndOfFrame();
+  ProcessDestroys();
+  scenes_->ProcessPendingLoad();
+  CompactLists();
+  prefs_->FlushIfDirty();
+  for (auto& m : modules_) m->OnFrameEnd();
+  current_engine = saved ? saved : this;
+}
+
+template <class F>
+static void ForEachActiveBehaviour(std::vector<GameObject*> roots, F&& f) {
+  std::vector<std::shared_ptr<ObjectHandle>> targets;
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeInHierarchy()) continue;
+    for (auto& c : go->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) targets.push_back(b->handle());
+    const auto& kids = go->transform()->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (auto& h : targets)
+    if (auto* b = static_cast<Behaviour*>(h->object)) f(b);
+}
+
+void Engine::SetApplicationFocus(bool focus) {
+  application_->set_focused(focus);
+  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focus); }); });
+}
+
+void Engine::SetApplicationPause(bool paused) {
+  application_->set_paused(paused);
+  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+}
+
+void Engine::NotifyQuit() {
+  if (quit_notified_) return;
+  quit_notified_ = true;
+  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+  prefs_->Flush();
+}
+
+}  // namespace engine

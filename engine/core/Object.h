@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+/// Base of everything that lives in a scene. Owns the liveness record that `Ref<T>` reads.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  virtual void set_name(std::string n) { name_ = std::move(n); }
+  std::uint64_t GetInstanceID() const { return id_; }
+  const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
+  /// True between Destroy() and the end of the frame that carries it out.
+  bool destroy_pending() const { return destroy_pending_; }
+
+ protected:
+  friend class Engine;
+  std::string name_;
+  bool destroy_pending_ = false;
+
+ private:
+  std::uint64_t id_;
+  std::shared_ptr<ObjectHandle> handle_;
+};
+
+template <class T>
+Ref<T>::Ref(T* p) {
+  if (p) handle_ = static_cast<const Object*>(p)->handle();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+/// Shared liveness record of one scene object; the object clears `object` when it is destroyed.
+struct ObjectHandle {
+  Object* object = nullptr;
+};
+
+/// Weak handle to a scene object (a GameObject or a Component). It tests false once the object
+/// is destroyed, and every access through a dead handle gives null. Keep these, never raw pointers,
+/// across frames.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p);  // defined in Object.h, which knows how to reach the handle
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(const Ref<U>& o) : handle_(o.handle_) {}
+
+  T* get() const { return handle_ && handle_->object ? static_cast<T*>(handle_->object) : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { handle_.reset(); }
+
+  template <class U>
+  bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  std::shared_ptr<ObjectHandle> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+/// Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
+/// Every GameObject has exactly one; it is created and destroyed with the object.
+class Transform final : public Component {
+ public:
+  Vector3 localPosition() const { return local_position_; }
+  void set_localPosition(Vector3 p) { local_position_ = p; Touch(); }
+  Quaternion localRotation() const { return local_rotation_; }
+  void set_localRotation(Quaternion q) { local_rotation_ = q.normalized(); Touch(); }
+  Vector3 localScale() const { return local_scale_; }
+  void set_localScale(Vector3 s) { local_scale_ = s; Touch(); }
+  /// Euler angles in degrees, each read back in [0, 360).
+  Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
+  void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
+
+  Vector3 position() const;
+  void set_position(Vector3 p);
+  Quaternion rotation() const;
+  void set_rotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+  /// Approximate world scale (ignores skew from rotated, non-uniformly scaled parents).
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+  Vector3 TransformVector(Vector3 local) const;
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  enum class Space { Self, World };
+  void Translate(Vector3 d, Space s = Space::Self);
+  void Rotate(Vector3 euler, Space s = Space::Self);
+  void Rotate(Vector3 axis, float angle, Space s = Space::Self);
+  void LookAt(Vector3 world_point, Vector3 up = Vector3::up());
+  void LookAt(const Transform& target, Vector3 up = Vector3::up()) { LookAt(target.position(), up); }
+
+  Transform* parent() const { return parent_; }
+  Transform* root() const;
+  /// Re-parents this transform (null = scene root). With `world_position_stays` the world pose is
+  /// kept and the local values change; without it the local values are kept.
+  void SetParent(Transform* parent, bool world_position_stays = true);
+  void set_parent(Transform* p) { SetParent(p, true); }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  /// Finds a descendant by a path of child names ("a/b/c"); inactive children count.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  bool IsChildOf(const Transform& other) const;
+  /// Slash-separated names from the root down to this transform.
+  std::string GetPath() const;
+
+  /// Bumped on every change of this transform's local values.
+  std::uint32_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void Touch() { ++version_; }
+  void DetachFromParent();
+
+  Vector3 local_position_{};
+  Quaternion local_rotation_{};
+  Vector3 local_scale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void ApplicationState::Quit(int code) {
+  if (!quit_requested_) {
+    quit_requested_ = true;
+    exit_code_ = code;
+  }
+  auto observers = on_quit;
+  for (auto& f : observers) f(code);
+}
+
+void ApplicationState::OpenURL(const std::string& url) {
+  opened_urls_.push_back(url);
+  auto observers = on_open_url;
+  for (auto& f : observers) f(url);
+}
+
+static ApplicationState& A() { return Engine::Require().application(); }
+
+int Application::targetFrameRate() { return A().target_frame_rate; }
+void Application::set_targetFrameRate(int fps) { A().target_frame_rate = fps; }
+void Application::Quit(int code) { A().Quit(code); }
+void Application::OpenURL(const std::string& url) { A().OpenURL(url); }
+RuntimePlatform Application::platform() { return A().platform; }
+bool Application::isFocused() { return A().focused(); }
+
+}  // namespace engine

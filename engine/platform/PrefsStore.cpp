@@ -1,0 +1,223 @@
+#include "engine/platform/PrefsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/JsonUtil.h"
+#include "engine/assets/LoadError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kFormat = "tallorder-prefs";
+
+bool WriteAllAndSync(const fs::path& path, const std::string& data, std::string& err) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    err = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    err = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void SyncDir(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool ReadFile(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+}  // namespace
+
+PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& text, const std::string& file_name) {
+  Json j = ParseJson(text, file_name, 8);
+  if (!j.is_object()) throw LoadError(file_name + ": the store must be a JSON object");
+  if (!j.contains("format") || j["format"] != kFormat) throw LoadError(file_name + ": field \"format\": expected \"" + kFormat + "\"");
+  if (!j.contains("entries") || !j["entries"].is_object()) throw LoadError(file_name + ": field \"entries\": expected an object");
+  std::map<std::string, Value> out;
+  for (auto it = j["entries"].begin(); it != j["entries"].end(); ++it) {
+    const Json& e = it.value();
+    std::string where = file_name + ": entry \"" + it.key() + "\"";
+    if (!e.is_object() || e.size() != 1) throw LoadError(where + ": expected {\"int\"|\"float\"|\"string\": value}");
+    auto kv = e.begin();
+    if (kv.key() == "int" && kv.value().is_number_integer()) {
+      long long v = kv.value().get<long long>();
+      if (v < INT32_MIN || v > INT32_MAX) throw LoadError(where + ": int out of range");
+      out[it.key()] = static_cast<int>(v);
+    } else if (kv.key() == "float" && kv.value().is_number()) {
+      out[it.key()] = kv.value().get<float>();
+    } else if (kv.key() == "string" && kv.value().is_string()) {
+      out[it.key()] = kv.value().get<std::string>();
+    } else {
+      throw LoadError(where + ": expected {\"int\"|\"float\"|\"string\": value}");
+    }
+  }
+  return out;
+}
+
+std::string PrefsStore::Serialize(const std::map<std::string, Value>& values) {
+  Json entries = Json::object();
+  for (const auto& [k, v] : values) {
+    if (std::holds_alternative<int>(v)) entries[k] = {{"int", std::get<int>(v)}};
+    else if (std::holds_alternative<float>(v)) entries[k] = {{"float", std::get<float>(v)}};
+    else entries[k] = {{"string", std::get<std::string>(v)}};
+  }
+  Json j = {{"format", kFormat}, {"version", 1}, {"entries", entries}};
+  return j.dump(1) + "\n";
+}
+
+void PrefsStore::Load() {
+  std::error_code ec;
+  fs::path bak = file_.string() + ".bak";
+  std::string text;
+  if (!fs::exists(file_, ec)) {
+    // A crash between backup and rename cannot lose the store, but a missing main file with a
+    // backup beside it means the last good state is the backup.
+    if (fs::exists(bak, ec) && ReadFile(bak, text)) {
+      try {
+        values_ = Parse(text, bak.string());
+        Log::Warning("Preferences restored from backup " + bak.string());
+        dirty_ = true;
+      } catch (const LoadError&) {
+      }
+    }
+    return;
+  }
+  if (!ReadFile(file_, text)) {
+    Log::Error("Preferences could not be read: " + file_.string());
+    return;
+  }
+  try {
+    values_ = Parse(text, file_.string());
+    return;
+  } catch (const LoadError& e) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    fs::path aside = file_.parent_path() / ("prefs.corrupt-" + std::to_string(stamp));
+    fs::rename(file_, aside, ec);
+    Log::Error(std::string("Preferences store is corrupt: ") + e.what() + "; kept as " + (ec ? file_.string() : aside.string()));
+  }
+  if (ReadFile(bak, text)) {
+    try {
+      values_ = Parse(text, bak.string());
+      Log::Warning("Preferences restored from backup " + bak.string());
+    } catch (const LoadError&) {
+      values_.clear();
+    }
+  }
+  dirty_ = true;
+}
+
+int PrefsStore::GetInt(const std::string& key, int def) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : def;
+}
+
+void PrefsStore::Set(const std::string& key, Value v) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == v) return;
+  values_[key] = std::move(v);
+  dirty_ = true;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key)) dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+  if (!values_.empty()) dirty_ = true;
+  values_.clear();
+}
+
+bool PrefsStore::Save() {
+  dirty_ = false;
+  std::error_code ec;
+  fs::path dir = file_.parent_path();
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  fs::path tmp = file_.string() + ".tmp";
+  std::string err;
+  if (!WriteAllAndSync(tmp, Serialize(values_), err)) {
+    fs::remove(tmp, ec);
+    Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
+    return false;
+  }
+  if (fs::exists(file_, ec)) {
+    fs::path bak = file_.string() + ".bak";
+    fs::copy_file(file_, bak, fs::copy_options::overwrite_existing, ec);
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    err = std::strerror(errno);
+    fs::remove(tmp, ec);
+    Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
+    return false;
+  }
+  SyncDir(dir.empty() ? fs::path(".") : dir);
+  return true;
+}
+
+static PrefsStore& P() { return Engine::Require().prefs(); }
+
+bool Prefs::HasKey(const std::string& key) { return P().HasKey(key); }
+int Prefs::GetInt(const std::string& key, int def) { return P().GetInt(key, def); }
+float Prefs::GetFloat(const std::string& key, float def) { return P().GetFloat(key, def); }
+std::string Prefs::GetString(const std::string& key, const std::string& def) { return P().GetString(key, def); }
+void Prefs::SetInt(const std::string& key, int v) { P().SetInt(key, v); }
+void Prefs::SetFloat(const std::string& key, float v) { P().SetFloat(key, v); }
+void Prefs::SetString(const std::string& key, const std::string& v) { P().SetString(key, v); }
+void Prefs::DeleteKey(const std::string& key) { P().DeleteKey(key); }
+void Prefs::DeleteAll() { P().DeleteAll(); }
+bool Prefs::Save() { return P().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// Typed key-value preferences of one installation, kept in one file.
+///
+/// Every save writes a temporary file beside the store, flushes it to disk and renames it over
+/// the old one (then flushes the directory), so a crash leaves either the old or the new store,
+/// never a mix; the previous store is kept as "<file>.bak". A store that cannot be parsed is
+/// reported with its path and moved aside as "prefs.corrupt-<time>", never overwritten; the backup
+/// is used when it is sound, else the store starts empty. A failed write is logged and keeps the
+/// old file; the values stay in memory and the next change or Save tries again.
+class PrefsStore {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  explicit PrefsStore(std::filesystem::path file);
+
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  /// Values of another type count as absent: the default is returned.
+  int GetInt(const std::string& key, int def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  void SetInt(const std::string& key, int v) { Set(key, v); }
+  void SetFloat(const std::string& key, float v) { Set(key, v); }
+  void SetString(const std::string& key, const std::string& v) { Set(key, v); }
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  /// Writes now; false (and an error in the log) if the store could not be written.
+  bool Save();
+  /// Writes if anything changed since the last write (the engine calls this at the end of a frame).
+  void FlushIfDirty() {
+    if (dirty_) Save();
+  }
+  void Flush() { FlushIfDirty(); }
+
+  const std::filesystem::path& file() const { return file_; }
+  const std::map<std::string, Value>& values() const { return values_; }
+
+  /// Parses a store's text. Throws LoadError naming `file_name` and the bad entry.
+  static std::map<std::string, Value> Parse(const std::string& text, const std::string& file_name);
+  static std::string Serialize(const std::map<std::string, Value>& values);
+
+ private:
+  void Set(const std::string& key, Value v);
+  void Load();
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+};
+
+/// The engine's static preferences interface over the current engine's store.
+class Prefs {
+ public:
+  static bool HasKey(const std::string& key);
+  static int GetInt(const std::string& key, int def = 0);
+  static float GetFloat(const std::string& key, float def = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static void SetInt(const std::string& key, int v);
+  static void SetFloat(const std::string& key, float v);
+  static void SetString(const std::string& key, const std::string& v);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static bool Save();
+};
+
+}  // namespace engine

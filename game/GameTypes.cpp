@@ -1,0 +1,19 @@
+#include "game/GameTypes.h"
+
+#include "sdk/SdkTypes.h"
+
+namespace game {
+
+void RegisterTypes(engine::TypeRegistry& registry) {
+  sdk::RegisterTypes(registry);
+  RegisterAdsTypes(registry);
+  RegisterAnalyticsTypes(registry);
+  RegisterPresentTypes(registry);
+  RegisterDataTypes(registry);
+  RegisterShellTypes(registry);
+  RegisterStageTypes(registry);
+  RegisterCombatTypes(registry);
+  RegisterSamplesTypes(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+/// Registers every game component type (and the SDK stand-ins' types) with the registry.
+void RegisterTypes(engine::TypeRegistry& registry);
+
+// One registration function per game folder, each defined in that folder.
+void RegisterShellTypes(engine::TypeRegistry& registry);
+void RegisterStageTypes(engine::TypeRegistry& registry);
+void RegisterCombatTypes(engine::TypeRegistry& registry);
+void RegisterAdsTypes(engine::TypeRegistry& registry);
+void RegisterAnalyticsTypes(engine::TypeRegistry& registry);
+void RegisterPresentTypes(engine::TypeRegistry& registry);
+void RegisterDataTypes(engine::TypeRegistry& registry);
+void RegisterSamplesTypes(engine::TypeRegistry& registry);
+
+}  // namespace game
