@@ -44,6 +44,9 @@ namespace detail {
 std::int64_t CurrentFrame() { return Engine::Require().time().frame_count; }
 double CurrentGameTime() { return Engine::Require().time().time; }
 double CurrentRealTime() { return Engine::Require().time().realtime; }
+bool RoutineRunning(std::uint32_t slot, std::uint32_t generation) {
+  return Engine::Require().routines().IsRunning(Coroutine{slot, generation});
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {

@@ -13,7 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

@@ -74,6 +74,7 @@ struct WaitBase {
 std::int64_t CurrentFrame();
 double CurrentGameTime();
 double CurrentRealTime();
+bool RoutineRunning(std::uint32_t slot, std::uint32_t generation);
 }  // namespace detail
 
 /// Resumes in the next frame, after Update.
@@ -149,6 +150,7 @@ struct WaitForEndOfFrame : detail::WaitBase<WaitForEndOfFrame> {
 struct WaitForRoutine : detail::WaitBase<WaitForRoutine> {
   explicit WaitForRoutine(Coroutine c) : target(c) {}
   Coroutine target;
+  bool await_ready() const { return !detail::RoutineRunning(target.slot, target.generation); }
   void Fill(RoutineWait& w) const {
     w = {};
     w.kind = RoutineWait::kRoutine;

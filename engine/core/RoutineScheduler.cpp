@@ -55,9 +55,23 @@ void RoutineScheduler::Resume(std::uint32_t i) {
         Log::Exception("Exception in routine: unknown");
       }
     }
+    std::uint32_t gen = slots_[i].generation;
     Free(i);
+    ResumeWaitersOf(i, gen);
   } else if (s.stop_requested) {
+    std::uint32_t gen = slots_[i].generation;
     Free(i);
+    ResumeWaitersOf(i, gen);
+  }
+}
+
+void RoutineScheduler::ResumeWaitersOf(std::uint32_t slot, std::uint32_t generation) {
+  // A routine waiting on another resumes in the same frame the other one ends.
+  for (std::uint32_t j = 0; j < slots_.size(); ++j) {
+    Slot& w = slots_[j];
+    if (!w.in_use || w.running) continue;
+    const RoutineWait& wait = w.handle.promise().wait;
+    if (wait.kind == RoutineWait::kRoutine && wait.slot == slot && wait.generation == generation) Resume(j);
   }
 }
 

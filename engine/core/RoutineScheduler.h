@@ -39,6 +39,7 @@ class RoutineScheduler {
   };
   void Resume(std::uint32_t i);
   void Free(std::uint32_t i);
+  void ResumeWaitersOf(std::uint32_t slot, std::uint32_t generation);
   bool Ready(std::uint32_t i, std::int64_t frame, double game_time, double real_time);
 
   std::vector<Slot> slots_;

@@ -70,7 +70,15 @@ bool ReadFile(const fs::path& p, std::string& out) {
 }
 }  // namespace
 
-PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) { Load(); }
+const std::map<std::string, PrefsStore::Value>& PrefsStore::Values() const {
+  if (!loaded_) Load();
+  return values_;
+}
+
+std::map<std::string, PrefsStore::Value>& PrefsStore::MutableValues() {
+  if (!loaded_) Load();
+  return values_;
+}
 
 std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& text, const std::string& file_name) {
   Json j = ParseJson(text, file_name, 8);
@@ -109,7 +117,8 @@ std::string PrefsStore::Serialize(const std::map<std::string, Value>& values) {
   return j.dump(1) + "\n";
 }
 
-void PrefsStore::Load() {
+void PrefsStore::Load() const {
+  loaded_ = true;
   std::error_code ec;
   fs::path bak = file_.string() + ".bak";
   std::string text;
@@ -151,37 +160,38 @@ void PrefsStore::Load() {
 }
 
 int PrefsStore::GetInt(const std::string& key, int def) const {
-  auto it = values_.find(key);
+  auto it = Values().find(key);
   return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
 }
 
 float PrefsStore::GetFloat(const std::string& key, float def) const {
-  auto it = values_.find(key);
+  auto it = Values().find(key);
   return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
-  auto it = values_.find(key);
+  auto it = Values().find(key);
   return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : def;
 }
 
 void PrefsStore::Set(const std::string& key, Value v) {
-  auto it = values_.find(key);
+  auto it = MutableValues().find(key);
   if (it != values_.end() && it->second == v) return;
   values_[key] = std::move(v);
   dirty_ = true;
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) dirty_ = true;
+  if (MutableValues().erase(key)) dirty_ = true;
 }
 
 void PrefsStore::DeleteAll() {
-  if (!values_.empty()) dirty_ = true;
+  if (!MutableValues().empty()) dirty_ = true;
   values_.clear();
 }
 
 bool PrefsStore::Save() {
+  if (!loaded_) Load();
   dirty_ = false;
   std::error_code ec;
   fs::path dir = file_.parent_path();

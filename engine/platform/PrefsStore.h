@@ -18,9 +18,9 @@ class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
 
-  explicit PrefsStore(std::filesystem::path file);
+  explicit PrefsStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  bool HasKey(const std::string& key) const { return Values().count(key) != 0; }
   /// Values of another type count as absent: the default is returned.
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
@@ -39,7 +39,7 @@ class PrefsStore {
   void Flush() { FlushIfDirty(); }
 
   const std::filesystem::path& file() const { return file_; }
-  const std::map<std::string, Value>& values() const { return values_; }
+  const std::map<std::string, Value>& values() const { return Values(); }
 
   /// Parses a store's text. Throws LoadError naming `file_name` and the bad entry.
   static std::map<std::string, Value> Parse(const std::string& text, const std::string& file_name);
@@ -47,11 +47,16 @@ class PrefsStore {
 
  private:
   void Set(const std::string& key, Value v);
-  void Load();
+  // The file is read on first use, so that what loading reports reaches the log sinks that are
+  // attached by then (the engine is built before its sinks).
+  const std::map<std::string, Value>& Values() const;
+  std::map<std::string, Value>& MutableValues();
+  void Load() const;
 
   std::filesystem::path file_;
-  std::map<std::string, Value> values_;
-  bool dirty_ = false;
+  mutable std::map<std::string, Value> values_;
+  mutable bool loaded_ = false;
+  mutable bool dirty_ = false;
 };
 
 /// The engine's static preferences interface over the current engine's store.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
