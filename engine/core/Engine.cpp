@@ -274,22 +274,30 @@ void Engine::RunStarts() {
   pending_start_.clear();
 }
 
-void Engine::RunList(int which) {
-  auto& list = lists_[which];
+namespace {
+template <int Which>
+void RunListOf(std::vector<Behaviour*>& list) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b || !b->started_) continue;
+    if (!b || !b->started()) continue;
     try {
-      switch (which) {
-        case kUpdateList: b->Update(); break;
-        case kFixedList: b->FixedUpdate(); break;
-        default: b->LateUpdate(); break;
-      }
+      if constexpr (Which == kUpdateList) b->Update();
+      else if constexpr (Which == kFixedList) b->FixedUpdate();
+      else b->LateUpdate();
     } catch (const std::exception& e) {
-      Log::Exception(std::string(which == kUpdateList ? "Update" : which == kFixedList ? "FixedUpdate" : "LateUpdate") +
+      Log::Exception(std::string(Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate") +
                      " of " + b->gameObject()->name() + ": " + e.what());
     }
+  }
+}
+}  // namespace
+
+void Engine::RunList(int which) {
+  switch (which) {
+    case kUpdateList: RunListOf<kUpdateList>(lists_[kUpdateList]); break;
+    case kFixedList: RunListOf<kFixedList>(lists_[kFixedList]); break;
+    default: RunListOf<kLateList>(lists_[kLateList]); break;
   }
 }
 
