@@ -1,8 +1,9 @@
 #include "engine/EngineTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
-void RegisterAnimTypes(TypeRegistry& /*registry*/) {}
+void RegisterAnimTypes(TypeRegistry& registry) { registry.Register<Animator>("Animator"); }
 
 }  // namespace engine
