@@ -1,6 +1,7 @@
 #include "sdk/EventStream.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 
 namespace sdk {
 
@@ -14,10 +15,15 @@ std::string StreamEvent::ToJsonLine() const {
   return j.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
+EventStream::~EventStream() {
+  if (engine_ && log_sink_id_ != 0) engine_->log_sinks().Remove(log_sink_id_);
+  alive_.reset();
+}
+
 EventStream& EventStream::Of() { return engine::Engine::Require().GetOrAddModule<EventStream>(); }
 
 void EventStream::Post(const std::string& source, const std::string& name, engine::Json params) {
-  engine::Engine& e = engine::Engine::Require();
+  engine::Engine& e = engine_ ? *engine_ : engine::Engine::Require();
   StreamEvent ev;
   ev.frame = e.time().frame_count;
   ev.time = e.time().time;
@@ -26,7 +32,7 @@ void EventStream::Post(const std::string& source, const std::string& name, engin
   ev.params = std::move(params);
   const std::size_t n = subscribers_.size();
   for (std::size_t i = 0; i < n && i < subscribers_.size(); ++i) {
-    auto fn = subscribers_[i].fn;
+    auto fn = subscribers_[i].fn;  // the subscriber may unsubscribe itself while running
     fn(ev);
   }
 }
@@ -42,6 +48,30 @@ void EventStream::Unsubscribe(int id) {
       subscribers_.erase(it);
       return;
     }
+}
+
+void EventStream::ConnectEngineSources(engine::Engine& engine) {
+  if (engine_) return;
+  engine_ = &engine;
+  alive_ = std::make_shared<EventStream*>(this);
+  log_sink_id_ = engine.log_sinks().Add([this](engine::LogLevel level, const std::string& text) {
+    if (posting_log_) return;
+    posting_log_ = true;
+    try {
+      Post("log", engine::LogLevelName(level), engine::Json{{"text", text}});
+    } catch (...) {
+      posting_log_ = false;
+      throw;
+    }
+    posting_log_ = false;
+  });
+  std::weak_ptr<EventStream*> token = alive_;
+  engine.application().on_quit.push_back([token](int code) {
+    if (auto s = token.lock()) (*s)->Post("app", "quit", engine::Json{{"code", code}});
+  });
+  engine.application().on_open_url.push_back([token](const std::string& url) {
+    if (auto s = token.lock()) (*s)->Post("app", "open_url", engine::Json{{"url", url}});
+  });
 }
 
 }  // namespace sdk

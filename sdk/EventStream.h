@@ -1,10 +1,15 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/JsonUtil.h"
 #include "engine/core/EngineModule.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace sdk {
 
@@ -22,16 +27,31 @@ struct StreamEvent {
 /// The one sink every stand-in posts to, per engine (get it with
 /// `engine.GetOrAddModule<sdk::EventStream>()` or `EventStream::Of()` for the current engine).
 /// Subscribers (tests, the --events printer, the events.jsonl writer) see events in post order.
+/// Everything runs on the main thread; a subscriber may post (the nested event is delivered
+/// before the outer Post returns) and may subscribe or unsubscribe.
 class EventStream : public engine::EngineModule {
  public:
   using Subscriber = std::function<void(const StreamEvent&)>;
 
+  EventStream() = default;
+  EventStream(const EventStream&) = delete;
+  EventStream& operator=(const EventStream&) = delete;
+  ~EventStream() override;
+
   /// The current engine's stream (created on first use).
   static EventStream& Of();
-  /// Stamps frame and game time from the current engine and delivers to every subscriber.
+  /// Stamps frame and game time from the connected engine (else the current one) and delivers to
+  /// every subscriber.
   void Post(const std::string& source, const std::string& name, engine::Json params = engine::Json::object());
   int Subscribe(Subscriber s);
   void Unsubscribe(int id);
+
+  /// Posts every log line of `engine` as source "log" (name = level, params {"text"}) and its
+  /// quit and open-URL requests as source "app" ("quit" {"code"}, "open_url" {"url"}). Call it
+  /// with the engine that owns this module; a second call does nothing. The connections end
+  /// with this module.
+  void ConnectEngineSources(engine::Engine& engine);
+  bool engine_sources_connected() const { return engine_ != nullptr; }
 
  private:
   struct Entry {
@@ -40,6 +60,15 @@ class EventStream : public engine::EngineModule {
   };
   std::vector<Entry> subscribers_;
   int next_id_ = 1;
+
+  engine::Engine* engine_ = nullptr;
+  int log_sink_id_ = 0;
+  // Observers registered with the application cannot be removed; they hold this token weakly
+  // and fall silent once the module is gone.
+  std::shared_ptr<EventStream*> alive_;
+  // A log line written while a log line is being delivered (by a subscriber) is not posted again,
+  // so a failing writer cannot feed itself.
+  bool posting_log_ = false;
 };
 
 }  // namespace sdk
