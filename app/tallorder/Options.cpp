@@ -23,6 +23,8 @@ const char* UsageText() {
          "                      (default $XDG_DATA_HOME/tallorder)\n"
          "  --assets DIR        resource root (default: the assets/ folder of the source tree)\n"
          "  --scene NAME        scene to start (default Scenes/Boot)\n"
+         "  --events            print every analytics, ad, log and application event as one\n"
+         "                      JSON line on standard output\n"
          "  --help              this text\n";
 }
 
@@ -39,6 +41,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--events") {
+      o.events = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

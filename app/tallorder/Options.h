@@ -10,6 +10,7 @@ namespace tallorder {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool events = false;
   std::int64_t frames = -1;  // -1: no limit
   std::uint64_t seed = 0;
   bool seed_given = false;

@@ -10,6 +10,7 @@
 
 #ifdef TALLORDER_HAS_GAME
 #include "game/GameTypes.h"
+#include "sdk/EventStreamWriters.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
 
   engine::Engine engine(config);
 #ifdef TALLORDER_HAS_GAME
+  sdk::EventStreamOptions stream;
+  stream.print_stdout = opts->events;
+  stream.jsonl_path = engine.config().data_dir / "events.jsonl";
+  sdk::AttachEventStream(engine, stream);
   game::RegisterTypes(engine.types());
 #endif
   if (!engine.scenes().LoadSceneNow(opts->scene)) {

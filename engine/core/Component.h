@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class TypeInfo;
+template <class T>
+class TypeBuilder;
 
 /// Something attached to a GameObject. Owned by its GameObject; dies with it.
 class Component : public Object {

@@ -9,6 +9,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Assert.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Screen.h"
@@ -62,6 +63,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   application_ = std::make_unique<ApplicationState>();
   screen_ = std::make_unique<ScreenState>();
   routines_ = std::make_unique<RoutineScheduler>();
+  android_ = std::make_unique<AndroidBridge>();
   prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json");
 }
 

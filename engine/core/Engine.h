@@ -28,6 +28,7 @@ class ApplicationState;
 class ScreenState;
 class PrefsStore;
 class RoutineScheduler;
+class AndroidBridge;
 
 /// What an engine is started with.
 struct EngineConfig {
@@ -87,6 +88,7 @@ class Engine {
   ScreenState& screen() { return *screen_; }
   PrefsStore& prefs() { return *prefs_; }
   RoutineScheduler& routines() { return *routines_; }
+  AndroidBridge& android() { return *android_; }
 
   template <class M>
   M& AddModule(std::unique_ptr<M> m) {
@@ -154,6 +156,7 @@ class Engine {
   std::unique_ptr<ScreenState> screen_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<AndroidBridge> android_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
