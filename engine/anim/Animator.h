@@ -90,6 +90,9 @@ class Animator final : public Behaviour {
   /// and writes the pose. The AnimatorSystem calls this each frame; tests may call it directly.
   void Advance(float dt);
 
+  /// Destroy() is pending on this animator, its object or an ancestor: it acts no more.
+  bool Dying() const;
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -127,7 +130,6 @@ class Animator final : public Behaviour {
   void TakeTransitions(int layer, float t0, float t1);
   void ApplyPose(int layer);
   const std::vector<Binding>& BindingsFor(const AnimationClip& clip);
-  bool StillRunning(const Ref<Animator>& self) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   float speed_ = 1.0f;
