@@ -1,0 +1,72 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+float Canvas::scaleFactor() const {
+  if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return scaler->ScaleFactorFor(screenSize());
+  return scale_factor_ > 0.0f ? scale_factor_ : 1.0f;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    for (const Canvas* c : t->gameObject()->GetComponents<Canvas>())
+      if (c->enabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+      if (c->enabled()) root = c;
+  return root;
+}
+
+int Canvas::renderOrder() const {
+  for (const Canvas* c = this; c;) {
+    if (c->override_sorting_ || c->isRootCanvas()) return c->sorting_order_;
+    const Transform* p = c->transform()->parent();
+    c = nullptr;
+    for (; p && !c; p = p->parent())
+      for (const Canvas* pc : p->gameObject()->GetComponents<Canvas>())
+        if (pc->enabled()) {
+          c = pc;
+          break;
+        }
+  }
+  return sorting_order_;
+}
+
+Vector2 Canvas::screenSize() const {
+  const ScreenState& s = gameObject()->engine()->screen();
+  return {static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+UiLayout Canvas::RootLayout() const {
+  const Vector2 screen = screenSize();
+  const float s = scaleFactor();
+  UiLayout l;
+  l.in_canvas = true;
+  l.rect = Rect(-screen.x * 0.5f / s, -screen.y * 0.5f / s, screen.x / s, screen.y / s);
+  l.to_screen = Matrix4x4::TRS({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, Quaternion::identity(), {s, s, s});
+  return l;
+}
+
+void Canvas::OnEnable() { EventSystem::Of(*gameObject()->engine()).AddCanvas(this); }
+
+void Canvas::OnDisable() {
+  if (auto* es = gameObject()->engine()->GetModule<EventSystem>()) es->RemoveCanvas(this);
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& b) {
+  b.Field("sortingOrder", &Canvas::sorting_order_)
+      .Field("overrideSorting", &Canvas::override_sorting_)
+      .Field("scaleFactor", &Canvas::scale_factor_);
+}
+
+}  // namespace engine

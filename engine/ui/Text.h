@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/NamedEnumCodec.h"
+
+namespace engine {
+
+/// Where text sits in its rectangle.
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+  LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+
+/// A text label. The string is UTF-8 (labels may be Japanese); the renderer lays it out in the
+/// element's rectangle with the named font (empty: the default font).
+class Text : public Graphic {
+ public:
+  Text() { color_ = Color(0.196f, 0.196f, 0.196f, 1.0f); }
+
+  const std::string& text() const { return text_; }
+  void set_text(std::string t) { text_ = std::move(t); }
+  int fontSize() const { return font_size_; }
+  void set_fontSize(int s) { font_size_ = s; }
+  TextAnchor alignment() const { return alignment_; }
+  void set_alignment(TextAnchor a) { alignment_ = a; }
+  const std::string& font() const { return font_; }
+  void set_font(std::string f) { font_ = std::move(f); }
+
+  static void Describe(TypeBuilder<Text>& b);
+
+ private:
+  std::string text_;
+  int font_size_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  std::string font_;
+};
+
+ENGINE_NAMED_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                        {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                        {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                        {"LowerRight", TextAnchor::LowerRight})
+
+}  // namespace engine
