@@ -1,8 +1,13 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 
 namespace engine {
 
-void RegisterAudioTypes(TypeRegistry& /*registry*/) {}
+void RegisterAudioTypes(TypeRegistry& registry) {
+  registry.Register<AudioSource>("AudioSource");
+  registry.Register<AudioListener>("AudioListener");
+}
 
 }  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+
+/// Decoded sound data: interleaved float samples in [-1, 1], one or two channels. Immutable once
+/// built, so sources and device backends share one clip through shared_ptr (also across the
+/// audio thread).
+class AudioClip {
+ public:
+  /// The clip's name: the last segment of its resource path ("Sounds/Shoot" -> "Shoot").
+  const std::string& name() const { return name_; }
+  /// The resource path it was loaded from ("" for clips built in code).
+  const std::string& path() const { return path_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  /// Sample frames (one value per channel each).
+  int samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
+  /// Length in seconds at pitch 1.
+  float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
+  const std::vector<float>& data() const { return data_; }
+
+  /// Loads "<path>.wav" below the resource root. Throws LoadError naming the file.
+  static std::shared_ptr<AudioClip> LoadFromResources(Resources& r, const std::string& path);
+  /// Decodes a RIFF/WAVE file of 8-bit or 16-bit PCM, mono or stereo. Throws LoadError naming
+  /// `file` and the chunk or field that is wrong.
+  static std::shared_ptr<AudioClip> FromWav(std::string_view bytes, const std::string& file);
+  /// A clip from samples made in code; `interleaved` holds frames x channels values.
+  /// Throws std::invalid_argument for a channel count other than 1 or 2 or a frequency <= 0.
+  static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<float> interleaved);
+
+ private:
+  std::string name_;
+  std::string path_;
+  int channels_ = 1;
+  int frequency_ = 44100;
+  std::vector<float> data_;
+};
+
+}  // namespace engine

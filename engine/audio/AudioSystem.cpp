@@ -1,0 +1,84 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) backend = std::make_unique<NullAudioBackend>();
+  backend_ = std::move(backend);
+  for (auto& r : sources_)
+    if (AudioSource* s = r.get()) s->Restart();
+}
+
+NullAudioBackend* AudioSystem::null_backend() const { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+
+int AudioSystem::AddPlayListener(PlayListener listener) {
+  listeners_.push_back(Listener{next_listener_, std::move(listener)});
+  return next_listener_++;
+}
+
+void AudioSystem::RemovePlayListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+                   listeners_.end());
+}
+
+void AudioSystem::set_listener_volume(float v) {
+  listener_volume_ = std::clamp(v, 0.0f, 1.0f);
+  PushAllParams();
+}
+
+void AudioSystem::set_paused(bool p) {
+  if (p == paused_) return;
+  paused_ = p;
+  for (auto& r : sources_) {
+    AudioSource* s = r.get();
+    if (!s) continue;
+    if (s->main_.id) backend_->SetVoicePaused(s->main_.id, p || s->main_.paused);
+    for (const auto& v : s->one_shots_) backend_->SetVoicePaused(v.id, p || v.paused);
+  }
+}
+
+void AudioSystem::Track(AudioSource* s) {
+  if (s->tracked_) return;
+  s->tracked_ = true;
+  sources_.emplace_back(s);
+}
+
+void AudioSystem::Report(const AudioPlay& play) {
+  backend_->OnPlay(play);
+  // A listener may add or remove listeners; walk a snapshot.
+  auto snapshot = listeners_;
+  for (auto& l : snapshot) l.fn(play);
+}
+
+void AudioSystem::PushAllParams() {
+  for (auto& r : sources_)
+    if (AudioSource* s = r.get()) s->PushParams();
+}
+
+void AudioSystem::OnFrameBegin() {
+  if (paused_ || sources_.empty()) return;
+  const double dt = Engine::Require().time().unscaled_delta_time;
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* s = sources_[i].get();
+    if (!s) continue;
+    if (!s->Advance(dt)) {
+      s->tracked_ = false;
+      continue;
+    }
+    sources_[keep++] = sources_[i];
+  }
+  sources_.resize(keep);
+}
+
+}  // namespace engine
