@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
@@ -243,9 +244,9 @@ bool Animator::FireEvents(int layer, float t0, float t1, bool inclusive_start) {
   long k0 = static_cast<long>(std::floor(t0 / len));
   const long k1 = static_cast<long>(std::floor(t1 / len));
   if (k1 - k0 > kMaxPassesPerAdvance) k0 = k1 - kMaxPassesPerAdvance;
-  // A pass starts one length earlier so that an event at the very end of the previous pass
-  // (time == length) is seen at the boundary.
-  for (long k = k0 - 1; k <= k1; ++k)
+  // Pass k covers occurrences k * len + e for e in [0, len]; an event at the very end of a pass and
+  // one at the start of the next share the boundary time and both fire there.
+  for (long k = std::max(k0, 0L); k <= k1; ++k)
     for (const AnimationEvent& e : clip->events) {
       float o = static_cast<float>(k) * len + e.time;
       if (in_range(o) && !fire(e)) return !stopped;

@@ -122,6 +122,17 @@ TEST_F(AnimatorTest, FrameThatJumpsOverEventsFiresEachOnceInTimeOrder) {
   anim->Advance(0.05f);  // on it, or a rounding step short of it
   anim->Advance(0.01f);
   EXPECT_EQ(rec->Count("Step:7"), 3);
+
+  // Events at both ends of a looping clip fire once per pass: the end of one pass and the start
+  // of the next share a boundary, and a fresh state has no earlier pass to end.
+  rec->calls.clear();
+  anim->Play("Spin");
+  anim->Advance(0.25f);
+  EXPECT_EQ(rec->calls, std::vector<std::string>{"Step:0"});
+  anim->Advance(0.25f);
+  anim->Advance(0.5f);
+  anim->Advance(0.0f);
+  EXPECT_EQ(rec->calls, (std::vector<std::string>{"Step:0", "Step:1", "Step:0", "Step:1", "Step:0"}));
 }
 
 TEST_F(AnimatorTest, TriggerIsConsumedOnceByTheTransitionItFires) {
