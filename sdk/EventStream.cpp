@@ -6,13 +6,16 @@
 namespace sdk {
 
 std::string StreamEvent::ToJsonLine() const {
-  engine::Json j = engine::Json::object();
-  j["frame"] = frame;
-  j["time"] = time;
-  j["source"] = source;
-  j["name"] = name;
-  j["params"] = params;
-  return j.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  // Keys in the documented order (a plain JSON object would sort them); tools may read lines
+  // with a pattern as well as with a parser.
+  constexpr auto kReplace = engine::Json::error_handler_t::replace;
+  std::string line = "{\"frame\":" + std::to_string(frame);
+  line += ",\"time\":" + engine::Json(time).dump();
+  line += ",\"source\":" + engine::Json(source).dump(-1, ' ', false, kReplace);
+  line += ",\"name\":" + engine::Json(name).dump(-1, ' ', false, kReplace);
+  line += ",\"params\":" + (params.is_null() ? std::string("{}") : params.dump(-1, ' ', false, kReplace));
+  line += '}';
+  return line;
 }
 
 EventStream::~EventStream() {
