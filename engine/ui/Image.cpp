@@ -72,7 +72,7 @@ Image::Shape Image::VisibleShape(const Rect& r) const {
 
 void Image::Describe(TypeBuilder<Image>& b) {
   b.Field("sprite", &Image::sprite_)
-      .Field("type", &Image::type_)
+      .Field("imageType", &Image::type_)
       .Field("fillMethod", &Image::fill_method_)
       .Field("fillOrigin", &Image::fill_origin_)
       .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)

@@ -26,6 +26,7 @@ class Image : public Graphic {
 
   const std::string& sprite() const { return sprite_; }
   void set_sprite(std::string s) { sprite_ = std::move(s); }
+  /// Written "imageType" in templates, where "type" names the component.
   Type type() const { return type_; }
   void set_type(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fill_method_; }
