@@ -25,6 +25,9 @@ Json ParseJson(std::string_view text, const std::string& file, int max_depth) {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     throw LoadError(file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+  } catch (const Json::exception& e) {
+    // A number too large for a double ("1e999") is reported as out_of_range, not as a parse error.
+    throw LoadError(file + ": malformed JSON: " + e.what());
   }
 }
 

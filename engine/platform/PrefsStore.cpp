@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -96,7 +97,10 @@ std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& te
       if (v < INT32_MIN || v > INT32_MAX) throw LoadError(where + ": int out of range");
       out[it.key()] = static_cast<int>(v);
     } else if (kv.key() == "float" && kv.value().is_number()) {
-      out[it.key()] = kv.value().get<float>();
+      float f = kv.value().get<float>();
+      // JSON has no infinity: a value beyond float's range would be written back as null.
+      if (!std::isfinite(f)) throw LoadError(where + ": float out of range");
+      out[it.key()] = f;
     } else if (kv.key() == "string" && kv.value().is_string()) {
       out[it.key()] = kv.value().get<std::string>();
     } else {
@@ -175,6 +179,11 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 void PrefsStore::Set(const std::string& key, Value v) {
+  // A non-finite float cannot be written as JSON; storing it would make the whole store unreadable.
+  if (const float* f = std::get_if<float>(&v); f && !std::isfinite(*f)) {
+    Log::Error("Preferences: \"" + key + "\" is not set: " + std::to_string(*f) + " is not a finite number");
+    return;
+  }
   auto it = MutableValues().find(key);
   if (it != values_.end() && it->second == v) return;
   values_[key] = std::move(v);
