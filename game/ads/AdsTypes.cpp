@@ -1,8 +1,31 @@
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
 #include "game/GameTypes.h"
+#include "game/ads/ATT.h"
+#include "game/ads/AdEventExecutor.h"
+#include "game/ads/AppAdManagerV2.h"
+#include "game/ads/dummy/DmyAdController.h"
+#include "game/ads/dummy/DmyAdSafeArea.h"
+#include "game/ads/dummy/DmyAdViews.h"
 
 namespace game {
 
-void RegisterAdsTypes(engine::TypeRegistry& /*registry*/) {}
+void RegisterAdsTypes(engine::TypeRegistry& registry) {
+  registry.Register<kestrel::AppAdManagerV2>("AppAdManagerV2");
+  registry.Register<kestrel::AdEventExecutor>("AdEventExecutor");
+  registry.Register<ATTCoroutineRunner>("ATTCoroutineRunner");
+  registry.Register<kestrel::DmyAdController>("DmyAdController");
+  registry.Register<kestrel::DmyAdBase>("DmyAdBase");
+  registry.Register<kestrel::DmyAdBanner, kestrel::DmyAdBase>("DmyAdBanner");
+  registry.Register<kestrel::DmyAdRectangle, kestrel::DmyAdBase>("DmyAdRectangle");
+  registry.Register<kestrel::DmyAdInterstitial, kestrel::DmyAdBase>("DmyAdInterstitial");
+  registry.Register<kestrel::DmyAdReward, kestrel::DmyAdBase>("DmyAdReward");
+  registry.Register<kestrel::DmyAdAppOpen, kestrel::DmyAdBase>("DmyAdAppOpen");
+  registry.Register<kestrel::DmyAdSafeArea>("DmyAdSafeArea");
+
+  // The program's start-up hook for the ad event executor: the game registers its types once,
+  // right after its engine is made and before the first scene loads.
+  if (engine::Engine* e = engine::Engine::Current(); e && &e->types() == &registry) kestrel::AdEventExecutor::AutoCreateInstance();
+}
 
 }  // namespace game

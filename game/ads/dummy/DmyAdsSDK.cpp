@@ -1,0 +1,120 @@
+#include "game/ads/dummy/DmyAdsSDK.h"
+
+#include "game/ads/UmpController.h"
+#include "game/ads/dummy/DmyAdController.h"
+#include "game/ads/dummy/DmyAdViews.h"
+
+namespace kestrel {
+
+namespace {
+// Binds a shared controller callback to this backend; it does nothing once the backend is gone.
+template <class F>
+std::function<void()> Bound(const std::shared_ptr<int>& life, F f) {
+  std::weak_ptr<int> w = life;
+  return [w, f] {
+    if (!w.expired()) f();
+  };
+}
+}  // namespace
+
+DmyAdsSDK::DmyAdsSDK() : life_(std::make_shared<int>(0)) {}
+DmyAdsSDK::~DmyAdsSDK() = default;
+
+bool DmyAdsSDK::IsBannerShowing() const { return DmyAdController::IsBannerShowing(); }
+bool DmyAdsSDK::IsBannerRequestedShow() const { return DmyAdController::IsBannerShowing(); }
+bool DmyAdsSDK::IsRectangleShowing() const { return DmyAdController::IsRectangleShowing(); }
+bool DmyAdsSDK::IsRectangleRequestedShow() const { return DmyAdController::IsRectangleShowing(); }
+
+void DmyAdsSDK::Init(std::shared_ptr<AppAdSettingsV2> /*appAdSettings*/, std::shared_ptr<UmpController> umpController,
+                     engine::GameObject* /*host*/, std::shared_ptr<ILRDEvents> ilrdEvents) {
+  _umpController = std::move(umpController);
+  _ILRDEvents = std::move(ilrdEvents);
+  DmyAdController::Initialize();
+  State_ = SDKStatus::Ready;
+}
+
+void DmyAdsSDK::OpenAdInspector() { throw NotImplementedError("DmyAdsSDK.OpenAdInspector is not implemented."); }
+
+bool DmyAdsSDK::CanShowFullScreen() const { return State_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr; }
+
+bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
+  DmyAdController* c = DmyAdController::Instance();
+  if (!CanShowFullScreen() || !c->rewardView()) return false;
+  _rewardResultEvents = std::move(rewardResultEvents);
+  // Each outcome takes the current record and drops it, so one request fires one event.
+  DmyAdController::RewardRewarded() = Bound(life_, [this] {
+    if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnRewarded.Invoke();
+  });
+  DmyAdController::RewardSkip() = Bound(life_, [this] {
+    if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnSkipped.Invoke();
+  });
+  DmyAdController::ShowReward();
+  return true;
+}
+
+bool DmyAdsSDK::Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
+  DmyAdController* c = DmyAdController::Instance();
+  if (!CanShowFullScreen() || !c->interstitialView()) return false;
+  _interstitialResultEvents = std::move(interstitialResultEvents);
+  DmyAdController::InterstitialRewarded() = Bound(life_, [this] {
+    if (auto r = std::exchange(_interstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
+  });
+  DmyAdController::ShowInterstitial();
+  return true;
+}
+
+bool DmyAdsSDK::Async_RequestImageInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
+  DmyAdController* c = DmyAdController::Instance();
+  if (!CanShowFullScreen() || !c->interstitialView()) return false;
+  // Shares the interstitial view and its callback: the latest interstitial-type request wins.
+  _imageInterstitialResultEvents = std::move(interstitialResultEvents);
+  DmyAdController::InterstitialRewarded() = Bound(life_, [this] {
+    if (auto r = std::exchange(_imageInterstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
+  });
+  DmyAdController::ShowInterstitial();
+  return true;
+}
+
+bool DmyAdsSDK::IsLoadedBanner() { return DmyAdController::Instance() != nullptr; }
+void DmyAdsSDK::ShowBanner(std::optional<AppAdPosition> adPosition) { DmyAdController::ShowBanner(adPosition); }
+void DmyAdsSDK::HideBanner() { DmyAdController::HideBanner(); }
+bool DmyAdsSDK::IsLoadedRectangle() { return DmyAdController::Instance() != nullptr; }
+void DmyAdsSDK::ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition) { DmyAdController::ShowRectangle(rectanglePosition); }
+void DmyAdsSDK::HideRectangle() { DmyAdController::HideRectangle(); }
+engine::Vector2 DmyAdsSDK::GetRectangleSizeOnScreen() { return DmyAdController::GetRectangleSizeOnScreen(); }
+
+void DmyAdsSDK::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
+  _appOpenAdResultEvents = std::move(events);
+  DmyAdController::AppOpenAdRewarded() = Bound(life_, [this] {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
+  });
+  DmyAdController::AppOpenAdOpened() = Bound(life_, [this] {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
+  });
+}
+
+void DmyAdsSDK::OnApplicationFocus(bool hasFocus) {
+  if (hasFocus && IsAppOpenAdShowOnForeground_) DmyAdController::ShowAppOpenAd();
+}
+
+void DmyAdsSDK::OnApplicationQuit() {
+  if (_umpController) _umpController->OnApplicationQuit();
+}
+
+void DmyAdsSDK::ShowAppOpenAd() { DmyAdController::ShowAppOpenAd(); }
+
+void DmyAdsSDK::AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
+  if (_umpController) _umpController->AsyncShowConsentForm(std::move(callback));
+}
+
+bool DmyAdsSDK::IsAvailableConsentForm() { return _umpController && _umpController->IsAvailableConsentForm(); }
+
+UMPConsentStatus DmyAdsSDK::ConsentStatus() {
+  return _umpController ? _umpController->ConsentStatus() : UMPConsentStatus::Unknown;
+}
+
+void DmyAdsSDK::ResetConsent() {
+  if (_umpController) _umpController->ResetConsent();
+}
+
+}  // namespace kestrel

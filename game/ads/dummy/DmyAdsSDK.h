@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+
+#include "game/ads/AdUnitEvents.h"
+#include "game/ads/IAdApi.h"
+
+namespace kestrel {
+
+/// A backend that needs no ad network: it draws dummy ads (DmyAdController) and reports what the
+/// tester presses. Every format is always ready, nothing fails to load, no revenue is produced.
+/// Consent calls go to the consent controller given to Init.
+///
+/// A full-screen request is refused (false) before Init and when the dummy-ad template could not
+/// be built, since no button could ever report its outcome.
+class DmyAdsSDK final : public IAdApi {
+ public:
+  DmyAdsSDK();
+  ~DmyAdsSDK() override;
+
+  SDKStatus State() const override { return State_; }
+  eBannerState BannerState() const override { return eBannerState::Ready; }
+  eRectangleState RectangleState() const override { return eRectangleState::Ready; }
+  eRewardState RewardState() const override { return eRewardState::Ready; }
+  eInterstitialState InterstitialState() const override { return eInterstitialState::Ready; }
+  eInterstitialState ImageInterstitialState() const override { return eInterstitialState::Ready; }
+  eAppOpenState AppOpenAdState() const override { return eAppOpenState::Ready; }
+  bool IsBannerShowing() const override;
+  bool IsBannerRequestedShow() const override;
+  bool IsRectangleShowing() const override;
+  bool IsRectangleRequestedShow() const override;
+  bool IsAppOpenAdShowOnForeground() const override { return IsAppOpenAdShowOnForeground_; }
+  void SetIsAppOpenAdShowOnForeground(bool value) override { IsAppOpenAdShowOnForeground_ = value; }
+
+  void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
+            engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
+  void Update() override {}
+  void OpenAdInspector() override;
+
+  bool Async_RequestReward(RewardResultEventsPtr rewardResultEvents) override;
+  bool CanRequestReward() override { return true; }
+  bool IsLoadedReward() override { return true; }
+  std::optional<AdReward> GetLoadedReward() override { return AdReward{}; }
+  bool Async_RequestImageInterstitial(InterstitialResultEventsPtr interstitialResultEvents) override;
+  bool CanRequestImageInterstitial() override { return true; }
+  bool IsLoadedImageInterstitial() override { return true; }
+  bool Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) override;
+  bool CanRequestInterstitial() override { return true; }
+  bool IsLoadedInterstitial() override { return true; }
+  bool IsLoadedBanner() override;
+  void ShowBanner(std::optional<AppAdPosition> adPosition) override;
+  void HideBanner() override;
+  bool IsLoadedRectangle() override;
+  void ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition) override;
+  void HideRectangle() override;
+  engine::Vector2 GetRectangleSizeOnScreen() override;
+  void SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) override;
+
+  void OnDestroy() override {}
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool /*pauseStatus*/) override {}
+  void OnApplicationQuit() override;
+
+  void AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) override;
+  bool IsAvailableConsentForm() override;
+  UMPConsentStatus ConsentStatus() override;
+  void ResetConsent() override;
+
+  /// Shows the dummy app-open ad.
+  void ShowAppOpenAd();
+
+ private:
+  /// Whether the dummy views exist to show a full-screen ad; false before Init.
+  bool CanShowFullScreen() const;
+
+  SDKStatus State_ = SDKStatus::None;
+  bool IsAppOpenAdShowOnForeground_ = false;
+  // Only the result records are used; the unit records exist for the shape every backend shares.
+  AppAdRewardEvents _appAdRewardEvents;
+  RewardResultEventsPtr _rewardResultEvents;
+  AppAdInterstitialEvents _appAdInterstitialEvents;
+  InterstitialResultEventsPtr _interstitialResultEvents;
+  AppAdInterstitialEvents _appAdImageInterstitialEvents;
+  InterstitialResultEventsPtr _imageInterstitialResultEvents;
+  AppAdAppOpenAdEvents _appAdAppOpenAdAdEvents;
+  AppOpenAdResultEventsPtr _appOpenAdResultEvents;
+  AppAdBannerEvents _appAdBannerEvents;
+  AppAdRectangleEvents _appAdRectangleEvents;
+  std::shared_ptr<UmpController> _umpController;
+  std::shared_ptr<ILRDEvents> _ILRDEvents;
+  std::shared_ptr<int> life_;
+};
+
+}  // namespace kestrel
