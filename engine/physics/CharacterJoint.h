@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+/// A ball joint with limits, for ragdoll limbs: twist around `axis`, swing around `swingAxis`
+/// (swing1) and around the axis perpendicular to both (swing2). Limits are in degrees. The twist
+/// range is symmetric in Bullet: the larger of |lowTwistLimit| and |highTwistLimit| bounds it.
+class CharacterJoint final : public Joint {
+ public:
+  Vector3 swingAxis() const { return swing_axis_; }
+  void set_swingAxis(Vector3 a);
+  float lowTwistLimit() const { return low_twist_limit_; }
+  float highTwistLimit() const { return high_twist_limit_; }
+  float swing1Limit() const { return swing1_limit_; }
+  float swing2Limit() const { return swing2_limit_; }
+  void SetLimits(float low_twist, float high_twist, float swing1, float swing2);
+
+  std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frame_a,
+                                                     const btTransform& frame_b) const override;
+  /// Frame x = `axis` (twist), z = `swingAxis` made perpendicular to it (swing1), y = z × x (swing2).
+  Quaternion FrameRotation() const override;
+  static void Describe(TypeBuilder<CharacterJoint>& b);
+
+ private:
+  Vector3 swing_axis_{0, 1, 0};
+  float low_twist_limit_ = -20.0f;
+  float high_twist_limit_ = 70.0f;
+  float swing1_limit_ = 40.0f;
+  float swing2_limit_ = 40.0f;
+};
+
+}  // namespace engine
