@@ -1,0 +1,14 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void Light::OnEnable() { gameObject()->engine()->GetOrAddModule<RenderSystem>().lights().Add(this); }
+
+void Light::OnDisable() {
+  if (auto* rs = gameObject()->engine()->GetModule<RenderSystem>()) rs->lights().Remove(this);
+}
+
+}  // namespace engine

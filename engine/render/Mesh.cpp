@@ -1,0 +1,282 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/JsonUtil.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Mathf.h"
+
+namespace engine {
+
+namespace {
+
+// Appends a triangle wound so that its front faces the way its vertex normals point; drops
+// triangles without area (the poles of a sphere).
+void AddFacing(Mesh& m, std::int32_t a, std::int32_t b, std::int32_t c) {
+  Vector3 pa = m.vertices[a], pb = m.vertices[b], pc = m.vertices[c];
+  Vector3 face = Vector3::Cross(pb - pa, pc - pa);
+  if (face.sqrMagnitude() < 1e-14f) return;
+  Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
+  if (Vector3::Dot(face, n) < 0) std::swap(b, c);
+  m.triangles.insert(m.triangles.end(), {a, b, c});
+}
+
+std::int32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
+  m.vertices.push_back(p);
+  m.normals.push_back(n);
+  m.uv.push_back(uv);
+  return static_cast<std::int32_t>(m.vertices.size() - 1);
+}
+
+// A grid of rings around y: ring r has longitude + 1 vertices (the seam is doubled for the
+// texture). `ring(r)` gives the ring's polar angle from +y and its vertical offset.
+template <class RingFn>
+void AddRings(Mesh& m, int rings, int longitude, RingFn ring) {
+  const auto first = static_cast<std::int32_t>(m.vertices.size());
+  for (int r = 0; r < rings; ++r) {
+    auto [theta, dy] = ring(r);
+    for (int j = 0; j <= longitude; ++j) {
+      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(longitude);
+      Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+      AddVertex(m, n * 0.5f + Vector3{0, dy, 0}, n,
+                {static_cast<float>(j) / static_cast<float>(longitude), 1.0f - static_cast<float>(r) / static_cast<float>(rings - 1)});
+    }
+  }
+  const std::int32_t stride = longitude + 1;
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int j = 0; j < longitude; ++j) {
+      std::int32_t a = first + r * stride + j, b = a + 1, c = a + stride, d = c + 1;
+      AddFacing(m, a, b, c);
+      AddFacing(m, b, d, c);
+    }
+}
+
+void AddCap(Mesh& m, float y, float ny, int segments) {
+  std::int32_t centre = AddVertex(m, {0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
+  std::int32_t first = static_cast<std::int32_t>(m.vertices.size());
+  for (int j = 0; j < segments; ++j) {
+    float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+    float c = std::cos(phi), s = std::sin(phi);
+    AddVertex(m, {0.5f * c, y, 0.5f * s}, {0, ny, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+  }
+  for (int j = 0; j < segments; ++j) AddFacing(m, centre, first + j, first + (j + 1) % segments);
+}
+
+Vector3 ReadVec3(const Json& j) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    throw LoadError("expected [x, y, z]");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+Vector2 ReadVec2(const Json& j) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throw LoadError("expected [u, v]");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+template <class V, class F>
+std::vector<V> ReadArray(const Json& j, F read) {
+  if (!j.is_array()) throw LoadError(std::string("expected an array, got ") + JsonTypeName(j));
+  std::vector<V> out;
+  out.reserve(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    try {
+      out.push_back(read(j[i]));
+    } catch (const LoadError& e) {
+      throw LoadError("element " + std::to_string(i) + ": " + e.what());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Bounds Mesh::bounds() const {
+  if (vertices.empty()) return {};
+  Bounds b(vertices[0], Vector3{});
+  for (const Vector3& v : vertices) b.Encapsulate(v);
+  return b;
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vector3{});
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    auto a = static_cast<std::size_t>(triangles[t]), b = static_cast<std::size_t>(triangles[t + 1]),
+         c = static_cast<std::size_t>(triangles[t + 2]);
+    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+    Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] += face;
+    normals[b] += face;
+    normals[c] += face;
+  }
+  for (Vector3& n : normals) n = n.normalized();
+}
+
+std::string Mesh::Check() const {
+  if (triangles.size() % 3 != 0)
+    return "\"triangles\": " + std::to_string(triangles.size()) + " indices is not a multiple of 3";
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertices.size())
+      return "\"triangles\": index " + std::to_string(triangles[i]) + " at position " + std::to_string(i) +
+             " is out of range (" + std::to_string(vertices.size()) + " vertices)";
+  if (!normals.empty() && normals.size() != vertices.size())
+    return "\"normals\": " + std::to_string(normals.size()) + " for " + std::to_string(vertices.size()) + " vertices";
+  if (!uv.empty() && uv.size() != vertices.size())
+    return "\"uv\": " + std::to_string(uv.size()) + " for " + std::to_string(vertices.size()) + " vertices";
+  return {};
+}
+
+Mesh Mesh::Box() {
+  Mesh m;
+  m.name = "Box";
+  const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& n : normals) {
+    // u x v = n, so corners 0-1-2-3 run clockwise seen from outside.
+    Vector3 v = std::fabs(n.y) > 0.5f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    Vector3 u = Vector3::Cross(v, n);
+    Vector3 c = n * 0.5f;
+    auto k = static_cast<std::int32_t>(m.vertices.size());
+    AddVertex(m, c - u * 0.5f - v * 0.5f, n, {0, 0});
+    AddVertex(m, c + u * 0.5f - v * 0.5f, n, {1, 0});
+    AddVertex(m, c + u * 0.5f + v * 0.5f, n, {1, 1});
+    AddVertex(m, c - u * 0.5f + v * 0.5f, n, {0, 1});
+    m.triangles.insert(m.triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+  }
+  return m;
+}
+
+Mesh Mesh::Sphere(int longitude, int latitude) {
+  Mesh m;
+  m.name = "Sphere";
+  longitude = std::max(longitude, 3);
+  latitude = std::max(latitude, 2);
+  AddRings(m, latitude + 1, longitude, [&](int r) {
+    return std::pair{Mathf::PI * static_cast<float>(r) / static_cast<float>(latitude), 0.0f};
+  });
+  return m;
+}
+
+Mesh Mesh::Capsule(int longitude, int cap_rings) {
+  Mesh m;
+  m.name = "Capsule";
+  longitude = std::max(longitude, 3);
+  cap_rings = std::max(cap_rings, 1);
+  // Rings 0..cap_rings: the top half-sphere raised by 0.5; then the same angles below the equator
+  // lowered by 0.5. The two equator rings bound the straight middle.
+  AddRings(m, 2 * (cap_rings + 1), longitude, [&](int r) {
+    bool top = r <= cap_rings;
+    int k = top ? r : r - 1;
+    float theta = 0.5f * Mathf::PI * static_cast<float>(k) / static_cast<float>(cap_rings);
+    return std::pair{theta, top ? 0.5f : -0.5f};
+  });
+  return m;
+}
+
+Mesh Mesh::Cylinder(int segments) {
+  Mesh m;
+  m.name = "Cylinder";
+  segments = std::max(segments, 3);
+  const auto first = static_cast<std::int32_t>(m.vertices.size());
+  for (int ring = 0; ring < 2; ++ring) {
+    float y = ring == 0 ? 1.0f : -1.0f;
+    for (int j = 0; j <= segments; ++j) {
+      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+      Vector3 n{std::cos(phi), 0, std::sin(phi)};
+      AddVertex(m, Vector3{n.x * 0.5f, y, n.z * 0.5f}, n, {static_cast<float>(j) / static_cast<float>(segments), ring == 0 ? 1.0f : 0.0f});
+    }
+  }
+  const std::int32_t stride = segments + 1;
+  for (int j = 0; j < segments; ++j) {
+    std::int32_t a = first + j, b = a + 1, c = a + stride, d = c + 1;
+    AddFacing(m, a, b, c);
+    AddFacing(m, b, d, c);
+  }
+  AddCap(m, 1.0f, 1.0f, segments);
+  AddCap(m, -1.0f, -1.0f, segments);
+  return m;
+}
+
+Mesh Mesh::Plane() {
+  Mesh m;
+  m.name = "Plane";
+  constexpr int kCells = 10;
+  for (int z = 0; z <= kCells; ++z)
+    for (int x = 0; x <= kCells; ++x)
+      AddVertex(m, {static_cast<float>(x) - 5.0f, 0, static_cast<float>(z) - 5.0f}, {0, 1, 0},
+                {static_cast<float>(x) / kCells, static_cast<float>(z) / kCells});
+  for (int z = 0; z < kCells; ++z)
+    for (int x = 0; x < kCells; ++x) {
+      std::int32_t a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      AddFacing(m, a, b, c);
+      AddFacing(m, b, d, c);
+    }
+  return m;
+}
+
+Mesh Mesh::Quad() {
+  Mesh m;
+  m.name = "Quad";
+  const Vector3 n{0, 0, -1};
+  AddVertex(m, {-0.5f, -0.5f, 0}, n, {0, 0});
+  AddVertex(m, {0.5f, -0.5f, 0}, n, {1, 0});
+  AddVertex(m, {-0.5f, 0.5f, 0}, n, {0, 1});
+  AddVertex(m, {0.5f, 0.5f, 0}, n, {1, 1});
+  AddFacing(m, 0, 1, 2);
+  AddFacing(m, 1, 3, 2);
+  return m;
+}
+
+Mesh Mesh::Primitive(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::Sphere: return Sphere();
+    case PrimitiveType::Capsule: return Capsule();
+    case PrimitiveType::Cylinder: return Cylinder();
+    case PrimitiveType::Box: return Box();
+    case PrimitiveType::Plane: return Plane();
+    case PrimitiveType::Quad: return Quad();
+  }
+  return Box();
+}
+
+std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& path) {
+  static constexpr std::string_view kPrefix = "Primitives/";
+  if (path.rfind(kPrefix, 0) == 0) {
+    std::string shape = path.substr(kPrefix.size());
+    const std::pair<const char*, PrimitiveType> shapes[] = {
+        {"Box", PrimitiveType::Box},       {"Cube", PrimitiveType::Box},   {"Sphere", PrimitiveType::Sphere},
+        {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},
+        {"Quad", PrimitiveType::Quad}};
+    for (const auto& [n, t] : shapes)
+      if (shape == n) return std::make_shared<Mesh>(Primitive(t));
+    throw LoadError("mesh \"" + path + "\": no such primitive (Box, Sphere, Capsule, Cylinder, Plane, Quad)");
+  }
+  auto file = r.ResolveOrThrow(path, {".json"});
+  const std::string shown = path + ".json";
+  Json j = ParseJson(r.ReadFileOrThrow(file), shown);
+  if (!j.is_object()) throw LoadError(shown + ": a mesh is a JSON object");
+  auto m = std::make_shared<Mesh>();
+  m->name = path.substr(path.rfind('/') + 1);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    try {
+      if (key == "vertices") m->vertices = ReadArray<Vector3>(*it, ReadVec3);
+      else if (key == "normals") m->normals = ReadArray<Vector3>(*it, ReadVec3);
+      else if (key == "uv") m->uv = ReadArray<Vector2>(*it, ReadVec2);
+      else if (key == "triangles")
+        m->triangles = ReadArray<std::int32_t>(*it, [](const Json& e) {
+          if (!e.is_number_integer()) throw LoadError("expected a vertex index");
+          long long v = e.get<long long>();
+          if (v < 0 || v > INT32_MAX) throw LoadError("vertex index " + std::to_string(v) + " out of range");
+          return static_cast<std::int32_t>(v);
+        });
+      else throw LoadError("unknown key");
+    } catch (const LoadError& e) {
+      throw LoadError(shown + ": field \"" + key + "\": " + e.what());
+    }
+  }
+  if (std::string err = m->Check(); !err.empty()) throw LoadError(shown + ": field " + err);
+  if (m->normals.empty()) m->RecalculateNormals();
+  return m;
+}
+
+}  // namespace engine
