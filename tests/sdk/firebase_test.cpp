@@ -124,7 +124,7 @@ TEST_F(FirebaseSdkTest, ParametersBeyondTwentyFiveAreDropped) {
   for (int i = 0; i < 27; ++i) params.emplace_back("p" + std::to_string(i), i);
   FirebaseAnalytics::LogEvent("many", params);
   ASSERT_EQ(rec.Count("firebase", "many"), 1);
-  const engine::Json& p = rec.Of("firebase", "many")[0].params;
+  const engine::Json p = rec.Of("firebase", "many")[0].params;
   EXPECT_EQ(p.size(), 25u);
   EXPECT_TRUE(p.contains("p24"));
   EXPECT_FALSE(p.contains("p25"));
