@@ -27,7 +27,8 @@ class EventTrigger : public Behaviour, public PointerEventHandler {
 
   std::vector<Entry> triggers;
 
-  /// Appends an entry of `type` with one listener owned by `owner`; returns the entry's index.
+  /// Appends an entry of `type` with one listener owned by `owner` (null: owned by nobody);
+  /// returns the entry's index.
   std::size_t AddListener(EventTriggerType type, Ref<Object> owner, std::function<void(const PointerEventData&)> fn);
 
   bool HandlesPointerEvent(PointerEventType type) const override;

@@ -38,8 +38,13 @@ class UiEvent {
 
   /// Adds a listener; the returned id removes it again.
   int AddListener(Listener fn) { return Add(nullptr, false, std::move(fn)); }
-  /// Adds a listener that is skipped (and dropped) once `owner` is destroyed.
-  int AddListener(Ref<Object> owner, Listener fn) { return Add(std::move(owner), true, std::move(fn)); }
+  /// Adds a listener that is skipped (and dropped) from the moment `owner` is destroyed (already
+  /// when Destroy is called, not only at the end of that frame). A null owner owns nothing: the
+  /// listener stays until removed.
+  int AddListener(Ref<Object> owner, Listener fn) {
+    const bool owned = static_cast<bool>(owner);
+    return Add(std::move(owner), owned, std::move(fn));
+  }
   void RemoveListener(int id) {
     std::erase_if(listeners_, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
   }
@@ -71,7 +76,11 @@ class UiEvent {
     Ref<Object> owner;
     bool owned;
     Listener fn;
-    bool Live() const { return !owned || static_cast<bool>(owner); }
+    bool Live() const {
+      if (!owned) return true;
+      const Object* o = owner.get();
+      return o && !o->destroy_pending();
+    }
   };
   int Add(Ref<Object> owner, bool owned, Listener fn) {
     int id = next_id_++;
