@@ -13,4 +13,6 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterRenderTypes(registry);
 }
 
+void RegisterEngineSections(Engine& engine) { RegisterRenderSections(engine); }
+
 }  // namespace engine

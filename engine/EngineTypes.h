@@ -14,4 +14,10 @@ void RegisterUiTypes(TypeRegistry& registry);
 void RegisterAudioTypes(TypeRegistry& registry);
 void RegisterRenderTypes(TypeRegistry& registry);
 
+class Engine;
+
+/// Registers the scene sections of the engine's subsystems with a new engine's scene manager.
+void RegisterEngineSections(Engine& engine);
+void RegisterRenderSections(Engine& engine);
+
 }  // namespace engine

@@ -65,6 +65,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   routines_ = std::make_unique<RoutineScheduler>();
   android_ = std::make_unique<AndroidBridge>();
   prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json");
+  RegisterEngineSections(*this);
 }
 
 Engine::~Engine() {

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
@@ -53,6 +54,7 @@ void RenderSettings::set_fogEndDistance(float d) { Current().fogEndDistance = d;
 Color RenderSettings::ambientLight() { return Current().ambientLight; }
 void RenderSettings::set_ambientLight(Color c) { Current().ambientLight = c; }
 
+// The scene section "render".
 void RegisterRenderSections(Engine& engine) {
   // The reader looks the system up when a scene loads, so it never outlives what it writes to.
   engine.scenes().RegisterSection("render", [](const Json& section, const std::string& file) {

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class Engine;
-
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 /// The scene's fog and ambient light. Each scene load starts from these defaults and applies the
@@ -46,9 +44,5 @@ class RenderSettings {
   static Color ambientLight();
   static void set_ambientLight(Color c);
 };
-
-/// Registers the scene section "render" with the engine's scene manager (once per engine, at
-/// its construction).
-void RegisterRenderSections(Engine& engine);
 
 }  // namespace engine
