@@ -63,7 +63,7 @@ struct BodyRec {
   std::uint32_t own_version = 0;  // dynamic: transform version after our last write or read
   std::uint64_t parent_hash = 0;  // dynamic: the parents' chain at our last write
   std::uint64_t chain_hash = 0;   // kinematic: the whole chain at our last read
-  btTransform step_pose = btTransform::getIdentity();  // kinematic: Bullet frame at the last step
+  btTransform step_pose = btTransform::getIdentity();  // kinematic: transform pose at the last step
   float sweep_min = 0.0f;         // kinematic moves longer than this are swept
   btVector3 last_velocity{0, 0, 0};
   int depth = 0;
@@ -85,7 +85,7 @@ struct ColliderRec {
                                                    // own objects: frame in the collider's transform frame
   std::uint64_t chain_hash = 0;  // own objects: whole chain; solids: from the collider up to the body
   int layer = 0;
-  btTransform step_pose = btTransform::getIdentity();
+  btTransform step_pose = btTransform::getIdentity();  // transform pose at the last step
   float sweep_min = 0.0f;
 };
 

@@ -77,6 +77,13 @@ struct LayerFilter final : btOverlapFilterCallback {
   }
 };
 
+// Destroyed, or below a destroyed object (Destroy marks only the object it is given).
+bool Doomed(const GameObject* go) {
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    if (t->gameObject()->destroy_pending()) return true;
+  return false;
+}
+
 template <class F>
 void Guard(const char* what, Behaviour* b, F&& f) {
   try {
@@ -96,7 +103,7 @@ struct TouchCandidate {
   ColliderRec* a;
   ColliderRec* b;
   bool touching;
-  btVector3 point;   // on the surface of b
+  btVector3 point;   // midway between the surfaces
   btVector3 normal;  // from b toward a
   std::size_t order;
 };
@@ -242,7 +249,6 @@ struct PhysicsWorld::Impl {
     c.object->setCollisionFlags(flags);
     c.object->setWorldTransform(detail::PoseOf(*col->transform()) * c.local);
     c.chain_hash = detail::ChainHash(col->transform(), nullptr);
-    c.step_pose = c.object->getWorldTransform();
     btVector3 lo, hi;
     c.shape->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 ext = hi - lo;
@@ -296,7 +302,6 @@ struct PhysicsWorld::Impl {
     b.body->setCollisionShape(shape);
     b.body->setWorldTransform(pose * b.com);
     b.body->setInterpolationWorldTransform(pose * b.com);
-    b.step_pose = pose * b.com;
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 ext = hi - lo;
@@ -574,8 +579,8 @@ struct PhysicsWorld::Impl {
       BodyRec& b = *bp;
       if (!b.in_world || !b.body->isKinematicObject()) continue;
       const btTransform& now = b.body->getWorldTransform();
-      btTransform before = b.step_pose;
-      b.step_pose = now;
+      btTransform before = b.step_pose * b.com;
+      b.step_pose = now * b.com_inv;
       if (b.solids.empty() || (now.getOrigin() - before.getOrigin()).length2() <= b.sweep_min * b.sweep_min) continue;
       if (b.solids.size() == 1) {
         Sweep(b.body.get(), b.solids.front(), b.body->getCollisionShape(), before, now);
@@ -589,8 +594,8 @@ struct PhysicsWorld::Impl {
       ColliderRec& c = *cp;
       if (!c.in_world || !c.body || !c.body->body->isKinematicObject()) continue;
       const btTransform& now = c.object->getWorldTransform();
-      btTransform before = c.step_pose;
-      c.step_pose = now;
+      btTransform before = c.step_pose * c.local;
+      c.step_pose = detail::PoseOf(*c.collider->transform());
       if ((now.getOrigin() - before.getOrigin()).length2() > c.sweep_min * c.sweep_min)
         Sweep(c.object.get(), &c, c.shape.get(), before, now);
     }
@@ -612,8 +617,9 @@ struct PhysicsWorld::Impl {
         for (int p = 1; p < points; ++p)
           if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
-        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance, pt.getPositionWorldOnB(),
-                                            pt.m_normalWorldOnB, candidates.size()});
+        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
+                                            candidates.size()});
         continue;
       }
       for (int p = 0; p < points; ++p) {
@@ -621,8 +627,9 @@ struct PhysicsWorld::Impl {
         ColliderRec* a = ResolveCollider(o0, pt.m_index0);
         ColliderRec* b = ResolveCollider(o1, pt.m_index1);
         if (!a || !b) continue;
-        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance, pt.getPositionWorldOnB(),
-                                            pt.m_normalWorldOnB, candidates.size()});
+        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
+                                            candidates.size()});
       }
     }
   }
@@ -675,7 +682,7 @@ struct PhysicsWorld::Impl {
   }
 
   static void CollectTargets(GameObject* go, std::vector<Ref<Behaviour>>& out) {
-    if (!go || go->destroy_pending() || !go->activeInHierarchy()) return;
+    if (!go || Doomed(go) || !go->activeInHierarchy()) return;
     for (auto& c : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroy_pending()) out.emplace_back(b);
   }
@@ -699,7 +706,7 @@ struct PhysicsWorld::Impl {
     }
     for (auto& h : targets) {
       Behaviour* b = h.get();
-      if (!b || b->destroy_pending() || b->gameObject()->destroy_pending() || !b->gameObject()->activeInHierarchy()) continue;
+      if (!b || b->destroy_pending() || Doomed(b->gameObject()) || !b->gameObject()->activeInHierarchy()) continue;
       if (e.trigger)
         Guard("OnTriggerEnter", b, [&] { b->OnTriggerEnter(other); });
       else
@@ -707,7 +714,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static bool InWorld(Collider* c) { return c && c->rec_ && !c->destroy_pending() && !c->gameObject()->destroy_pending(); }
+  static bool InWorld(Collider* c) { return c && c->rec_ && !c->destroy_pending() && !Doomed(c->gameObject()); }
 
   void Dispatch() {
     if (events.empty()) return;
@@ -823,7 +830,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   RayCallback(int m, bool t, bool a) : mask(m), hit_triggers(t), all(a) {}
 
   bool Accepts(const ColliderRec* c) const {
-    return c && ((static_cast<unsigned>(mask) >> (c->layer & 31)) & 1u) && (hit_triggers || !c->trigger);
+    return c && ((static_cast<unsigned>(mask) >> (c->layer & 31)) & 1u) && (hit_triggers || !c->trigger) &&
+           !c->collider->destroy_pending() && !Doomed(c->collider->gameObject());
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -921,6 +929,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   b.body->setSleepingThresholds(0.1f, 0.1f);
   Transform* t = rb->transform();
   b.body->setWorldTransform(detail::PoseOf(*t));
+  b.step_pose = detail::PoseOf(*t);
   b.own_version = t->version();
   b.parent_hash = detail::ChainHash(t->parent(), nullptr);
   b.chain_hash = detail::ChainHash(t, nullptr);
@@ -996,7 +1005,7 @@ void PhysicsWorld::KinematicChanged(Rigidbody* rb) {
   b->body->setAngularVelocity(btVector3(0, 0, 0));
   b->body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   b->body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
-  b->step_pose = p;
+  b->step_pose = detail::PoseOf(*t);
   b->chain_hash = detail::ChainHash(t, nullptr);
   b->own_version = t->version();
   b->parent_hash = detail::ChainHash(t->parent(), nullptr);
@@ -1015,6 +1024,7 @@ void PhysicsWorld::Add(Collider* c) {
   rec->id = m.next_collider_id++;
   if (m.next_collider_id == 0) m.next_collider_id = 1;
   rec->slot = m.colliders.size();
+  rec->step_pose = detail::PoseOf(*c->transform());
   c->rec_ = rec.get();
   c->world_ = this;
   m.colliders.push_back(std::move(rec));

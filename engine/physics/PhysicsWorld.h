@@ -25,8 +25,9 @@ class Rigidbody;
 /// when asked), dynamic bodies write their world pose back, and then the pairs of colliders that
 /// began touching in this step get OnCollisionEnter / OnTriggerEnter, both sides, in the order
 /// Bullet found them (swept kinematic hits first). A pair reports again only after it has stopped
-/// touching. Callbacks may change the scene freely: later deliveries skip colliders that have left
-/// the world and objects that are destroyed or inactive.
+/// touching. A collider whose object (or an ancestor) has been destroyed counts as absent at once:
+/// its pairs report nothing and ray casts pass it. Callbacks may change the scene freely: later
+/// deliveries skip colliders that have left the world and objects that are destroyed or inactive.
 class PhysicsWorld final : public EngineModule {
  public:
   PhysicsWorld();
