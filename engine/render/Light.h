@@ -32,7 +32,8 @@ class Light final : public Behaviour {
   void OnDisable() override;
 
   static void Describe(TypeBuilder<Light>& b) {
-    b.Field("type", &Light::type_)
+    // "type" names the component in a template, so the kind is written "lightType".
+    b.Field("lightType", &Light::type_)
         .Field("color", &Light::color_)
         .Field("intensity", &Light::intensity_)
         .Field("range", &Light::range_)
