@@ -10,10 +10,9 @@ TenjinSettingData TenjinSettingData::Parse(std::string_view text, const std::str
   engine::Json j;
   try {
     j = engine::ParseJson(text, file);
-  } catch (const engine::LoadError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw engine::LoadError(file + ": malformed JSON: " + e.what());
+  } catch (const std::exception&) {
+    // The parser's message quotes the text around the fault, which may be a key.
+    throw engine::LoadError(file + ": malformed JSON");
   }
   if (!j.is_object()) throw engine::LoadError(file + ": expected an object, got " + engine::JsonTypeName(j));
   TenjinSettingData d;

@@ -127,7 +127,8 @@ TEST_F(TenjinHelperTest, BadSettingsNameTheFieldButNeverTheKey) {
       {std::string("{\"androidSDKKey\": \"") + kKey + "\", \"extra\": 1}", "unknown field \"extra\""},
       {"{\"androidSDKKey\": 5}", "\"androidSDKKey\": expected a string"},
       {"[1]", "expected an object"},
-      {"{\"androidSDKKey\": 1e999}", "TenjinSettingData.json"},
+      {"{\"androidSDKKey\": 1e999}", "malformed JSON"},
+      {std::string("{\"androidSDKKey\": \"") + kKey, "malformed JSON"},  // the parser would quote the key
   };
   for (const auto& c : cases) {
     try {
