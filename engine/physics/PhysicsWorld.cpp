@@ -358,6 +358,18 @@ struct PhysicsWorld::Impl {
     j.a = j.b = nullptr;
   }
 
+  // Takes the joint's frame, and the connected body's side of it, from the current transforms.
+  static void Anchor(JointRec& j) {
+    Joint* joint = j.joint;
+    Transform* ta = joint->transform();
+    Rigidbody* rb_b = joint->connectedBody().get();
+    btTransform frame_world(ToBt(ta->rotation() * joint->FrameRotation()), ToBt(ta->TransformPoint(joint->anchor())));
+    j.frame_a = detail::PoseOf(*ta).inverse() * frame_world;
+    j.frame_b = rb_b ? detail::PoseOf(*rb_b->transform()).inverse() * frame_world : frame_world;
+    j.anchored = true;
+    j.to_world = rb_b == nullptr;
+  }
+
   void BuildJoint(JointRec& j) {
     j.dirty = false;
     RemoveConstraint(j);
@@ -373,18 +385,12 @@ struct PhysicsWorld::Impl {
     Rigidbody* rb_b = joint->connectedBody().get();
     if (rb_b == rb_a) return;
     if (j.anchored && !j.to_world && !rb_b) return;  // the connected body is gone: the joint is broken
+    if (j.anchored && j.to_world && rb_b) Anchor(j);
     if (rb_b && !rb_b->rec_) return;                 // waits for the connected body to enter
     BodyRec* a = rb_a->rec_;
     BodyRec* b = rb_b ? rb_b->rec_ : nullptr;
-    Transform* ta = rb_a->transform();
-    if (!j.anchored) {
-      btTransform pose_a = detail::PoseOf(*ta);
-      btTransform frame_world(ToBt(ta->rotation() * joint->FrameRotation()), ToBt(ta->TransformPoint(joint->anchor())));
-      j.frame_a = pose_a.inverse() * frame_world;
-      j.frame_b = b ? detail::PoseOf(*rb_b->transform()).inverse() * frame_world : frame_world;
-      j.anchored = true;
-      j.to_world = b == nullptr;
-    }
+    if (!j.anchored) Anchor(j);
+    if (!j.to_world && !b) return;  // anchored to a body that has gone since
     btTransform fa = a->com_inv * j.frame_a;
     btTransform fb = b ? b->com_inv * j.frame_b : j.frame_b;
     j.constraint = joint->BuildConstraint(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(), fa, fb);
@@ -1058,6 +1064,7 @@ void PhysicsWorld::Add(Joint* j) {
   auto rec = std::make_unique<JointRec>();
   rec->joint = j;
   rec->slot = m.joints.size();
+  Impl::Anchor(*rec);
   j->rec_ = rec.get();
   j->world_ = this;
   m.joints.push_back(std::move(rec));
@@ -1081,7 +1088,7 @@ void PhysicsWorld::Remove(Joint* j) {
 
 void PhysicsWorld::JointChanged(Joint* j, bool reanchor) {
   if (!j->rec_) return;
-  if (reanchor) j->rec_->anchored = false;
+  if (reanchor) Impl::Anchor(*j->rec_);
   j->rec_->dirty = true;
   impl_->joints_dirty = true;
 }
