@@ -27,21 +27,6 @@ Canvas* Canvas::rootCanvas() const {
   return root;
 }
 
-int Canvas::renderOrder() const {
-  for (const Canvas* c = this; c;) {
-    if (c->override_sorting_ || c->isRootCanvas()) return c->sorting_order_;
-    const Transform* p = c->transform()->parent();
-    c = nullptr;
-    for (; p && !c; p = p->parent())
-      for (const Canvas* pc : p->gameObject()->GetComponents<Canvas>())
-        if (pc->enabled()) {
-          c = pc;
-          break;
-        }
-  }
-  return sorting_order_;
-}
-
 Vector2 Canvas::screenSize() const {
   const ScreenState& s = gameObject()->engine()->screen();
   return {static_cast<float>(s.width), static_cast<float>(s.height)};

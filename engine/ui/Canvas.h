@@ -28,8 +28,6 @@ class Canvas : public Behaviour {
   bool isRootCanvas() const;
   /// The topmost enabled canvas above this one, or this one.
   Canvas* rootCanvas() const;
-  /// The order this canvas's elements draw at: its own when root or overriding, else its parent's.
-  int renderOrder() const;
   /// The screen-covering layout of a root canvas (rectangle in canvas units, pivot at the centre).
   UiLayout RootLayout() const;
   /// The screen of this canvas's engine, in pixels.

@@ -37,7 +37,8 @@ struct RaycastResult {
 ///   gets it and becomes the press target (if none does, the first that handles clicks does);
 ///   the first that handles Drag becomes the drag target;
 /// - move while pressed: BeginDrag (once) and Drag with the delta go to the drag target;
-///   consecutive moves of one frame are taken together;
+///   consecutive moves of one frame are taken together; a drag handled by another object than
+///   the press target means the press ends without a click;
 /// - up: PointerUp goes to the press target; PointerClick goes to it too when the element under
 ///   the pointer at the up leads to the same click handler; then EndDrag.
 ///
