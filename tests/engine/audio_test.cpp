@@ -139,6 +139,21 @@ TEST_F(AudioTest, BadWavFilesNameTheFileAndTheChunkOrField) {
   }
 }
 
+TEST_F(AudioTest, EveryTruncationOfAWavIsAClipOrAnErrorNeverACrash) {
+  std::string wav = MakeWav(16, 2, 8000, 6);
+  wav.insert(36, std::string("LIST") + std::string("\x05\0\0\0", 4) + "abcde" + std::string(1, '\0'));
+  int loaded = 0;
+  for (std::size_t n = 0; n <= wav.size(); ++n) {
+    try {
+      auto clip = AudioClip::FromWav(std::string_view(wav).substr(0, n), "t.wav");
+      ++loaded;
+      EXPECT_LE(clip->data().size(), 12u);
+    } catch (const LoadError&) {
+    }
+  }
+  EXPECT_EQ(loaded, 1) << "only the whole file is a valid WAV";
+}
+
 TEST_F(AudioTest, TemplateClipFieldLoadsByResourcePathAndReportsMissingFiles) {
   WriteAsset("Sounds/Shoot.wav", MakeWav(16, 1, 1000, 100));
   GameObject* go = Spawn(R"({"name":"Gun","components":[{"type":"AudioSource","clip":"Sounds/Shoot",
