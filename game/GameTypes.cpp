@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/ads/AdEventExecutor.h"
+#include "game/analytics/TenjinHelper.h"
 #include "sdk/SdkTypes.h"
 
 namespace game {
@@ -14,6 +16,15 @@ void RegisterTypes(engine::TypeRegistry& registry) {
   RegisterStageTypes(registry);
   RegisterCombatTypes(registry);
   RegisterSamplesTypes(registry);
+}
+
+}  // namespace game
+
+namespace game {
+
+void RunStartupHooks() {
+  kestrel::AdEventExecutor::AutoCreateInstance();
+  TenjinHelpers::TenjinHelper::CreateInstance();
 }
 
 }  // namespace game

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   stream.jsonl_path = engine.config().data_dir / "events.jsonl";
   sdk::AttachEventStream(engine, stream);
   game::RegisterTypes(engine.types());
+  game::RunStartupHooks();
 #endif
   if (!engine.scenes().LoadSceneNow(opts->scene)) {
     std::fprintf(stderr, "tallorder: the scene %s could not be loaded (see the log above)\n", opts->scene.c_str());

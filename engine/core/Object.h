@@ -34,7 +34,10 @@ class Object {
 
 template <class T>
 Ref<T>::Ref(T* p) {
-  if (p) handle_ = static_cast<const Object*>(p)->handle();
+  if (p) {
+    handle_ = static_cast<const Object*>(p)->handle();
+    ptr_ = p;
+  }
 }
 
 }  // namespace engine

@@ -20,14 +20,18 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p);  // defined in Object.h, which knows how to reach the handle
-  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Ref(const Ref<U>& o) : handle_(o.handle_) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : handle_(o.handle_), ptr_(o.ptr_) {}
 
-  T* get() const { return handle_ && handle_->object ? static_cast<T*>(handle_->object) : nullptr; }
+  /// Needs only a declaration of T, so headers can hold handles to types they do not include.
+  T* get() const { return handle_ && handle_->object ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { handle_.reset(); }
+  void reset() {
+    handle_.reset();
+    ptr_ = nullptr;
+  }
 
   template <class U>
   bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
@@ -38,6 +42,7 @@ class Ref {
   template <class U>
   friend class Ref;
   std::shared_ptr<ObjectHandle> handle_;
+  T* ptr_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+/// Relays animation events: CallEvent(n) to `callback`, CallCommand(cmd) to the shared
+/// `callback_cmd`; CloseSelf hides the object (an animation can end by hiding itself).
+class AnimCallbackEvent : public engine::Behaviour {
+ public:
+  void SetCallback(std::function<void(int)> _callback) { callback = std::move(_callback); }
+  void CallEvent(int n) { callback(n); }
+  void CallCommand(const std::string& cmd) { callback_cmd()(cmd); }
+  void CloseSelf() { gameObject()->SetActive(false); }
+
+  std::function<void(int)> callback = [](int) {};
+  /// Shared by every relay in the process.
+  static std::function<void(const std::string&)>& callback_cmd();
+
+  static void Describe(engine::TypeBuilder<AnimCallbackEvent>& b);
+};
+
+/// Keeps its object facing the camera: copies the main camera's world rotation every frame.
+class Billboard : public engine::Behaviour {
+ public:
+  void LateUpdate() override;
+};
+
+}  // namespace game

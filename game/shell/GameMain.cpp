@@ -1,0 +1,59 @@
+#include "game/shell/GameMain.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "game/shell/App.h"
+#include "game/shell/DebugUI.h"
+#include "game/shell/GameMode.h"
+
+namespace game {
+
+void GameMain::Describe(engine::TypeBuilder<GameMain>& b) {
+  b.Field("game_mode_", &GameMain::game_mode_).Field("debug_ui_", &GameMain::debug_ui_).Field("blackScreen", &GameMain::blackScreen);
+}
+
+void GameMain::SetApp(App* app) { app_ = app; }
+void GameMain::SetGameMode(GameMode* m) { game_mode_ = m; }
+void GameMain::SetDebugUI(DebugUI* d) { debug_ui_ = d; }
+
+void GameMain::Init() {
+  if (isinit_) return;
+  isinit_ = true;
+  if (engine::Transform* t = transform()->Find("GameView")) game_view_ = t->GetComponent<GameView>();
+  if (!game_view_) {
+    engine::Log::Error("GameMain: no GameView under \"GameView\"");
+    return;
+  }
+  game_view_->SetGameMain(this);
+  game_view_->SetApp(app_.get());
+  game_view_->Init();
+}
+
+void GameMain::ClearAll() {
+  Init();
+  if (game_view_) game_view_->ClearAll();
+}
+
+ResultCallback GameMain::Forwarder() {
+  engine::Ref<GameMain> self = this;
+  return [self](const std::string& cmd, int arg) {
+    if (self) self->callback_(cmd, arg);
+  };
+}
+
+void GameMain::StartGame(ResultCallback _callback) {
+  ClearAll();
+  if (_callback) callback_ = _callback;
+  restart_func_ = [this, _callback] { StartGame(_callback); };
+  if (game_view_) game_view_->StartStage(Forwarder());
+  mode_callback_("home");
+}
+
+void GameMain::StartDevelopGame(int _dev_stage_idx, ResultCallback _callback) {
+  ClearAll();
+  if (_callback) callback_ = _callback;
+  restart_func_ = [this, _dev_stage_idx] { StartDevelopGame(_dev_stage_idx, nullptr); };
+  if (game_view_) game_view_->StartDevelopStage(_dev_stage_idx, Forwarder());
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class App;
+
+/// Runs once per process: fixes portrait orientation and 60 fps, starts the Facebook SDK, then
+/// one boot step per frame: the ad manager, then (once it no longer needs the user) Tenjin,
+/// Firebase, the revenue hand-off and GameAnalytics, and finally the router and the banner.
+/// Quits with exit code 1 when the ad manager cannot be set up.
+class Startup : public engine::Behaviour {
+ public:
+  enum STATE : std::int32_t {
+    NONE = 0,
+    INIT = 1,
+    LOAD_DATA = 2,
+    LOAD_DATA_WAIT = 3,
+    START_SW = 4,
+    START_SW_WAIT = 5,
+    START_GAME = 6,
+    READY = 7,
+    ERROR_QUIT_WAIT = 8,
+  };
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  STATE State() const { return current_state_; }
+
+  // Handlers for a publisher SDK this build does not contain; nothing calls them.
+  void OnStarted(int /*level*/) {}
+  void OnCompleted(int /*level*/) {}
+
+  static void Describe(engine::TypeBuilder<Startup>& b);
+
+ private:
+  void OnReady() { current_state_ = START_GAME; }
+  void InitCallback();
+  void OnHideUnity(bool isGameShown);
+
+  engine::Ref<App> app_;
+  STATE current_state_ = NONE;
+  bool first_enable_done_ = false;
+};
+
+}  // namespace game

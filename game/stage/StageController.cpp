@@ -1,0 +1,168 @@
+#include "game/stage/StageController.h"
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "game/combat/AudioSourceManager.h"
+#include "game/combat/CameraShaker.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/PlayerController.h"
+#include "game/combat/SmallEnemyController.h"
+#include "game/stage/GameView.h"
+
+namespace game {
+
+using engine::Transform;
+
+void StageController::Describe(engine::TypeBuilder<StageController>& b) {
+  b.Field("stage_adress_", &StageController::stage_adress_);
+}
+
+void StageController::GenerateStage(int num_) {
+  if (stage_adress_.empty()) {
+    engine::Log::Error("StageController: the stage list is empty");
+    return;
+  }
+  if (Transform* old = active_stage_.get()) {
+    old->gameObject()->SetActive(false);
+    engine::Destroy(old->gameObject());
+  }
+  active_stage_ = nullptr;
+  active_player_ = nullptr;
+  newer_active_bullet_ = nullptr;
+  enemies_.clear();
+
+  const int n = static_cast<int>(stage_adress_.size());
+  // The level index only grows, but a development index may be negative: keep the position in
+  // [0, n) either way.
+  int pos = ((num_ % n) + n) % n;
+  const std::string path = "Stage/" + stage_adress_[static_cast<std::size_t>(pos)];
+  auto tmpl = engine::Resources::Load<engine::Template>(path);
+  if (!tmpl) {
+    engine::Log::Error("StageController: stage template " + path + " could not be loaded");
+    return;
+  }
+  engine::Ref<engine::GameObject> stage =
+      engine::Instantiate(*tmpl, engine::Vector3::zero(), engine::Quaternion::identity(), transform());
+  if (!stage) return;
+  active_stage_ = stage->transform();
+
+  Transform* player = stage->transform()->Find("Player");
+  Transform* enemies_root = stage->transform()->Find("Enemies");
+  if (!player || !enemies_root) {
+    engine::Log::Error("StageController: " + path + " needs the children \"Player\" and \"Enemies\"");
+    return;
+  }
+  active_player_ = player;
+  if (auto* pc = player->GetComponent<PlayerController>()) {
+    pc->SetGameView(game_view_.get());
+    pc->SetStageController(this);
+    pc->SetCamera(camera_.get());
+    pc->SetActiveStage(active_stage_.get());
+    pc->Init();
+  }
+  if (camera_) camera_->set_position(player->position());
+
+  // The shuffle draws from the whole list at every step, as the stage data were tuned with.
+  int order[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  for (int i = 8; i >= 1; --i) std::swap(order[i], order[engine::Random::Range(0, 9)]);
+  int count = engine::Random::RangeInclusive(6, 9);
+  if (num_ > n - 1) {
+    if (enemies_root->childCount() < 9) {
+      engine::Log::Error("StageController: " + path + " needs at least nine enemies to be replayed");
+      return;
+    }
+    for (Transform* e : enemies_root->children()) e->gameObject()->SetActive(false);
+    for (int i = 0; i < count; ++i) enemies_root->GetChild(order[i])->gameObject()->SetActive(true);
+  }
+
+  Transform* rock_area = stage->transform()->Find("RockArea");
+  std::vector<Transform*> children = enemies_root->children();
+  for (Transform* e : children) {
+    if (!e->gameObject()->activeInHierarchy()) continue;
+    enemies_.push_back(e);
+    if (auto* tall = e->GetComponent<EnemyController>()) {
+      tall->SetStageController(this);
+      tall->SetPlayer(player);
+      tall->SetRockArea(rock_area);
+      tall->AddDamage = [this] { AddDamage(); };
+      tall->TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
+      tall->CheckClear = [this] { CheckClear(); };
+      tall->Failed = [this] { Failed(); };
+      tall->StartHitStop = [this] { StartHitStop(); };
+      tall->Init();
+    } else if (auto* small = e->GetComponent<SmallEnemyController>()) {
+      small->SetStageController(this);
+      small->SetPlayer(player);
+      small->AddDamage = [this] { AddDamage(); };
+      small->CheckClear = [this] { CheckClear(); };
+      small->Failed = [this] { Failed(); };
+      small->StartHitStop = [this] { StartHitStop(); };
+      small->Init();
+    }
+  }
+
+  damage_cnt_ = 0;
+  if (game_view_) game_view_->ControlEnemyAmount(false);
+  clear_ = false;
+  failed_ = false;
+}
+
+void StageController::AddDamage() {
+  if (game_view_ && game_view_->video_mode_) return;
+  ++damage_cnt_;
+  if (game_view_) game_view_->ControlDamageScreen();
+  if (camera_)
+    if (Transform* cam = camera_->Find("Center/Rot/Zoom/MainCamera"))
+      if (auto* shaker = cam->GetComponent<CameraShaker>()) shaker->StartShake(0.4f, 0.8f, 0.1f);
+  if (damage_cnt_ >= damage_dead_) Failed();
+  if (AudioSourceManager* audio = AudioSourceManager::Find()) audio->PlaySE("PlayerDamaged");
+}
+
+void StageController::Failed() {
+  if (failed_ || clear_) return;
+  failed_ = true;
+  if (game_view_) StartCoroutine(game_view_->Failed());
+}
+
+void StageController::CheckClear() {
+  if (clear_ || failed_) return;
+  for (const auto& e : enemies_) {
+    if (!e || !e->CompareTag("Dead")) {
+      if (game_view_) game_view_->ControlEnemyAmount(true);
+      return;
+    }
+  }
+  clear_ = true;
+  if (game_view_) {
+    StartCoroutine(game_view_->Clear());
+    game_view_->ControlEnemyAmount(true);
+  }
+}
+
+void StageController::SetGameView(GameView* script) { game_view_ = script; }
+
+int StageController::GetKillEnemyAmount() const {
+  int n = 0;
+  for (const auto& e : enemies_) n += e && e->CompareTag("Dead");
+  return n;
+}
+
+float StageController::GetRemainHP() const {
+  return 1.0f - static_cast<float>(damage_cnt_) / static_cast<float>(damage_dead_);
+}
+
+void StageController::StartHitStop() {
+  if (hit_stop_) return;
+  hit_stop_ = true;
+  StartCoroutine(HitStop());
+}
+
+engine::Routine StageController::HitStop() {
+  engine::Time::set_timeScale(0.0f);
+  co_await engine::WaitForSecondsRealtime(0.1);
+  engine::Time::set_timeScale(1.0f);
+  hit_stop_ = false;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+class GameView;
+
+/// Turns a stage number into a playable stage and referees it: wires the template's player and
+/// enemies, counts the player's hits, decides failure (five hits) or clear (every enemy "Dead")
+/// exactly once per stage, and runs the short global freeze (hit stop) enemies ask for.
+class StageController : public engine::Behaviour {
+ public:
+  /// Replaces the current stage with "Stage/" + stage_adress_[num_ mod n]. Numbers past the end
+  /// of the list reuse templates with a random 6 to 9 of their first nine enemies.
+  void GenerateStage(int num_);
+  void AddDamage();
+  void CheckClear();
+  void Failed();
+  void StartHitStop();
+
+  void SetNewerBullet(engine::Transform* bullet_) { newer_active_bullet_ = bullet_; }
+  engine::Transform* GetNewerBullet() const { return newer_active_bullet_.get(); }
+  float GetRemainHP() const;
+  int GetKillEnemyAmount() const;
+  int GetTotalEnemyAmount() const { return static_cast<int>(enemies_.size()); }
+  bool GetClear() const { return clear_; }
+  bool GetFailed() const { return failed_; }
+  int GetDamageCount() const { return damage_cnt_; }
+  void SetGameView(GameView* script);
+  void SetCamera(engine::Transform* camera) { camera_ = camera; }
+  engine::Transform* GetActiveStage() const { return active_stage_.get(); }
+  engine::Transform* GetActivePlayer() const { return active_player_.get(); }
+  const std::vector<engine::Ref<engine::Transform>>& GetEnemies() const { return enemies_; }
+  bool GetHitStop() const { return hit_stop_; }
+
+  /// Set by the stage session; handed on to every tall enemy.
+  std::function<void()> TriggerOnHeadShot = [] {};
+
+  std::vector<std::string> stage_adress_;
+
+  static void Describe(engine::TypeBuilder<StageController>& b);
+
+ private:
+  engine::Routine HitStop();
+
+  engine::Ref<GameView> game_view_;
+  engine::Ref<engine::Transform> active_stage_;
+  engine::Ref<engine::Transform> active_player_;
+  engine::Ref<engine::Transform> camera_;
+  engine::Ref<engine::Transform> newer_active_bullet_;
+  std::vector<engine::Ref<engine::Transform>> enemies_;
+  int damage_cnt_ = 0;
+  int damage_dead_ = 5;
+  bool clear_ = false;
+  bool failed_ = false;
+  bool hit_stop_ = false;
+};
+
+}  // namespace game
