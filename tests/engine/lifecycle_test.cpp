@@ -205,7 +205,8 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
   DontDestroyOnLoad(keep);
   Ref<GameObject> keep_ref = keep;
   Ref<GameObject> gone = engine().CreateGameObject("Gone");
-  ASSERT_TRUE(engine().scenes().LoadSceneNow("Scenes/Boot")) << log().Dump();
+  ASSERT_TRUE(engine().scenes().LoadSceneNow("Test/EmptyScene")) << log().Dump();
+  EXPECT_NE(GameObject::Find("Fresh"), nullptr);
   EXPECT_TRUE(keep_ref);
   EXPECT_FALSE(gone);
 }
