@@ -18,7 +18,7 @@ class FirebaseSdk : public engine::EngineModule {
   struct Config {
     /// Frames between the start of a dependency check and the frame in which it completes
     /// (its continuations run at the start of that frame). At least 1.
-    int dependency_check_frames = 3;
+    int dependency_check_frames = 1;
     /// What the check answers; anything but Available makes Firebase unusable for the run.
     DependencyStatus dependency_status = DependencyStatus::Available;
   };
