@@ -8,7 +8,11 @@ engine::Routine ResourceCacheText::_StartReadFromNetwork() {
   current_state = STATE::READING;
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     std::shared_ptr<HttpGet> request = HttpGet::Start(asset_path, http_options_);
-    co_await engine::WaitUntil([request] { return request->done(); });
+    // A named awaitable: g++ 12 destroys the captures of a lambda written inside a co_await
+    // expression twice. `request` lives in this frame for as long as the wait.
+    const HttpGet* pending = request.get();
+    engine::WaitUntil finished([pending] { return pending->done(); });
+    co_await finished;
     const HttpGet::Result& r = request->result();
     if (r.success) {
       auto downloaded = std::make_shared<engine::TextAsset>();
