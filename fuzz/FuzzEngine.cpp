@@ -18,6 +18,11 @@ namespace fuzzing {
 namespace fs = std::filesystem;
 
 namespace {
+bool LogShown() {
+  static const bool shown = std::getenv("TALLORDER_FUZZ_LOG") != nullptr;
+  return shown;
+}
+
 struct DataDir {
   fs::path path;
   DataDir() {
@@ -50,7 +55,7 @@ void Violation(std::string_view what) {
 
 void Refused(const std::exception& error, std::string_view file) {
   std::string_view what = error.what();
-  engine::Log::Error(what);
+  if (LogShown()) std::fprintf(stderr, "[refused] %s\n", error.what());
   if (what.find(file) == std::string_view::npos && what.find(".json") == std::string_view::npos)
     Violation(std::string("a refusal that names no file: ") + error.what());
 }
@@ -61,8 +66,7 @@ FuzzEngine::FuzzEngine() {
   cfg.data_dir = FuzzDataDir();
   cfg.seed = 1;
   engine_ = std::make_unique<engine::Engine>(cfg);
-  static const bool show_log = std::getenv("TALLORDER_FUZZ_LOG") != nullptr;
-  if (show_log)
+  if (LogShown())
     engine_->log_sinks().Add([](engine::LogLevel level, const std::string& text) {
       std::fprintf(stderr, "[%s] %s\n", engine::LogLevelName(level), text.c_str());
     });
