@@ -25,6 +25,14 @@ const char* UsageText() {
          "  --scene NAME        scene to start (default Scenes/Boot)\n"
          "  --events            print every analytics, ad, log and application event as one\n"
          "                      JSON line on standard output\n"
+         "  --window WxH        open the window at W x H screen points (default 540x960; the\n"
+         "                      window opens by default when a display is available)\n"
+         "  --screenshot FILE   draw frame --at-frame N (default 1) into the PNG FILE and exit\n"
+         "  --at-frame N        the frame --screenshot takes\n"
+         "  --bench-frames N    run N frames in the window without waiting, report the median and\n"
+         "                      99th-percentile frame time and exit\n"
+         "  --script FILE       replay recorded pointer input: JSON lines\n"
+         "                      {\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
          "  --help              this text\n";
 }
 
@@ -68,10 +76,48 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--assets");
       if (!v) return std::nullopt;
       o.assets = v;
+    } else if (a == "--script") {
+      const char* v = value("--script");
+      if (!v) return std::nullopt;
+      o.script = v;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return std::nullopt;
       o.scene = v;
+    } else if (a == "--window") {
+      const char* v = value("--window");
+      if (!v) return std::nullopt;
+      std::string sv = v;
+      auto x = sv.find('x');
+      if (x == std::string::npos || !ParseNumber(sv.substr(0, x).c_str(), o.window_width) ||
+          !ParseNumber(sv.substr(x + 1).c_str(), o.window_height) || o.window_width < 64 || o.window_height < 64 ||
+          o.window_width > 16384 || o.window_height > 16384) {
+        error = std::string("--window: not a size WxH (64 to 16384 each): ") + v;
+        return std::nullopt;
+      }
+      o.window_given = true;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = v;
+      if (o.screenshot.empty()) {
+        error = "--screenshot: needs a file name";
+        return std::nullopt;
+      }
+    } else if (a == "--at-frame") {
+      const char* v = value("--at-frame");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(v, o.at_frame) || o.at_frame < 1) {
+        error = std::string("--at-frame: not a frame number (1 or more): ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--bench-frames") {
+      const char* v = value("--bench-frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(v, o.bench_frames) || o.bench_frames < 1) {
+        error = std::string("--bench-frames: not a frame count (1 or more): ") + v;
+        return std::nullopt;
+      }
     } else {
       error = "unknown option: " + a + " (see --help)";
       return std::nullopt;

@@ -17,7 +17,17 @@ struct Options {
   std::string data_dir;
   std::string assets;
   std::string scene = "Scenes/Boot";
+  std::string script;  // recorded pointer input to replay
   std::vector<std::string> extra;  // options later subsystems read (name, value pairs flattened)
+
+  // The window frontend.
+  int window_width = 540, window_height = 960;
+  bool window_given = false;  // --window WxH
+  std::string screenshot;     // --screenshot FILE: draw frame `at_frame` into FILE and exit
+  std::int64_t at_frame = 1;
+  std::int64_t bench_frames = 0;  // --bench-frames N: time N frames, report, exit
+  /// Whether an option asks for the window (it then does not fall back to headless).
+  bool WindowRequested() const { return window_given || !screenshot.empty() || bench_frames > 0; }
 };
 
 /// Parses argv. On a bad option returns nullopt and sets `error` to a message naming it.

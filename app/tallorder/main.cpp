@@ -6,7 +6,10 @@
 #include "Options.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/assets/LoadError.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
 
 #ifdef TALLORDER_HAS_GAME
 #include "game/GameTypes.h"
@@ -41,6 +44,14 @@ int main(int argc, char** argv) {
   game::RegisterTypes(engine.types());
   game::RunStartupHooks();
 #endif
+  if (!opts->script.empty()) {
+    try {
+      engine::InputState::Of(engine).PlayScript(engine::LoadInputScript(opts->script));
+    } catch (const engine::LoadError& e) {
+      std::fprintf(stderr, "tallorder: %s\n", e.what());
+      return 2;
+    }
+  }
   if (!engine.scenes().LoadSceneNow(opts->scene)) {
     std::fprintf(stderr, "tallorder: the scene %s could not be loaded (see the log above)\n", opts->scene.c_str());
     return 1;

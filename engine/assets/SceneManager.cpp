@@ -19,7 +19,7 @@ bool SceneManager::LoadSceneNow(const std::string& path) {
     Log::Error(std::string("Scene could not be loaded: ") + e.what());
     return false;
   }
-  for (auto& m : engine_.modules()) m->OnSceneUnload();
+  for (std::size_t i = 0; i < engine_.modules().size(); ++i) engine_.modules()[i]->OnSceneUnload();
   engine_.DestroySceneObjects();
   active_ = path;
   try {

@@ -402,6 +402,11 @@ void Engine::DestroySceneObjects() {
 
 // --- frame loop ------------------------------------------------------------------------------------
 
+void Engine::ForEachModule(void (EngineModule::*hook)()) {
+  // By index: a hook may add a module (a first physics body made by a click), which grows the list.
+  for (std::size_t i = 0; i < modules_.size(); ++i) (modules_[i].get()->*hook)();
+}
+
 void Engine::Step(double real_dt) {
   Engine* saved = current_engine;
   current_engine = this;
@@ -414,30 +419,30 @@ void Engine::Step(double real_dt) {
   t.delta_time = dt;
   t.time += dt;
 
-  for (auto& m : modules_) m->OnFrameBegin();
+  ForEachModule(&EngineModule::OnFrameBegin);
   RunStarts();
   while (t.fixed_time + t.fixed_delta_time <= t.time + 1e-9) {
     t.fixed_time += t.fixed_delta_time;
     t.in_fixed_step = true;
     RunList(kFixedList);
-    for (auto& m : modules_) m->OnFixedStep();
+    ForEachModule(&EngineModule::OnFixedStep);
     routines_->RunFixed();
     t.in_fixed_step = false;
     RunStarts();
   }
-  for (auto& m : modules_) m->OnBeforeUpdate();
+  ForEachModule(&EngineModule::OnBeforeUpdate);
   RunStarts();
   RunList(kUpdateList);
   routines_->RunFrame(t.frame_count, t.time, t.realtime);
-  for (auto& m : modules_) m->OnAnimate();
+  ForEachModule(&EngineModule::OnAnimate);
   RunList(kLateList);
-  for (auto& m : modules_) m->OnRender();
+  ForEachModule(&EngineModule::OnRender);
   routines_->RunEndOfFrame();
   ProcessDestroys();
   scenes_->ProcessPendingLoad();
   CompactLists();
   prefs_->FlushIfDirty();
-  for (auto& m : modules_) m->OnFrameEnd();
+  ForEachModule(&EngineModule::OnFrameEnd);
   current_engine = saved ? saved : this;
 }
 

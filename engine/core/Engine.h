@@ -141,6 +141,7 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void CompactLists();
   void AddRoot(GameObject* go);
+  void ForEachModule(void (EngineModule::*hook)());
   void RemoveRoot(GameObject* go);
 
   EngineConfig config_;
