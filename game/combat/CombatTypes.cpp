@@ -9,6 +9,11 @@
 
 namespace game {
 
+// The giants (tall enemies, body parts, rocks) and the arena (player, small enemies, props)
+// register their own types.
+void RegisterGiantTypes(engine::TypeRegistry& r);
+void RegisterArenaTypes(engine::TypeRegistry& r);
+
 void RegisterCombatTypes(engine::TypeRegistry& r) {
   r.Register<CameraShaker>("CameraShaker");
   r.Register<AudioSourceManager>("AudioSourceManager");
@@ -17,6 +22,8 @@ void RegisterCombatTypes(engine::TypeRegistry& r) {
   r.Register<PlayerController>("PlayerController");
   r.Register<EnemyController>("EnemyController");
   r.Register<SmallEnemyController>("SmallEnemyController");
+  RegisterGiantTypes(r);
+  RegisterArenaTypes(r);
 }
 
 }  // namespace game
