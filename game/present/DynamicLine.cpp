@@ -4,6 +4,10 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshFilter.h"
+
 namespace game {
 
 using engine::Vector2;
@@ -12,9 +16,10 @@ using engine::Vector3;
 namespace {
 
 // Builds the quads; `uvs(i, out)` appends the four texture coordinates of segment i.
-DynamicLine::Geometry Build(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd, Vector3 offset,
+engine::Mesh Build(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd, Vector3 offset,
                             const std::function<void(int, std::vector<Vector2>&)>& uvs) {
-  DynamicLine::Geometry g;
+  engine::Mesh g;
+  g.name = "DynamicLine";
   if (pos_list.size() < 2) return g;
   const float h = wd / 2.0f;
   const std::size_t segments = pos_list.size() - 1;
@@ -44,7 +49,7 @@ Vector3 DynamicLine::CalcSideVec(Vector3 p_0, Vector3 p_1, Vector3 up_vec) {
   return Vector3::Cross((p_1 - p_0).normalized(), up_vec.normalized()).normalized();
 }
 
-DynamicLine::Geometry DynamicLine::BuildLine(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
+engine::Mesh DynamicLine::BuildLine(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
                                              Vector3 offset, int skip_num) {
   // A negative skip count would make the period zero or negative; it means "no gaps".
   const int period = std::max(skip_num, 0) + 1;
@@ -57,7 +62,7 @@ DynamicLine::Geometry DynamicLine::BuildLine(const std::vector<Vector3>& pos_lis
   });
 }
 
-DynamicLine::Geometry DynamicLine::BuildLineRepeat(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
+engine::Mesh DynamicLine::BuildLineRepeat(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
                                                    Vector3 offset, float tex_scale) {
   return Build(pos_list, up_vec, wd, offset, [tex_scale](int i, std::vector<Vector2>& uv) {
     const float v = static_cast<float>(i - 1) * tex_scale;
@@ -75,6 +80,13 @@ void DynamicLine::CreateLineRepeat(const std::vector<Vector3>& pos_list, Vector3
   Assign(BuildLineRepeat(pos_list, up_vec, wd, offset, tex_scale));
 }
 
-void DynamicLine::Assign(Geometry g) { geometry_ = std::move(g); }
+void DynamicLine::Assign(engine::Mesh m) {
+  auto* filter = GetComponent<engine::MeshFilter>();
+  if (!filter) {
+    engine::Log::Error("DynamicLine: no MeshFilter on \"" + name() + "\"");
+    return;
+  }
+  filter->set_mesh(std::move(m));
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Mesh.h"
 
 namespace game {
 
@@ -12,17 +13,10 @@ namespace game {
 /// a path line, dashed (CreateLine) or with a texture repeating along it (CreateLineRepeat).
 class DynamicLine : public engine::Behaviour {
  public:
-  /// Vertex data of a ribbon, in the order the mesh receives it (one sub-mesh).
-  struct Geometry {
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Vector3> normals;
-    std::vector<engine::Vector2> uv;
-    std::vector<std::int32_t> triangles;
-  };
-
   /// A ribbon of width `wd` along `pos_list`, facing `up_vec`, shifted by `offset`. Segment i
   /// (1-based) carries the whole texture when i is a multiple of skip_num + 1 and only its top row
-  /// otherwise, which draws a dashed line. Fewer than two points give an empty mesh.
+  /// otherwise, which draws a dashed line. Fewer than two points give an empty mesh. The mesh goes
+  /// to the object's MeshFilter (an error is logged when there is none).
   void CreateLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd, engine::Vector3 offset,
                   int skip_num);
   /// As CreateLine, but the texture runs along the line, `tex_scale` of it per segment.
@@ -32,18 +26,14 @@ class DynamicLine : public engine::Behaviour {
   /// direction is shorter than 1e-5.
   static engine::Vector3 CalcSideVec(engine::Vector3 p_0, engine::Vector3 p_1, engine::Vector3 up_vec);
 
-  /// The geometry the two Create calls build, without a scene object.
-  static Geometry BuildLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
+  /// The meshes the two Create calls build, without a scene object. The quads face `up_vec`.
+  static engine::Mesh BuildLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
                             engine::Vector3 offset, int skip_num);
-  static Geometry BuildLineRepeat(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
+  static engine::Mesh BuildLineRepeat(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
                                   engine::Vector3 offset, float tex_scale);
 
-  /// The last ribbon built by this component.
-  const Geometry& geometry() const { return geometry_; }
-
  private:
-  void Assign(Geometry g);
-  Geometry geometry_;
+  void Assign(engine::Mesh m);
 };
 
 }  // namespace game

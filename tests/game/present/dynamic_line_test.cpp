@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "engine/render/MeshFilter.h"
 #include "game/present/DynamicLine.h"
+#include "tests/support/SceneFixture.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -36,7 +38,7 @@ TEST(DynamicLineTest, SideVectorIsUnitCrossOfDirectionAndUp) {
 TEST(DynamicLineTest, RibbonAlongBentPolyline) {
   // Forward 2, then right 2; width 1; lifted by 0.5.
   const std::vector<Vector3> path = {{0, 0, 0}, {0, 0, 2}, {2, 0, 2}};
-  DynamicLine::Geometry g = DynamicLine::BuildLine(path, {0, 1, 0}, 1.0f, {0, 0.5f, 0}, 0);
+  engine::Mesh g = DynamicLine::BuildLine(path, {0, 1, 0}, 1.0f, {0, 0.5f, 0}, 0);
   const std::vector<Vector3> want = {
       // segment 1: side (-1, 0, 0) at both ends
       {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 2}, {-0.5f, 0.5f, 2},
@@ -74,14 +76,31 @@ TEST(DynamicLineTest, DashesAndRepeatingTexture) {
              {0, 1}, {1, 1}, {0, 1.5f}, {1, 1.5f}, {0, 1.5f}, {1, 1.5f}, {0, 2}, {1, 2}});
 }
 
-TEST(DynamicLineTest, ComponentKeepsLastRibbonAndShortPathsAreEmpty) {
-  DynamicLine line;
-  line.CreateLineRepeat({{0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 2.0f, {}, 1.0f);
-  EXPECT_EQ(line.geometry().vertices.size(), 4u);
-  EXPECT_EQ(line.geometry().triangles.size(), 6u);
-  line.CreateLine({{0, 0, 0}}, {0, 1, 0}, 2.0f, {}, 0);
-  EXPECT_TRUE(line.geometry().vertices.empty());
-  EXPECT_TRUE(line.geometry().triangles.empty());
+using DynamicLineSceneTest = testing_support::SceneFixture;
+
+TEST_F(DynamicLineSceneTest, RibbonGoesToMeshFilterFacingUp) {
+  auto* go = engine().CreateGameObject("Path");
+  auto* filter = go->AddComponent<engine::MeshFilter>();
+  auto* line = go->AddComponent<DynamicLine>();
+  line->CreateLine({{0, 0, 0}, {0, 0, 3}, {2, 0, 5}, {2, 0, 9}}, {0, 1, 0}, 0.5f, {}, 1);
+  ASSERT_NE(filter->mesh(), nullptr);
+  const engine::Mesh& m = *filter->mesh();
+  EXPECT_EQ(m.Check(), "");
+  EXPECT_EQ(m.vertices.size(), 12u);
+  ASSERT_EQ(m.triangles.size(), 18u);
+  // Every triangle's front face looks along the up vector.
+  for (std::size_t t = 0; t < m.triangles.size(); t += 3) {
+    Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]], c = m.vertices[m.triangles[t + 2]];
+    EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, c - a), {0, 1, 0}), 0.0f) << "triangle " << t / 3;
+  }
+
+  // A single point makes an empty mesh; without a filter the failure is reported.
+  line->CreateLine({{0, 0, 0}}, {0, 1, 0}, 2.0f, {}, 0);
+  EXPECT_TRUE(filter->mesh()->vertices.empty());
+  EXPECT_TRUE(filter->mesh()->triangles.empty());
+  auto* bare = engine().CreateGameObject("Bare")->AddComponent<DynamicLine>();
+  bare->CreateLineRepeat({{0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 1.0f, {}, 1.0f);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "DynamicLine: no MeshFilter on \"Bare\""));
 }
 
 }  // namespace
