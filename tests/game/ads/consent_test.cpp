@@ -152,7 +152,9 @@ TEST_F(ConsentTest, RunnerWaitsForAFormLoadAndAReShowWhileLoadingReportsTwice) {
   for (int i = 0; i < 120 && results.size() < 2; ++i) {
     Step();
     c.runner().Update();
-    if (c.module().GetConsentFormStatus() != kestrel::UmpModule::ConsentFormStatus::Loading) EXPECT_EQ(answered, 1);
+    if (c.module().GetConsentFormStatus() != kestrel::UmpModule::ConsentFormStatus::Loading) {
+      EXPECT_EQ(answered, 1);
+    }
   }
   EXPECT_EQ(results, (std::vector<UmpAsyncRunner::FormResult>{UmpAsyncRunner::FormResult::LoadError, UmpAsyncRunner::FormResult::Close}));
 }
