@@ -173,6 +173,13 @@ TEST_F(DummyTest, RectanglePlacedWhenShownAtTheRequestedPixels) {
   EXPECT_NEAR(size.x, r.width, 0.5f);
   EXPECT_NEAR(size.y, r.height, 0.5f);
   EXPECT_GT(size.x, 0.0f);
+
+  // A position taken from a UI rectangle puts the ad right over it.
+  auto* canvas = body->canvas();
+  const kestrel::PxRectanglePosition same = kestrel::PxRectanglePosition::CreateFromRectTransform(*canvas, *body);
+  AdManagerAccess::ShowRectangle(same);
+  EXPECT_NEAR(body->screenRect().x, r.x, 0.5f);
+  EXPECT_NEAR(body->screenRect().y, r.y, 0.5f);
 }
 
 TEST_F(DummyTest, RegainingFocusShowsTheAppOpenAdEachTime) {
