@@ -29,6 +29,7 @@ namespace {
 constexpr float kTouchDistance = 0.01f;
 // "Unlimited" ray length: far beyond any stage, short enough for float precision at the hit.
 constexpr float kMaxRayLength = 1.0e4f;
+constexpr float kFriction = 0.6f;
 constexpr short kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr short kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr short kAllMask = btBroadphaseProxy::AllFilter;
@@ -234,6 +235,7 @@ struct PhysicsWorld::Impl {
     // A static collider or a trigger: its own object, placed at its centre.
     c.local = btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(scale, col->center())));
     c.object = std::make_unique<btCollisionObject>();
+    c.object->setFriction(kFriction);
     c.object->setCollisionShape(c.shape.get());
     c.object->setUserPointer(&c);
     c.object->setUserIndex3(detail::kColliderObject);
@@ -909,9 +911,15 @@ void PhysicsWorld::SyncTransforms() { impl_->PushTransforms(true); }
 
 void PhysicsWorld::SyncStructure() { impl_->SyncStructure(); }
 
-std::size_t PhysicsWorld::bullet_object_count() const { return static_cast<std::size_t>(impl_->world.getNumCollisionObjects()); }
+std::size_t PhysicsWorld::bullet_object_count() {
+  impl_->SyncStructure();
+  return static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+}
 
-std::size_t PhysicsWorld::bullet_constraint_count() const { return static_cast<std::size_t>(impl_->world.getNumConstraints()); }
+std::size_t PhysicsWorld::bullet_constraint_count() {
+  impl_->SyncStructure();
+  return static_cast<std::size_t>(impl_->world.getNumConstraints());
+}
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return impl_->world; }
 
@@ -927,7 +935,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   b.slot = m.bodies.size();
   b.layer = rb->gameObject()->layer();
   btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, &m.empty_shape, btVector3(0.1f, 0.1f, 0.1f));
-  info.m_friction = 0.6f;
+  info.m_friction = kFriction;
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex2(static_cast<int>(b.id));
@@ -951,7 +959,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     if (c->rec_) c->rec_->resolve_pending = true;
   for (auto& j : m.joints)
     if (!j->constraint) j->dirty = true;
-  m.RebuildBody(b);
+  // The body enters Bullet at the next sync, with its shape; until then forces and velocities
+  // still act on it.
   if (!rb->isKinematic()) {
     b.body->setLinearVelocity(ToBt(rb->pending_velocity_));
     b.body->setAngularVelocity(ToBt(rb->pending_angular_velocity_));

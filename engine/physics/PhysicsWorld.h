@@ -60,9 +60,9 @@ class PhysicsWorld final : public EngineModule {
   /// Takes in component changes and pushes changed transforms into Bullet now.
   void SyncTransforms();
 
-  /// Counts of what is in the Bullet world (tests and diagnostics).
-  std::size_t bullet_object_count() const;
-  std::size_t bullet_constraint_count() const;
+  /// Counts of what is in the Bullet world once pending changes are taken in (tests, diagnostics).
+  std::size_t bullet_object_count();
+  std::size_t bullet_constraint_count();
   btDiscreteDynamicsWorld& bullet_world();
 
   struct Impl;
