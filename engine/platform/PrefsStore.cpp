@@ -149,6 +149,9 @@ void PrefsStore::Load() const {
   } catch (const LoadError& e) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     fs::path aside = file_.parent_path() / ("prefs.corrupt-" + std::to_string(stamp));
+    // A copy set aside earlier in the same second is kept too.
+    for (int n = 2; fs::exists(aside, ec); ++n)
+      aside = file_.parent_path() / ("prefs.corrupt-" + std::to_string(stamp) + "-" + std::to_string(n));
     fs::rename(file_, aside, ec);
     Log::Error(std::string("Preferences store is corrupt: ") + e.what() + "; kept as " + (ec ? file_.string() : aside.string()));
   }
@@ -210,6 +213,8 @@ bool PrefsStore::Save() {
   if (!WriteAllAndSync(tmp, Serialize(values_), err)) {
     fs::remove(tmp, ec);
     Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
+    dirty_ = true;
+    retry_after_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     return false;
   }
   if (fs::exists(file_, ec)) {
@@ -220,6 +225,8 @@ bool PrefsStore::Save() {
     err = std::strerror(errno);
     fs::remove(tmp, ec);
     Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
+    dirty_ = true;
+    retry_after_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     return false;
   }
   SyncDir(dir.empty() ? fs::path(".") : dir);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@ namespace engine {
 /// never a mix; the previous store is kept as "<file>.bak". A store that cannot be parsed is
 /// reported with its path and moved aside as "prefs.corrupt-<time>", never overwritten; the backup
 /// is used when it is sound, else the store starts empty. A failed write is logged and keeps the
-/// old file; the values stay in memory and the next change or Save tries again.
+/// old file; the values stay in memory, unsaved, and later frames try again.
 class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -33,10 +34,15 @@ class PrefsStore {
   /// Writes now; false (and an error in the log) if the store could not be written.
   bool Save();
   /// Writes if anything changed since the last write (the engine calls this at the end of a frame).
+  /// After a failed write the store stays unsaved and this tries again at most once a second, so
+  /// a full disk is neither hammered nor logged every frame.
   void FlushIfDirty() {
+    if (dirty_ && std::chrono::steady_clock::now() >= retry_after_) Save();
+  }
+  /// Writes whatever is unsaved now, failure or not (the engine's shutdown).
+  void Flush() {
     if (dirty_) Save();
   }
-  void Flush() { FlushIfDirty(); }
 
   const std::filesystem::path& file() const { return file_; }
   const std::map<std::string, Value>& values() const { return Values(); }
@@ -57,6 +63,7 @@ class PrefsStore {
   mutable std::map<std::string, Value> values_;
   mutable bool loaded_ = false;
   mutable bool dirty_ = false;
+  std::chrono::steady_clock::time_point retry_after_{};
 };
 
 /// The engine's static preferences interface over the current engine's store.
