@@ -234,6 +234,7 @@ int Frontend::Run() {
   const bool bench = options_.bench_frames > 0;
   Clock::time_point last = Clock::now();
   Clock::time_point deadline = last;
+  Clock::time_point previous_start = last;
   bool first = true;
   for (;;) {
     Clock::time_point start = Clock::now();
@@ -259,7 +260,8 @@ int Frontend::Run() {
     window_->Swap();
     if (bench) glFinish();
     double frame_ms = Ms(Clock::now() - start);
-    recent_ms_.push_back(Ms(start - (recent_ms_.empty() ? start : start)) + frame_ms);
+    if (frame > 1) recent_ms_.push_back(Ms(start - previous_start));
+    previous_start = start;
     if (recent_ms_.size() > 60) recent_ms_.erase(recent_ms_.begin());
 
     if (bench) {

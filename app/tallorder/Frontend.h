@@ -62,7 +62,6 @@ class Frontend {
   std::unordered_map<std::int64_t, int> fingers_;  // SDL finger id -> pointer id
   bool debug_shown_ = false;
   std::vector<double> recent_ms_;  // frame-to-frame times for the statistics display
-  double last_frame_ms_ = 0.0;
   engine::gl::FrameTimes bench_;
 };
 

@@ -123,6 +123,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
   }
+  if (o.headless && o.WindowRequested()) {
+    error = "--headless does not go with --window, --screenshot or --bench-frames";
+    return std::nullopt;
+  }
   return o;
 }
 

@@ -11,6 +11,11 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 
+#ifdef TALLORDER_HAS_WINDOW
+#include <memory>
+
+#include "Frontend.h"
+#endif
 #ifdef TALLORDER_HAS_GAME
 #include "game/GameTypes.h"
 #include "sdk/EventStreamWriters.h"
@@ -32,8 +37,33 @@ int main(int argc, char** argv) {
   config.asset_root = opts->assets;
   config.data_dir = opts->data_dir;
   config.seed = opts->seed_given ? opts->seed : 0;
-  // The window frontend is not part of this build yet: every run is headless.
   config.headless = true;
+
+  // The window opens when asked for, or by default when a display is available; a window that
+  // was only a default falls back to a headless run. Screenshot and benchmark runs have no person
+  // at the window, so the engine stays "headless" for them (simulated viewers answer).
+#ifdef TALLORDER_HAS_WINDOW
+  std::unique_ptr<tallorder::Frontend> frontend;
+  if (!opts->headless && (opts->WindowRequested() || tallorder::DisplayAvailable())) {
+    frontend = std::make_unique<tallorder::Frontend>(*opts);
+    std::string window_error;
+    if (!frontend->OpenWindow(&window_error)) {
+      frontend.reset();
+      if (opts->WindowRequested()) {
+        std::fprintf(stderr, "tallorder: %s\n", window_error.c_str());
+        return 1;
+      }
+      std::fprintf(stderr, "tallorder: %s; running headless\n", window_error.c_str());
+    } else {
+      config.headless = !frontend->interactive();
+    }
+  }
+#else
+  if (opts->WindowRequested()) {
+    std::fprintf(stderr, "tallorder: this build has no window (SDL2 or libepoxy was missing)\n");
+    return 2;
+  }
+#endif
 
   engine::Engine engine(config);
 #ifdef TALLORDER_HAS_GAME
@@ -52,10 +82,27 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#ifdef TALLORDER_HAS_WINDOW
+  if (frontend) {
+    std::string attach_error;
+    if (!frontend->Attach(engine, &attach_error)) {
+      std::fprintf(stderr, "tallorder: the window renderer could not start: %s\n", attach_error.c_str());
+      return 1;
+    }
+  }
+#endif
   if (!engine.scenes().LoadSceneNow(opts->scene)) {
     std::fprintf(stderr, "tallorder: the scene %s could not be loaded (see the log above)\n", opts->scene.c_str());
     return 1;
   }
+#ifdef TALLORDER_HAS_WINDOW
+  if (frontend) {
+    int code = frontend->Run();
+    engine.NotifyQuit();
+    frontend->Detach();
+    return code;
+  }
+#endif
 
   constexpr double kFrame = 1.0 / 60.0;
   int exit_code = 0;

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+/// A linked vertex + fragment shader program with cached uniform locations. Needs a current GL
+/// context for its whole life.
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  /// Compiles and links; false with the compiler's log in `error` (the program is then unusable).
+  bool Build(const char* name, const std::string& vertex, const std::string& fragment, std::string* error);
+  void Use() const { glUseProgram(id_); }
+  GLint Uniform(const char* name);
+  GLuint id() const { return id_; }
+
+ private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> uniforms_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,84 @@
+#include "engine/render/gl/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gl {
+
+namespace {
+constexpr int kPad = 1;  // empty texels around each glyph, so bilinear sampling never bleeds
+}
+
+GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {}
+
+float GlyphAtlas::BucketSize(float px) {
+  if (!(px > 0.0f)) return 1.0f;
+  px = std::min(px, 256.0f);
+  if (px <= 32.0f) return std::max(4.0f, std::round(px));
+  if (px <= 64.0f) return std::round(px / 4.0f) * 4.0f;
+  return std::round(px / 8.0f) * 8.0f;
+}
+
+void GlyphAtlas::BeginFrame() {
+  if (overflowed_) Clear();
+}
+
+void GlyphAtlas::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  glyphs_.clear();
+  shelf_y_ = shelf_h_ = pen_x_ = 0;
+  overflowed_ = false;
+  ++generation_;
+  dirty_y0_ = 0;
+  dirty_y1_ = size_;
+}
+
+bool GlyphAtlas::Place(int w, int h, int* x, int* y) {
+  if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return false;
+  if (pen_x_ + w + 2 * kPad > size_) {
+    shelf_y_ += shelf_h_;
+    shelf_h_ = 0;
+    pen_x_ = 0;
+  }
+  if (shelf_y_ + h + 2 * kPad > size_) return false;
+  *x = pen_x_ + kPad;
+  *y = shelf_y_ + kPad;
+  pen_x_ += w + 2 * kPad;
+  shelf_h_ = std::max(shelf_h_, h + 2 * kPad);
+  return true;
+}
+
+AtlasGlyph GlyphAtlas::Get(const FontFace& face, int glyph, float bucket_px) {
+  Key key{&face, glyph, static_cast<int>(std::lround(bucket_px * 10.0f))};
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  AtlasGlyph g;
+  g.metrics = face.Metrics(glyph, bucket_px);
+  int w = g.metrics.x1 - g.metrics.x0, h = g.metrics.y1 - g.metrics.y0;
+  if (w > 0 && h > 0) {
+    if (Place(w, h, &g.x, &g.y)) {
+      face.Rasterize(g.metrics, bucket_px, &pixels_[static_cast<std::size_t>(g.y) * size_ + g.x], size_);
+      g.placed = true;
+      if (dirty_y0_ >= dirty_y1_) {
+        dirty_y0_ = g.y;
+        dirty_y1_ = g.y + h;
+      } else {
+        dirty_y0_ = std::min(dirty_y0_, g.y);
+        dirty_y1_ = std::max(dirty_y1_, g.y + h);
+      }
+    } else {
+      overflowed_ = true;
+      return g;  // not cached: after the clear it gets its place
+    }
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+bool GlyphAtlas::TakeDirtyRows(int* y0, int* y1) {
+  if (dirty_y0_ >= dirty_y1_) return false;
+  *y0 = dirty_y0_;
+  *y1 = dirty_y1_;
+  dirty_y0_ = dirty_y1_ = 0;
+  return true;
+}
+
+}  // namespace engine::gl

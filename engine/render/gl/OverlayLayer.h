@@ -1,0 +1,187 @@
+#pragma once
+// Header-only on purpose: SDK stand-ins (which do not link the GL renderer) fill panels through
+// it, and the window draws them.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+/// A button of an overlay panel. Buttons sit in one row along the bottom of the panel unless
+/// `rect` gives a place (fractions of the panel, origin bottom-left).
+struct OverlayButton {
+  std::string label;
+  Color color{0.16f, 0.47f, 0.96f, 1.0f};
+  Color text_color = Color::white();
+  Rect rect{};  // empty: automatic place
+};
+
+/// Something a simulated SDK shows on top of the game and its UI (a full-screen ad, a banner, a
+/// consent form), drawn by the window and pressed by the player.
+struct OverlayPanel {
+  /// Stable from frame to frame: the pressed look and a press in progress follow it.
+  std::string id;
+  /// Fractions of the screen, origin bottom-left ({0, 0, 1, 1} = full screen).
+  Rect rect{0, 0, 1, 1};
+  /// Dims everything behind it and takes every press, inside it or not.
+  bool modal = false;
+  Color background{0.98f, 0.98f, 0.99f, 1.0f};
+  Color text_color{0.12f, 0.12f, 0.14f, 1.0f};
+  std::string title;
+  std::string message;
+  /// Small grey text in a corner ("Ad", a countdown).
+  std::string badge;
+  std::vector<OverlayButton> buttons;
+  /// A press and release on button `index`; on the panel's body (outside every button) when
+  /// `body_clickable`, with index -1. Runs on the main thread between frames.
+  std::function<void(int index)> on_press = [](int) {};
+  bool body_clickable = false;
+  /// Panels draw in ascending order; later ones are on top and hit first.
+  int order = 0;
+};
+
+/// Screen-pixel places of one panel's parts (origin bottom-left).
+struct OverlayPanelLayout {
+  Rect panel, title, message, badge;
+  std::vector<Rect> buttons;
+};
+
+/// The panels of one engine. Providers (one per simulated SDK) are asked for their panels once per
+/// drawn frame; pointer presses over a panel (anywhere, for a modal one) are taken by the layer and
+/// never reach the game's input, and a press keeps going to whoever took its down.
+///
+/// Providers and press callbacks run on the main thread; a provider must not add or remove
+/// providers.
+class OverlayLayer final : public EngineModule {
+ public:
+  using Provider = std::function<void(std::vector<OverlayPanel>&)>;
+
+  static OverlayLayer& Of(Engine& engine) { return engine.GetOrAddModule<OverlayLayer>(); }
+
+  int AddProvider(Provider p) {
+    providers_.push_back({next_id_, std::move(p)});
+    return next_id_++;
+  }
+  void RemoveProvider(int id) {
+    std::erase_if(providers_, [id](const Entry& e) { return e.id == id; });
+  }
+
+  /// Asks every provider for its panels; the result is what the next frame draws and hits.
+  const std::vector<OverlayPanel>& Refresh() {
+    panels_.clear();
+    for (const Entry& e : providers_) e.fn(panels_);
+    std::stable_sort(panels_.begin(), panels_.end(),
+                     [](const OverlayPanel& a, const OverlayPanel& b) { return a.order < b.order; });
+    return panels_;
+  }
+  const std::vector<OverlayPanel>& panels() const { return panels_; }
+
+  /// Places a panel's parts on a screen of `screen` pixels. `scale` is pixels per design unit
+  /// (the window passes its UI scale, so text and buttons keep their size on any screen).
+  static OverlayPanelLayout Layout(const OverlayPanel& p, Vector2 screen, float scale) {
+    OverlayPanelLayout l;
+    l.panel = Rect(p.rect.x * screen.x, p.rect.y * screen.y, p.rect.width * screen.x, p.rect.height * screen.y);
+    const float pad = 24.0f * scale;
+    const float button_h = std::min(88.0f * scale, std::max(0.0f, l.panel.height * 0.45f));
+    const float inner_w = std::max(0.0f, l.panel.width - 2 * pad);
+    const float title_h = p.title.empty() ? 0.0f : std::min(64.0f * scale, l.panel.height * 0.3f);
+    l.title = Rect(l.panel.x + pad, l.panel.yMax() - pad - title_h, inner_w, title_h);
+    l.badge = Rect(l.panel.x + 8.0f * scale, l.panel.yMax() - 36.0f * scale, 120.0f * scale, 28.0f * scale);
+    float buttons_top = l.panel.y;
+    int automatic = 0;
+    for (const OverlayButton& b : p.buttons) automatic += b.rect.width > 0 && b.rect.height > 0 ? 0 : 1;
+    const float gap = 16.0f * scale;
+    const float each_w = automatic > 0 ? std::max(0.0f, (inner_w - gap * (automatic - 1)) / automatic) : 0.0f;
+    int k = 0;
+    for (const OverlayButton& b : p.buttons) {
+      if (b.rect.width > 0 && b.rect.height > 0) {
+        l.buttons.emplace_back(l.panel.x + b.rect.x * l.panel.width, l.panel.y + b.rect.y * l.panel.height,
+                               b.rect.width * l.panel.width, b.rect.height * l.panel.height);
+      } else {
+        l.buttons.emplace_back(l.panel.x + pad + k * (each_w + gap), l.panel.y + pad, each_w, button_h);
+        buttons_top = l.panel.y + pad + button_h;
+        ++k;
+      }
+    }
+    float msg_top = l.title.y - (title_h > 0 ? pad * 0.5f : 0.0f);
+    float msg_bottom = buttons_top + pad;
+    l.message = Rect(l.panel.x + pad, msg_bottom, inner_w, std::max(0.0f, msg_top - msg_bottom));
+    return l;
+  }
+
+  // --- pointer routing (the window calls these with screen pixels, origin bottom-left) --------
+  void set_screen(Vector2 screen, float scale) {
+    screen_ = screen;
+    scale_ = scale;
+  }
+  /// True when the layer takes this press (the game must not see it, nor its moves and up).
+  bool PointerDown(Vector2 p) {
+    press_ = {};
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
+      OverlayPanelLayout l = Layout(*it, screen_, scale_);
+      if (!it->modal && !l.panel.Contains(p)) continue;
+      press_.active = true;
+      press_.panel = it->id;
+      press_.button = HitButton(l, p);
+      return true;
+    }
+    return false;
+  }
+  /// True while a press the layer took is going on.
+  bool PointerMove(Vector2 /*p*/) const { return press_.active; }
+  /// True when the press was the layer's; a release on the pressed button (or the clickable body)
+  /// calls the panel's on_press.
+  bool PointerUp(Vector2 p) {
+    if (!press_.active) return false;
+    Press done = press_;
+    press_ = {};
+    for (const OverlayPanel& panel : panels_) {
+      if (panel.id != done.panel) continue;
+      OverlayPanelLayout l = Layout(panel, screen_, scale_);
+      int b = HitButton(l, p);
+      if (b != done.button) break;
+      if (b >= 0 || (panel.body_clickable && l.panel.Contains(p))) {
+        auto fn = panel.on_press;  // the callback may change the providers' state
+        fn(b);
+      }
+      break;
+    }
+    return true;
+  }
+  /// The pressed button of a panel, for the pressed look: -1 for none.
+  int PressedButton(const std::string& panel_id) const {
+    return press_.active && press_.panel == panel_id ? press_.button : -1;
+  }
+
+ private:
+  static int HitButton(const OverlayPanelLayout& l, Vector2 p) {
+    for (std::size_t i = l.buttons.size(); i-- > 0;)
+      if (l.buttons[i].Contains(p)) return static_cast<int>(i);
+    return -1;
+  }
+  struct Entry {
+    int id;
+    Provider fn;
+  };
+  struct Press {
+    bool active = false;
+    std::string panel;
+    int button = -1;
+  };
+  std::vector<Entry> providers_;
+  int next_id_ = 1;
+  std::vector<OverlayPanel> panels_;
+  Vector2 screen_{1080, 1920};
+  float scale_ = 1.0f;
+  Press press_;
+};
+
+}  // namespace engine

@@ -1,0 +1,567 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/SceneShaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float kShadowDistance = 60.0f;  // world units of the view that receive shadows
+
+bool NameHas(const std::string& hay, const char* needle) {
+  std::string h = hay, n = needle;
+  std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return h.find(n) != std::string::npos;
+}
+
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+Color Scale(Color c, float s) { return Color(c.r * s, c.g * s, c.b * s, c.a); }
+
+// Inverse transpose of the upper 3x3 of `m`, column-major into out[9]; the identity for a
+// degenerate (zero-scaled) matrix, which then draws nothing visible anyway.
+void NormalMatrix(const Matrix4x4& m, float out[9]) {
+  float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+  float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+  float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+  float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+  float det = a * A + b * B + c * C;
+  if (std::fabs(det) < 1e-12f) {
+    const float id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(out, id, sizeof(id));
+    return;
+  }
+  // inverse = adj / det with adj = cofactor^T; its transpose is cofactor / det. Column-major:
+  // column j holds row entries (0..2, j).
+  float inv = 1.0f / det;
+  float cof[3][3] = {{A, B, C}, {D, E, F}, {G, H, I}};  // cof[row][col]
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) out[col * 3 + row] = cof[row][col] * inv;
+}
+
+struct Plane {
+  float a, b, c, d;
+};
+
+// Planes of a view-projection matrix (points inside have a*x + b*y + c*z + d >= 0).
+void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
+  auto row = [&](int r) { return Vector4{vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)}; };
+  Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  Vector4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+                  {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+                  {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+  for (int i = 0; i < 6; ++i) out[i] = {p[i].x, p[i].y, p[i].z, p[i].w};
+}
+
+bool BoxVisible(const Plane planes[6], Vector3 c, Vector3 e) {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    float r = e.x * std::fabs(p.a) + e.y * std::fabs(p.b) + e.z * std::fabs(p.c);
+    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
+  }
+  return true;
+}
+
+Matrix4x4 ViewMatrix(Vector3 pos, Quaternion rot) { return Matrix4x4::TRS(pos, rot, Vector3::one()).inverse(); }
+
+}  // namespace
+
+MaterialLook LookOf(const Material* m) {
+  MaterialLook look;
+  if (!m) {
+    look.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
+    return look;
+  }
+  look.color = m->HasProperty("_Color") ? m->GetColor("_Color") : Color::white();
+  look.shine = m->HasProperty("_ShnIntense") ? m->GetFloat("_ShnIntense") : 1.0f;
+  look.emission = m->HasProperty("_Emission") ? m->GetFloat("_Emission") : 0.0f;
+  const std::string& s = m->shader();
+  look.unlit = NameHas(s, "unlit");
+  look.additive = NameHas(s, "additive") || NameHas(s, "/add");
+  look.transparent = look.additive || NameHas(s, "transparent") || NameHas(s, "fade") || NameHas(s, "particle") ||
+                     look.color.a < 0.999f;
+  return look;
+}
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [k, m] : meshes_) Release(m);
+  for (auto& m : transient_) Release(*m);
+  if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+  if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+}
+
+bool SceneRenderer::Init(std::string* error) {
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  if (!sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, error)) return false;
+  if (!vignette_.Build("vignette", shaders::kFullscreenVertex, shaders::kVignetteFragment, error)) return false;
+  glGenVertexArrays(1, &empty_vao_);
+  glGenBuffers(1, &instance_vbo_);
+  return true;
+}
+
+void SceneRenderer::Release(GpuMesh& m) {
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  m.vao = m.vbo = m.ibo = 0;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner) {
+  if (std::string err = mesh.Check(); !err.empty()) {
+    Log::Warning("mesh \"" + mesh.name + "\" is not drawn: " + err);
+    return nullptr;
+  }
+  if (mesh.triangles.empty()) return nullptr;
+  std::vector<Vector3> normals = mesh.normals;
+  if (normals.size() != mesh.vertices.size()) {
+    Mesh copy = mesh;
+    copy.RecalculateNormals();
+    normals = copy.normals;
+  }
+  std::vector<float> data;
+  data.reserve(mesh.vertices.size() * 6);
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3& p = mesh.vertices[i];
+    const Vector3& n = normals[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  GpuMesh g;
+  g.source = owner;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
+               mesh.triangles.data(), GL_STATIC_DRAW);
+  // Per-instance attributes come from the shared instance buffer; their offsets are set per batch.
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint a = 3; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.index_count = static_cast<GLsizei>(mesh.triangles.size());
+  g.last_used = frame_;
+  if (!owner) {
+    transient_.push_back(std::make_unique<GpuMesh>(g));
+    return transient_.back().get();
+  }
+  auto [it, inserted] = meshes_.insert_or_assign(owner.get(), g);
+  return &it->second;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Renderer& r) {
+  std::shared_ptr<const Mesh> owner;
+  if (auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
+    owner = mr->sharedMesh();
+    if (!owner)
+      if (auto* f = mr->GetComponent<MeshFilter>()) owner = f->sharedMesh();
+  } else if (auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+    owner = sr->sharedMesh();
+  }
+  if (owner) {
+    // A mesh is immutable while shared; a new mesh at a reused address is told apart by its owner.
+    auto it = meshes_.find(owner.get());
+    if (it != meshes_.end()) {
+      if (it->second.source.lock() == owner) {
+        it->second.last_used = frame_;
+        return it->second.vao ? &it->second : nullptr;
+      }
+      Release(it->second);
+      meshes_.erase(it);
+    }
+    return Upload(*owner, owner);
+  }
+  const Mesh* m = r.mesh();
+  return m ? Upload(*m, nullptr) : nullptr;
+}
+
+void SceneRenderer::Collect(RenderSystem& rs) {
+  items_.clear();
+  for (Renderer* r : rs.renderers().Live()) {
+    if (!r->isActiveAndEnabled()) continue;
+    GpuMesh* gm = MeshFor(*r);
+    if (!gm) continue;
+    Item it{};
+    it.mesh = gm;
+    Matrix4x4 m = r->drawMatrix();
+    std::memcpy(it.inst.model, &m.m[0][0], sizeof(it.inst.model));
+    NormalMatrix(m, it.inst.normal);
+    MaterialLook look = LookOf(r->sharedMaterial().get());
+    it.inst.color[0] = look.color.r;
+    it.inst.color[1] = look.color.g;
+    it.inst.color[2] = look.color.b;
+    it.inst.color[3] = look.color.a;
+    it.inst.params[0] = look.shine;
+    it.inst.params[1] = r->receiveShadows() ? 1.0f : 0.0f;
+    it.inst.params[2] = look.unlit ? 1.0f : 0.0f;
+    it.inst.params[3] = look.emission;
+    it.casts = r->castShadows() && !look.transparent;
+    it.transparent = look.transparent;
+    it.additive = look.additive;
+    it.layer = r->gameObject()->layer();
+    Bounds b = r->bounds();
+    it.center = b.center;
+    it.extents = b.extents;
+    items_.push_back(it);
+  }
+}
+
+void SceneRenderer::EnsureShadowMap() {
+  if (shadow_tex_ && shadow_size_ == shadow_size_wanted_) return;
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
+  shadow_size_ = shadow_size_wanted_;
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+}
+
+void SceneRenderer::DrawBatches(std::vector<const Item*>& items, GlProgram& program, bool sort_by_mesh) {
+  if (items.empty()) return;
+  if (sort_by_mesh)
+    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+  upload_.clear();
+  for (const Item* it : items) upload_.push_back(it->inst);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+  GLint additive_loc = program.Uniform("u_additive");
+  bool additive_state = false;
+  if (additive_loc >= 0) glUniform1f(additive_loc, 0.0f);
+  std::size_t i = 0;
+  while (i < items.size()) {
+    std::size_t j = i + 1;
+    while (j < items.size() && items[j]->mesh == items[i]->mesh && items[j]->additive == items[i]->additive) ++j;
+    const Item& first = *items[i];
+    if (additive_loc >= 0 && first.transparent && first.additive != additive_state) {
+      additive_state = first.additive;
+      glUniform1f(additive_loc, additive_state ? 1.0f : 0.0f);
+      if (additive_state) glBlendFunc(GL_ONE, GL_ONE);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(first.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const std::size_t base = i * sizeof(Instance);
+    const GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+    for (int c = 0; c < 3; ++c)
+      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glDrawElementsInstanced(GL_TRIANGLES, first.mesh->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+    ++stats_.draw_calls;
+    stats_.instances += static_cast<int>(j - i);
+    i = j;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::RenderShadows(const Camera& cam, Vector3 light_dir) {
+  EnsureShadowMap();
+  // A sphere around the near part of the view, so the map neither swims when the camera turns
+  // nor wastes texels on far hills.
+  Transform* ct = cam.transform();
+  Vector3 cpos = ct->position();
+  Quaternion crot = ct->rotation();
+  float far_d = std::min(cam.farClipPlane(), kShadowDistance);
+  float near_d = cam.nearClipPlane();
+  float tan_v = std::tan(cam.fieldOfView() * Mathf::Deg2Rad * 0.5f);
+  float tan_h = tan_v * cam.aspect();
+  Vector3 corners[8];
+  int k = 0;
+  for (float d : {near_d, far_d})
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) {
+        Vector3 local = cam.orthographic() ? Vector3{sx * cam.orthographicSize() * cam.aspect(), sy * cam.orthographicSize(), d}
+                                           : Vector3{sx * tan_h * d, sy * tan_v * d, d};
+        corners[k++] = cpos + crot * local;
+      }
+  Vector3 center{};
+  for (const Vector3& c : corners) center = center + c * 0.125f;
+  float radius = 0.0f;
+  for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
+  radius = std::ceil(radius * 4.0f) / 4.0f;
+
+  Quaternion lrot = Quaternion::LookRotation(light_dir, std::fabs(light_dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+  // Snap the centre to whole texels in the light's space.
+  float texel = 2.0f * radius / static_cast<float>(shadow_size_);
+  Vector3 lc = Quaternion::Inverse(lrot) * center;
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  center = lrot * lc;
+  const float back = 80.0f;  // casters behind the sphere (towards the light) still cast
+  Vector3 eye = center - light_dir * (radius + back);
+  Matrix4x4 view = ViewMatrix(eye, lrot);
+  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + back);
+  Matrix4x4 vp = proj * view;
+  Matrix4x4 bias;
+  bias(0, 0) = bias(1, 1) = bias(2, 2) = 0.5f;
+  bias(0, 3) = bias(1, 3) = bias(2, 3) = 0.5f;
+  shadow_matrix_ = bias * vp;
+  shadow_texel_world_ = texel;
+
+  Plane planes[6];
+  FrustumPlanes(vp, planes);
+  std::vector<const Item*> casters;
+  for (const Item& it : items_)
+    if (it.casts && BoxVisible(planes, it.center, it.extents)) casters.push_back(&it);
+  stats_.shadow_casters = static_cast<int>(casters.size());
+
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Both faces cast: open pieces (planes, cut surfaces) must still block the light.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
+  DrawBatches(casters, depth_, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
+  RenderSettingsData& rs = cam.gameObject()->engine()->GetOrAddModule<RenderSystem>().settings();
+  Color bg = cam.backgroundColor();
+  bg.a = 1.0f;
+  Color haze = rs.fog ? rs.fogColor : Color(0.92f, 0.95f, 1.0f, 1.0f);
+  Color zenith = Scale(bg, 0.88f);
+  Color horizon = Mix(bg, haze, 0.6f);
+  horizon = Mix(horizon, Color::white(), 0.12f);
+  Color ground = Scale(Mix(horizon, rs.ambientLight, 0.3f), 0.9f);
+  Matrix4x4 inv = view_proj.inverse();
+  sky_.Use();
+  glUniformMatrix4fv(sky_.Uniform("u_inv_view_proj"), 1, GL_FALSE, &inv.m[0][0]);
+  Vector3 cp = cam.transform()->position();
+  glUniform3f(sky_.Uniform("u_cam_pos"), cp.x, cp.y, cp.z);
+  glUniform3f(sky_.Uniform("u_zenith"), zenith.r, zenith.g, zenith.b);
+  glUniform3f(sky_.Uniform("u_horizon"), horizon.r, horizon.g, horizon.b);
+  glUniform3f(sky_.Uniform("u_ground"), ground.r, ground.g, ground.b);
+  glUniform3f(sky_.Uniform("u_light_dir"), light_dir_.x, light_dir_.y, light_dir_.z);
+  Color sun = has_light_ ? Scale(light_color_, 0.9f) : Color::black();
+  glUniform3f(sky_.Uniform("u_sun_color"), sun.r, sun.g, sun.b);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.draw_calls;
+}
+
+void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int height) {
+  Rect pr = cam.pixelRect();
+  int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+  int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
+  if (vw <= 0 || vh <= 0) return;
+  (void)width;
+  (void)height;
+  Matrix4x4 view = cam.worldToCameraMatrix();
+  Matrix4x4 proj = cam.projectionMatrix();
+  Matrix4x4 vp = proj * view;
+
+  if (shadows_on_) RenderShadows(cam, light_dir_);
+
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(cam, vp);
+      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  Plane planes[6];
+  FrustumPlanes(vp, planes);
+  Vector3 cpos = cam.transform()->position();
+  Vector3 cfwd = cam.transform()->forward();
+  std::vector<const Item*> opaque, transparent;
+  const int mask = cam.cullingMask();
+  for (const Item& it : items_) {
+    if ((mask & (1 << (it.layer & 31))) == 0) continue;
+    if (!BoxVisible(planes, it.center, it.extents)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (it.transparent) {
+      const_cast<Item&>(it).depth = Vector3::Dot(it.center - cpos, cfwd);
+      transparent.push_back(&it);
+    } else {
+      opaque.push_back(&it);
+    }
+  }
+
+  const RenderSettingsData& settings = rs.settings();
+  Color amb = settings.ambientLight;
+  Color bg = cam.backgroundColor();
+  // Hemisphere ambient: the sky side leans to the sky's colour, the ground side is darker and warmer.
+  Color sky_amb = Mix(amb, bg, 0.25f);
+  sky_amb = Scale(sky_amb, 1.25f);
+  Color ground_amb = Scale(Mix(amb, Color(0.45f, 0.38f, 0.3f, 1), 0.3f), 0.7f);
+
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
+  glUniform3f(lit_.Uniform("u_cam_pos"), cpos.x, cpos.y, cpos.z);
+  glUniform3f(lit_.Uniform("u_light_dir"), light_dir_.x, light_dir_.y, light_dir_.z);
+  Color lc = has_light_ ? light_color_ : Color::black();
+  glUniform3f(lit_.Uniform("u_light_color"), lc.r, lc.g, lc.b);
+  glUniform3f(lit_.Uniform("u_sky_ambient"), sky_amb.r, sky_amb.g, sky_amb.b);
+  glUniform3f(lit_.Uniform("u_ground_ambient"), ground_amb.r, ground_amb.g, ground_amb.b);
+  float fog_mode = settings.fog ? static_cast<float>(static_cast<int>(settings.fogMode)) : 0.0f;
+  glUniform4f(lit_.Uniform("u_fog"), fog_mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
+  glUniform3f(lit_.Uniform("u_fog_color"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform1i(lit_.Uniform("u_shadow_on"), shadows_on_ ? 1 : 0);
+  glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
+  glUniform1f(lit_.Uniform("u_shadow_texel"), shadow_texel_world_);
+  glUniform1i(lit_.Uniform("u_shadow_map"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // meshes wind their front faces clockwise
+  DrawBatches(opaque, lit_, true);
+
+  if (!transparent.empty()) {
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawBatches(transparent, lit_, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+}
+
+void SceneRenderer::DrawVignette(RenderSystem& rs, int width, int height) {
+  PostProcessVolume* vol = rs.TopVolume();
+  if (!vol || !vol->isActiveAndEnabled()) return;
+  const VignetteSettings* v = vol->profile().TryGetVignette();
+  if (!v || !v->enabled) return;
+  float intensity = v->intensity * std::clamp(vol->weight(), 0.0f, 1.0f);
+  if (intensity <= 0.0f) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_ZERO);
+  vignette_.Use();
+  glUniform2f(vignette_.Uniform("u_center"), v->center.x, v->center.y);
+  glUniform1f(vignette_.Uniform("u_intensity"), intensity * 3.0f);
+  glUniform1f(vignette_.Uniform("u_smoothness"), std::max(0.01f, v->smoothness * 5.0f));
+  glUniform3f(vignette_.Uniform("u_color"), v->color.r, v->color.g, v->color.b);
+  glUniform1f(vignette_.Uniform("u_aspect"), static_cast<float>(width) / std::max(1, height));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  ++stats_.draw_calls;
+}
+
+void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
+  ++frame_;
+  stats_ = {};
+  for (auto& m : transient_) Release(*m);
+  transient_.clear();
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, reinterpret_cast<GLint*>(&target_fbo_));
+
+  // The frame's sun: the brightest enabled directional light.
+  has_light_ = false;
+  shadows_on_ = false;
+  float best = -1.0f;
+  for (Light* l : rs.lights().Live()) {
+    if (!l->isActiveAndEnabled() || l->type() != LightType::Directional) continue;
+    if (l->intensity() <= best) continue;
+    best = l->intensity();
+    has_light_ = true;
+    light_dir_ = l->transform()->forward().normalized();
+    light_color_ = Scale(l->color(), l->intensity());
+    shadows_on_ = l->shadows();
+  }
+
+  Collect(rs);
+  std::vector<Camera*> cams = rs.CamerasByDepth();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* c : cams)
+    if (c->isActiveAndEnabled()) DrawCamera(rs, *c, width, height);
+  DrawVignette(rs, width, height);
+
+  // Meshes not drawn for a while are given back (a stage's meshes after the next stage is built).
+  if (frame_ % 300 == 0) {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired() || frame_ - it->second.last_used > 600) {
+        Release(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,450 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+
+#include <stb/stb_image.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_shape;
+layout(location = 4) in float a_soft;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+flat out vec4 v_shape;
+flat out float v_soft;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_shape = a_shape;
+  v_soft = a_soft;
+  gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec4 v_shape;
+flat in float v_soft;
+uniform sampler2D u_atlas;
+uniform sampler2D u_sprite;
+out vec4 frag;
+float RoundBox(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Cover(float d) {
+  float aa = max(v_soft, fwidth(d));
+  return 1.0 - smoothstep(-aa * 0.5, aa * 0.5, d);
+}
+void main() {
+  int kind = int(v_shape.x + 0.5);
+  vec4 c = v_color;
+  vec2 size = v_shape.zw;
+  if (kind == 1) {
+    c.a *= texture(u_atlas, v_uv).r;
+  } else if (kind == 2) {
+    vec2 p = (v_uv - 0.5) * size;
+    c.a *= Cover(RoundBox(p, size * 0.5, min(v_shape.y, min(size.x, size.y) * 0.5)));
+    if (v_soft <= 0.0) c.rgb *= mix(0.93, 1.06, v_uv.y);
+  } else if (kind == 3 || kind == 5) {
+    vec2 q = (v_uv - 0.5) * 2.0;
+    float r = 0.5 * min(size.x, size.y);
+    float d = (length(q) - 1.0) * r;
+    if (kind == 5) d = abs(d + v_shape.y * 0.5) - v_shape.y * 0.5;
+    c.a *= Cover(d);
+    if (kind == 3) c.rgb *= mix(0.93, 1.06, v_uv.y);
+  } else if (kind == 4) {
+    c *= texture(u_sprite, v_uv);
+  }
+  if (c.a <= 0.002) discard;
+  frag = c;
+}
+)";
+
+bool Contains(std::string_view hay, std::string_view needle) {
+  auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
+                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return it != hay.end();
+}
+
+float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Screen pixels per element unit along x (the layout may rotate, so measure a unit vector).
+float PixelsPerUnit(const UiLayout& l) {
+  Vector2 a = l.ToScreen({0, 0}), b = l.ToScreen({1, 0});
+  return Vector2::Distance(a, b);
+}
+
+Color TintFor(const Graphic& g) {
+  int depth = 0;
+  for (Transform* t = g.transform(); t && depth < 4; t = t->parent(), ++depth)
+    for (Button* b : t->gameObject()->GetComponents<Button>())
+      if (b->isActiveAndEnabled() && b->targetGraphic() == &g) return b->CurrentTint();
+  return Color::white();
+}
+
+}  // namespace
+
+SpriteShape ShapeForSpriteName(std::string_view n) {
+  if (n.empty() || Contains(n, "white") || Contains(n, "square")) return SpriteShape::Rect;
+  if (Contains(n, "ring")) return SpriteShape::Ring;
+  if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc")) return SpriteShape::Ellipse;
+  return SpriteShape::RoundedRect;
+}
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+  for (auto& [name, tex] : sprites_)
+    if (tex) glDeleteTextures(1, &tex);
+  if (atlas_tex_) glDeleteTextures(1, &atlas_tex_);
+  if (white_tex_) glDeleteTextures(1, &white_tex_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Init(std::string* error) {
+  if (!program_.Build("ui", kVertex, kFragment, error)) return false;
+  std::string font_errors;
+  for (const auto& file : DefaultFontFiles()) {
+    std::string e;
+    font_ = FontFace::Load(file, 0, &e);
+    if (font_) break;
+    font_errors += e + "; ";
+  }
+  if (!font_) {
+    *error = "no usable font for UI text (install fonts-noto-cjk or set TALLORDER_FONT)" +
+             (font_errors.empty() ? std::string() : ": " + font_errors);
+    return false;
+  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, kind)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, soft)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlas_tex_);
+  glBindTexture(GL_TEXTURE_2D, atlas_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlas_generation_ = atlas_.generation();
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_tex_);
+  glBindTexture(GL_TEXTURE_2D, white_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+void UiRenderer::Begin(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  atlas_.BeginFrame();
+  vertices_.clear();
+  bound_sprite_ = white_tex_;
+}
+
+void UiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+  vertices_.push_back(a);
+  vertices_.push_back(b);
+  vertices_.push_back(c);
+}
+
+void UiRenderer::Quad(const UiLayout& layout, Vector2 mn, Vector2 mx, Vector2 uv0, Vector2 uv1, Color c, float kind,
+                      float radius, Vector2 size_px, float soft) {
+  Vector2 p[4] = {layout.ToScreen({mn.x, mn.y}), layout.ToScreen({mn.x, mx.y}), layout.ToScreen({mx.x, mx.y}),
+                  layout.ToScreen({mx.x, mn.y})};
+  Vector2 uv[4] = {{uv0.x, uv0.y}, {uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}};
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, kind, radius, size_px.x, size_px.y, soft};
+  Triangle(v[0], v[1], v[2]);
+  Triangle(v[0], v[2], v[3]);
+}
+
+void UiRenderer::UseTexture(GLuint sprite) {
+  if (sprite == bound_sprite_) return;
+  Flush();
+  bound_sprite_ = sprite;
+}
+
+GLuint UiRenderer::SpriteTexture(Resources& res, const std::string& name) {
+  if (name.empty()) return 0;
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  GLuint tex = 0;
+  try {
+    std::filesystem::path file = res.ResolveOrThrow("Sprites/" + name, {".png"});
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    if (px) {
+      // Rows go bottom-up in GL; the uv flip below keeps the picture upright.
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      stbi_image_free(px);
+    } else {
+      Log::Warning("sprite " + file.string() + " could not be decoded: " + stbi_failure_reason());
+    }
+  } catch (const LoadError&) {
+    // No picture file: the name's shape is drawn.
+  }
+  sprites_.emplace(name, tex);
+  return tex;
+}
+
+const FontFace* UiRenderer::FontFor(Resources* res, const std::string& name) {
+  if (name.empty() || !res) return font_.get();
+  if (auto it = named_fonts_.find(name); it != named_fonts_.end()) return it->second ? it->second.get() : font_.get();
+  std::unique_ptr<FontFace> face;
+  try {
+    std::filesystem::path file = res->ResolveOrThrow("Fonts/" + name, {".ttf", ".otf", ".ttc"});
+    std::string e;
+    face = FontFace::Load(file, 0, &e);
+    if (!face) Log::Warning(e);
+  } catch (const LoadError&) {
+    // Unknown font names fall back to the default face.
+  }
+  const FontFace* out = face ? face.get() : font_.get();
+  named_fonts_.emplace(name, std::move(face));
+  return out;
+}
+
+void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color color) {
+  Rect r = layout.rect;
+  if (image.preserveAspect()) {
+    // Without a picture there is no aspect to keep but the shape's: keep round things round.
+    if (ShapeForSpriteName(image.sprite()) == SpriteShape::Ellipse) {
+      float s = std::min(r.width, r.height);
+      r = Rect(r.center().x - s * 0.5f, r.center().y - s * 0.5f, s, s);
+    }
+  }
+  if (r.width <= 0 || r.height <= 0 || color.a <= 0.0f) return;
+  Image::Shape shape = image.VisibleShape(r);
+  if (shape.points.size() < 3) return;
+
+  Resources* res = image.gameObject()->engine() ? &image.gameObject()->engine()->resources() : nullptr;
+  GLuint tex = res ? SpriteTexture(*res, image.sprite()) : 0;
+  float ppu = PixelsPerUnit(layout);
+  Vector2 size_px{r.width * ppu, r.height * ppu};
+  float kind = kSolid, radius = 0.0f;
+  if (tex) {
+    kind = kSprite;
+    UseTexture(tex);
+  } else {
+    switch (ShapeForSpriteName(image.sprite())) {
+      case SpriteShape::Rect: kind = kSolid; break;
+      case SpriteShape::RoundedRect: kind = kRounded; radius = 18.0f * ppu; break;
+      case SpriteShape::Ellipse: kind = kEllipse; break;
+      case SpriteShape::Ring: kind = kRing; radius = std::max(2.0f, std::min(size_px.x, size_px.y) * 0.12f); break;
+    }
+  }
+  auto vert = [&](Vector2 local) {
+    Vector2 s = layout.ToScreen(local);
+    float u = (local.x - r.x) / r.width, v = (local.y - r.y) / r.height;
+    if (kind == kSprite) v = 1.0f - v;
+    return Vertex{s.x, s.y, u, v, color.r, color.g, color.b, color.a, kind, radius, size_px.x, size_px.y, 0.0f};
+  };
+  const auto& pts = shape.points;
+  if (shape.fan) {
+    Vertex c = vert(pts[0]);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) Triangle(c, vert(pts[i]), vert(pts[i + 1]));
+  } else {
+    Vertex a = vert(pts[0]);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) Triangle(a, vert(pts[i]), vert(pts[i + 1]));
+  }
+  if (kind == kSprite) UseTexture(white_tex_);
+}
+
+void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, Color shadow_color, Vector2 shadow_px) {
+  const float inv = 1.0f / atlas_.size();
+  auto emit = [&](const GlyphQuad& q, Color c, Vector2 offset) {
+    UiLayout l = layout;
+    if (offset.x != 0 || offset.y != 0) {
+      l.to_screen.m[3][0] += offset.x;
+      l.to_screen.m[3][1] += offset.y;
+    }
+    // Atlas rows run top-down; v grows with them.
+    Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv}, {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv},
+         c, kGlyph, 0.0f, {0, 0}, 0.0f);
+  };
+  if (shadow_color.a > 0.0f)
+    for (const GlyphQuad& q : r.quads) emit(q, Color(shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a * q.color.a), shadow_px);
+  for (const GlyphQuad& q : r.quads) emit(q, q.color, {0, 0});
+}
+
+void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color color) {
+  if (text.text().empty() || color.a <= 0.0f) return;
+  Resources* res = text.gameObject()->engine() ? &text.gameObject()->engine()->resources() : nullptr;
+  const FontFace* face = FontFor(res, text.font());
+  TextStyle style;
+  style.font_size = static_cast<float>(text.fontSize());
+  style.alignment = text.alignment();
+  style.color = color;
+  float ppu = PixelsPerUnit(layout);
+  TextLayoutResult r = LayoutText(*face, atlas_, text.text(), layout.rect, style, ppu);
+  // Light text gets a soft drop shadow so it reads over the bright sky and the scene.
+  Color shadow = Luma(color) > 0.55f ? Color(0, 0, 0, 0.35f) : Color::clear();
+  float off = std::max(1.0f, style.font_size * ppu * 0.06f);
+  DrawGlyphs(r, layout, shadow, {off * 0.5f, -off});
+}
+
+void UiRenderer::DrawCanvases(Engine& engine) {
+  EventSystem* es = engine.GetModule<EventSystem>();
+  if (!es) return;
+  for (const UiDrawItem& item : es->DrawList()) {
+    Graphic* g = item.graphic;
+    if (!g || !g->DrawsGeometry()) continue;
+    Color c = g->color() * TintFor(*g);
+    if (auto* img = dynamic_cast<Image*>(g)) {
+      DrawImage(*img, item.layout, c);
+    } else if (auto* txt = dynamic_cast<Text*>(g)) {
+      DrawTextGraphic(*txt, item.layout, c);
+    } else if (item.layout.rect.width > 0 && item.layout.rect.height > 0 && c.a > 0) {
+      Quad(item.layout, item.layout.rect.position(), {item.layout.rect.xMax(), item.layout.rect.yMax()}, {0, 0}, {1, 1},
+           c, kSolid, 0, {0, 0}, 0);
+    }
+  }
+}
+
+void UiRenderer::DrawBox(const Rect& r, Color c, float radius, float soft) {
+  UiLayout l;
+  l.rect = r;
+  l.in_canvas = true;
+  Quad(l, r.position(), {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c, radius > 0 || soft > 0 ? kRounded : kSolid, radius,
+       {r.width, r.height}, soft);
+}
+
+void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Color color, TextAnchor anchor, bool shadow) {
+  UiLayout l;
+  l.rect = r;
+  l.in_canvas = true;
+  TextStyle style;
+  style.font_size = size;
+  style.alignment = anchor;
+  style.color = color;
+  TextLayoutResult res = LayoutText(*font_, atlas_, text, r, style, 1.0f);
+  DrawGlyphs(res, l, shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f});
+}
+
+void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
+  Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+  for (const OverlayPanel& p : layer.panels()) {
+    OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale);
+    if (p.modal) DrawBox(Rect(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.55f));
+    bool full = l.panel.width >= screen.x - 1 && l.panel.height >= screen.y - 1;
+    float radius = full ? 0.0f : 20.0f * scale;
+    if (!full) {
+      float grow = 14.0f * scale;
+      DrawBox(Rect(l.panel.x - grow, l.panel.y - grow * 1.4f, l.panel.width + 2 * grow, l.panel.height + 2 * grow),
+              Color(0, 0, 0, 0.28f), radius + grow, grow * 2.0f);
+    }
+    DrawBox(l.panel, p.background, radius);
+    if (!p.title.empty())
+      DrawLabel(p.title, l.title, std::min(40.0f * scale, std::max(8.0f, l.title.height * 0.8f)), p.text_color,
+                TextAnchor::MiddleCenter);
+    if (!p.message.empty() && l.message.height > 0)
+      DrawLabel(p.message, l.message, std::min(28.0f * scale, std::max(8.0f, l.message.height * 0.4f)), p.text_color,
+                TextAnchor::MiddleCenter);
+    if (!p.badge.empty())
+      DrawLabel(p.badge, l.badge, 20.0f * scale, Color(p.text_color.r, p.text_color.g, p.text_color.b, 0.55f),
+                TextAnchor::MiddleLeft);
+    int pressed = layer.PressedButton(p.id);
+    for (std::size_t i = 0; i < p.buttons.size() && i < l.buttons.size(); ++i) {
+      const OverlayButton& b = p.buttons[i];
+      Rect br = l.buttons[i];
+      Color fill = b.color;
+      if (static_cast<int>(i) == pressed) {
+        fill = Color(fill.r * 0.78f, fill.g * 0.78f, fill.b * 0.78f, fill.a);
+        float s = 0.04f;
+        br = Rect(br.x + br.width * s * 0.5f, br.y + br.height * s * 0.5f, br.width * (1 - s), br.height * (1 - s));
+      }
+      DrawBox(br, fill, std::min(br.height * 0.5f, 22.0f * scale));
+      DrawLabel(b.label, br, std::min(30.0f * scale, br.height * 0.42f), b.text_color, TextAnchor::MiddleCenter);
+    }
+  }
+}
+
+void UiRenderer::UploadAtlas() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int y0 = 0, y1 = 0;
+  if (atlas_generation_ != atlas_.generation()) {
+    atlas_generation_ = atlas_.generation();
+    atlas_.TakeDirtyRows(&y0, &y1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.size(), GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  } else if (atlas_.TakeDirtyRows(&y0, &y1)) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.pixels().data() + static_cast<std::size_t>(y0) * atlas_.size());
+  }
+}
+
+void UiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  UploadAtlas();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(program_.Uniform("u_screen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(program_.Uniform("u_atlas"), 0);
+  glUniform1i(program_.Uniform("u_sprite"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bound_sprite_ ? bound_sprite_ : white_tex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_tex_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+void UiRenderer::End() { Flush(); }
+
+}  // namespace engine::gl
