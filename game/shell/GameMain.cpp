@@ -5,6 +5,7 @@
 #include "game/shell/App.h"
 #include "game/shell/DebugUI.h"
 #include "game/shell/GameMode.h"
+#include "game/shell/GameUI.h"
 
 namespace game {
 
@@ -27,6 +28,16 @@ void GameMain::Init() {
   game_view_->SetGameMain(this);
   game_view_->SetApp(app_.get());
   game_view_->Init();
+  // The mode machine and the game screen are bound in the scene; the session owner brings them
+  // up with itself so that the debug overlay's mode changes have something to act on.
+  if (GameUI* ui = game_view_->GetGameUI()) {
+    ui->SetGameView(game_view_.get());
+    ui->Init();
+  }
+  if (game_mode_) {
+    game_mode_->SetGameMain(this);
+    game_mode_->Init();
+  }
 }
 
 void GameMain::ClearAll() {

@@ -1,0 +1,257 @@
+// The boot sequence, the router and the stage session on the headless game.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdManagerAccess.h"
+#include "game/ads/AppAdManagerV2.h"
+#include "game/shell/App.h"
+#include "game/shell/GameMain.h"
+#include "game/shell/GameMode.h"
+#include "game/shell/GlobalObject.h"
+#include "game/shell/Startup.h"
+#include "game/stage/GameView.h"
+#include "game/stage/StageController.h"
+#include "tests/support/game/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class BootFlowTest : public testing_support::GameFixture {
+ protected:
+  game::Startup* startup() { return GameObject::Find("Startup")->GetComponent<game::Startup>(); }
+  game::App* app() { return GameObject::Find("Router")->GetComponent<game::App>(); }
+  game::GameMain* game_main() { return GameObject::Find("Router/GameMain")->GetComponent<game::GameMain>(); }
+  game::GameView* view() { return GameObject::Find("GameView")->GetComponent<game::GameView>(); }
+  game::StageController* stage() {
+    return view()->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+  }
+  std::string LevelLabel() {
+    Transform* t = view()->transform()->Find("Size/GameUI/UI/Canvas/Size/TxtLevel/Size/Text");
+    return t ? t->GetComponent<Text>()->text() : "";
+  }
+  /// Boots with the three test stages and runs until the first stage is built.
+  void BootToStage(int max_frames = 600) {
+    ASSERT_TRUE(Boot()) << log().Dump();
+    stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, max_frames)) << log().Dump();
+  }
+  void KillAll() {
+    for (const auto& e : stage()->GetEnemies())
+      if (e) e->gameObject()->set_tag("Dead");
+    stage()->CheckClear();
+  }
+};
+
+TEST_F(BootFlowTest, BootStepsOnePerFrameThenStartsServicesInOrderAndTheFirstStage) {
+  ASSERT_TRUE(Boot()) << log().Dump();
+  EXPECT_EQ(startup()->State(), game::Startup::INIT);
+  std::vector<game::Startup::STATE> seen;
+  std::int64_t ready_frame = 0;
+  for (int i = 0; i < 600 && startup()->State() != game::Startup::READY; ++i) {
+    Step();
+    seen.push_back(startup()->State());
+    if (startup()->State() == game::Startup::READY) ready_frame = Time::frameCount();
+  }
+  ASSERT_EQ(startup()->State(), game::Startup::READY) << log().Dump();
+  EXPECT_EQ(seen[0], game::Startup::LOAD_DATA);
+  EXPECT_EQ(seen[1], game::Startup::START_SW);
+  EXPECT_EQ(seen[2], game::Startup::START_SW_WAIT);
+  EXPECT_EQ(seen[seen.size() - 2], game::Startup::START_GAME);
+  // Orientation and frame rate are fixed at creation.
+  EXPECT_EQ(engine().application().target_frame_rate, 60);
+  EXPECT_EQ(engine().screen().orientation, ScreenOrientation::Portrait);
+
+  // Tenjin, Firebase, GameAnalytics in the frame before the router starts the stage.
+  auto first = [&](const std::string& src, const std::string& name) -> std::int64_t {
+    auto v = events().Of(src, name);
+    return v.empty() ? -1 : v.front().frame;
+  };
+  std::int64_t tenjin = first("tenjin", "connect"), ga = first("gameanalytics", "initialize");
+  std::int64_t level_start = first("gameanalytics", "progression");
+  EXPECT_GT(tenjin, 0);
+  EXPECT_EQ(tenjin, ga);
+  EXPECT_EQ(level_start, ready_frame);
+  EXPECT_EQ(level_start, ga + 1);
+  Step();
+  EXPECT_EQ(events().Of("firebase", "level_start").size(), 1u) << events().Dump();
+  EXPECT_EQ(events().Of("firebase", "level_start")[0].params["level"], "1");
+  EXPECT_EQ(events().Of("gameanalytics", "progression")[0].params["progression01"], "Level001");
+  EXPECT_EQ(LevelLabel(), "Level 1");
+  // The router shows only the game; the black cover is gone.
+  EXPECT_TRUE(GameObject::Find("Router/GameMain"));
+  EXPECT_FALSE(GameObject::Find("Router/Canvas"));
+  EXPECT_FALSE(GameObject::Find("Router/DevTop"));
+}
+
+TEST_F(BootFlowTest, MissingAdSettingsQuitWithCodeOne) {
+  testing_support::TempDir assets;
+  std::filesystem::copy(TALLORDER_TEST_ASSET_DIR, assets.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(assets.path() / "AdSettings");
+  asset_root = assets.path();
+  ASSERT_TRUE(Boot()) << log().Dump();
+  ASSERT_TRUE(StepUntil([&] { return engine().application().quit_requested(); }, 600)) << log().Dump();
+  EXPECT_EQ(engine().application().exit_code(), 1);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Failed to setting AdManager")) << log().Dump();
+  EXPECT_NE(startup()->State(), game::Startup::READY);
+}
+
+TEST_F(BootFlowTest, SecondSystemCoreDestroysItself) {
+  ASSERT_TRUE(Boot());
+  game::GlobalObject* first = game::GlobalObject::GetInstance("SystemCore");
+  ASSERT_NE(first, nullptr);
+  GameObject* dup = engine().CreateGameObject("SystemCore");
+  dup->AddComponent<game::GlobalObject>();
+  Step();
+  EXPECT_EQ(game::GlobalObject::GetInstance("SystemCore"), first);
+  EXPECT_EQ(game::GlobalObject::GetInstance("Nope"), nullptr);
+  EXPECT_EQ(engine().FindGameObjectsWithTag("Untagged").size() > 0, true);
+}
+
+TEST_F(BootFlowTest, RouterCommands) {
+  BootToStage();
+  int starts = events().Count("gameanalytics", "progression");
+  for (const char* cmd : {"title", "anything"}) app()->CallbackGame(cmd, 0);
+  app()->CallbackDevTop("title", 0);
+  app()->CallbackDevTop("map_capture", 1);
+  EXPECT_EQ(events().Count("gameanalytics", "progression"), starts);
+  EXPECT_TRUE(GameObject::Find("Router/GameMain"));
+  for (const char* cmd : {"clear", "gameover", "restart"}) {
+    app()->CallbackGame(cmd, 0);
+    EXPECT_EQ(events().Count("gameanalytics", "progression"), ++starts) << cmd;
+  }
+  app()->CallbackGame("devtop", 0);
+  EXPECT_TRUE(GameObject::Find("Router/DevTop"));
+  EXPECT_FALSE(GameObject::Find("Router/GameMain"));
+  app()->CallbackDevTop("stage_dev", 2);
+  EXPECT_TRUE(GameObject::Find("Router/GameMain"));
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageC");
+  EXPECT_EQ(events().Count("gameanalytics", "progression"), starts);  // development starts send nothing
+}
+
+TEST_F(BootFlowTest, ClearOfLevelNineStoresNineReachesStageTenAndShowsLevelTen) {
+  ASSERT_TRUE(Boot());
+  Prefs::SetInt("StageLevel", 8);
+  stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
+  Step();
+  EXPECT_EQ(LevelLabel(), "Level 9");
+  KillAll();
+  EXPECT_TRUE(stage()->GetClear());
+  Step(95);  // 1.5 s of game time, no interstitial yet (under 30 s of play)
+  EXPECT_EQ(Prefs::GetInt("StageLevel"), 9);
+  EXPECT_EQ(LevelLabel(), "Level 10");
+  auto design = events().Of("gameanalytics", "design");
+  ASSERT_EQ(design.size(), 1u) << events().Dump();
+  EXPECT_EQ(design[0].params["eventId"], "ReachStage:10");
+  auto prog = events().Of("gameanalytics", "progression");
+  EXPECT_EQ(prog[prog.size() - 2].params["status"], "Complete");
+  EXPECT_EQ(prog[prog.size() - 2].params["progression01"], "Level009");
+  EXPECT_EQ(prog.back().params["progression01"], "Level010");
+  // Stage position 9 mod 3 = 0: the first template again, now with 6 to 9 random enemies.
+  int active = static_cast<int>(stage()->GetEnemies().size());
+  EXPECT_GE(active, 6);
+  EXPECT_LE(active, 9);
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageA");
+}
+
+TEST_F(BootFlowTest, FiveHitsFailAndReplayTheSameLevel) {
+  ASSERT_TRUE(Boot());
+  Prefs::SetInt("StageLevel", 11);
+  stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
+  std::vector<float> hp{stage()->GetRemainHP()};
+  for (int i = 0; i < 5; ++i) {
+    stage()->AddDamage();
+    hp.push_back(stage()->GetRemainHP());
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(hp[static_cast<std::size_t>(i)], 1.0f - 0.2f * static_cast<float>(i), 1e-6f);
+  EXPECT_TRUE(stage()->GetFailed());
+  stage()->AddDamage();  // hits after the end are counted but change nothing else
+  KillAll();
+  EXPECT_FALSE(stage()->GetClear());
+  Step(95);
+  EXPECT_EQ(Prefs::GetInt("StageLevel"), 11);
+  EXPECT_EQ(LevelLabel(), "Level 12");
+  auto prog = events().Of("gameanalytics", "progression");
+  EXPECT_EQ(prog[prog.size() - 2].params["status"], "Fail");
+  EXPECT_EQ(prog.back().params["progression01"], "Level012");
+  EXPECT_EQ(prog.back().params["status"], "Start");
+  EXPECT_EQ(stage()->GetDamageCount(), 0);
+}
+
+TEST_F(BootFlowTest, HitAfterClearDoesNotFailTheStage) {
+  BootToStage();
+  KillAll();
+  stage()->AddDamage();
+  for (int i = 0; i < 5; ++i) stage()->AddDamage();
+  EXPECT_TRUE(stage()->GetClear());
+  EXPECT_FALSE(stage()->GetFailed());
+  EXPECT_EQ(stage()->GetDamageCount(), 6);
+}
+
+TEST_F(BootFlowTest, HitStopDoesNotStack) {
+  BootToStage();
+  stage()->StartHitStop();
+  Step(3);
+  stage()->StartHitStop();  // ignored: one freeze of 0.1 s of real time
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Step(3);  // 6 frames = 0.1 s of real time since the first request
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(stage()->GetHitStop());
+}
+
+TEST_F(BootFlowTest, RestartButtonReplaysWithoutResultAnalytics) {
+  BootToStage();
+  Step();
+  events().Clear();
+  Transform* b = view()->transform()->Find("Size/GameUI/UI/Canvas/Size/ButtonUndo/Size/Button");
+  ASSERT_NE(b, nullptr);
+  b->GetComponent<Button>()->Press();
+  auto prog = events().Of("gameanalytics", "progression");
+  ASSERT_EQ(prog.size(), 1u) << events().Dump();
+  EXPECT_EQ(prog[0].params["status"], "Start");
+  EXPECT_EQ(events().Count("gameanalytics", "design"), 0);
+  EXPECT_EQ(Prefs::GetInt("StageLevel", 0), 0);
+}
+
+TEST_F(BootFlowTest, InterstitialPacingFollowsThirtySecondsOfPlay) {
+  BootToStage();
+  Step(10 * 60);
+  EXPECT_FALSE(view()->IsInterstitialAllowed());
+  Step(21 * 60);
+  EXPECT_TRUE(view()->IsInterstitialAllowed());
+}
+
+TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
+  BootToStage();
+  game::GameMode* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
+  ASSERT_NE(mode, nullptr);
+  Transform* core = game::GlobalObject::GetInstance("SystemCore")->transform();
+  auto* data = core->Find("GameModeData")->GetComponent<game::GameModeData>();
+  Transform* canvas = mode->transform()->Find("Canvas");
+  bool canvas_active = canvas->gameObject()->activeSelf();
+  struct Case {
+    const char* cmd;
+    const char* screen;
+    const char* panel;
+    int state;
+  } cases[] = {{"idle", "GameModeIdle", "Idle", 2}, {"success", "GameModeSuccess", "Success", 5},
+               {"fail", "GameModeFail", "Fail", 4}, {"home", "GameModeHome", "Home", 1}, {"play", "GameModePlay", "Play", 3}};
+  Transform* panels = view()->transform()->Find("Size/ModeUI/UI/Canvas/Size");
+  for (const auto& c : cases) {
+    mode->ChangeGameMode(c.cmd);
+    EXPECT_EQ(data->GetState(), c.state) << c.cmd;
+    for (Transform* t : mode->transform()->children())
+      if (t->gameObject()->name() != "Canvas") EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.screen) << c.cmd;
+    for (Transform* t : panels->children()) EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.panel) << c.cmd;
+    EXPECT_EQ(canvas->gameObject()->activeSelf(), canvas_active);
+  }
+  mode->ChangeGameMode("nonsense");
+  EXPECT_EQ(data->GetState(), 3);
+}
+
+}  // namespace
