@@ -1,0 +1,154 @@
+// The development menu, the debug overlay, the screen index and the session owner's restarts.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/shell/App.h"
+#include "game/shell/DebugUI.h"
+#include "game/shell/DevTop.h"
+#include "game/shell/GameMain.h"
+#include "game/shell/GameMode.h"
+#include "game/shell/Startup.h"
+#include "game/stage/GameView.h"
+#include "game/stage/StageController.h"
+#include "engine/platform/Input.h"
+#include "tests/support/game/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class DevToolsTest : public testing_support::GameFixture {
+ protected:
+  void SetUp() override {
+    game::DebugUI::display_ = false;
+    ASSERT_TRUE(Boot()) << log().Dump();
+    stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
+  }
+  game::Startup* startup() { return GameObject::Find("Startup")->GetComponent<game::Startup>(); }
+  game::App* app() { return GameObject::Find("Router")->GetComponent<game::App>(); }
+  game::GameMain* game_main() { return GameObject::Find("Router/GameMain")->GetComponent<game::GameMain>(); }
+  game::StageController* stage() {
+    return GameObject::Find("GameView")->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+  }
+  game::DevTop* OpenDevTop(std::vector<std::pair<std::string, int>>* sent) {
+    app()->StartDevTop();
+    auto* dev = GameObject::Find("Router/DevTop")->GetComponent<game::DevTop>();
+    dev->StartDevTop([sent](const std::string& c, int v) { sent->emplace_back(c, v); });
+    return dev;
+  }
+  void Press(game::UIBase* ui, const char* name) {
+    Button* b = ui->GetButton(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->Press();
+  }
+  std::string Label(game::UIBase* ui, const char* name) { return ui->GetText(name)->text(); }
+};
+
+TEST_F(DevToolsTest, StageIndexButtonsAndStartCommands) {
+  std::vector<std::pair<std::string, int>> sent;
+  game::DevTop* dev = OpenDevTop(&sent);
+  for (const char* b : {"StagePlus1", "StagePlus1", "StagePlus1"}) Press(dev, b);
+  Press(dev, "StageMinus10");
+  EXPECT_EQ(Label(dev, "TextStageName"), "StageIndex:-7");
+  Press(dev, "GameStartButton");
+  Press(dev, "GameStartButton_Release");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (std::pair<std::string, int>{"stage_dev", -7}));
+  EXPECT_EQ(sent[1], (std::pair<std::string, int>{"start", 0}));
+  EXPECT_TRUE(game::DevTop::b_ad_off_);
+}
+
+TEST_F(DevToolsTest, PagesWrapBothWaysAndTheOverlaySwitchFlipsItsLabel) {
+  std::vector<std::pair<std::string, int>> sent;
+  game::DevTop* dev = OpenDevTop(&sent);
+  Transform* grid = dev->transform()->Find("Canvas/Size/Grid");
+  Transform* grid2 = dev->transform()->Find("Canvas/Size/Grid_2");
+  EXPECT_TRUE(grid->gameObject()->activeSelf());
+  Press(dev, "PageChange0");  // on page 0 it wraps to page 1
+  EXPECT_EQ(dev->CurrentPage(), 1);
+  EXPECT_TRUE(grid2->gameObject()->activeSelf());
+  EXPECT_FALSE(grid->gameObject()->activeSelf());
+  Press(dev, "PageChange1");
+  EXPECT_EQ(dev->CurrentPage(), 0);
+  Press(dev, "PageChange1");
+  Press(dev, "DebugUIDisplay");
+  EXPECT_TRUE(game::DebugUI::display_);
+  EXPECT_EQ(Label(dev, "TextDebugUIDisplay"), "表示中");
+  Press(dev, "DebugUIDisplay");
+  EXPECT_FALSE(game::DebugUI::display_);
+  EXPECT_EQ(Label(dev, "TextDebugUIDisplay"), "非表示中");
+}
+
+TEST_F(DevToolsTest, AllClearWipesTheStoredLevel) {
+  Prefs::SetInt("StageLevel", 5);
+  Prefs::SetInt("Stage_Index", 3);
+  std::vector<std::pair<std::string, int>> sent;
+  game::DevTop* dev = OpenDevTop(&sent);
+  Press(dev, "PageChange1");
+  Press(dev, "ClearButton");
+  EXPECT_FALSE(Prefs::HasKey("Stage_Index"));
+  EXPECT_TRUE(Prefs::HasKey("StageLevel"));
+  Press(dev, "AllClearButton");
+  EXPECT_FALSE(Prefs::HasKey("StageLevel"));
+}
+
+TEST_F(DevToolsTest, DevelopmentStageRestartsTheSameIndexAndAClearContinuesFromTheStoredLevel) {
+  std::vector<std::pair<std::string, int>> results;
+  game_main()->StartDevelopGame(7, [&](const std::string& c, int v) { results.emplace_back(c, v); });
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");  // 7 mod 3
+  game_main()->Restart();
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");
+  for (const auto& e : stage()->GetEnemies()) e->gameObject()->set_tag("Dead");
+  stage()->CheckClear();
+  Step(95);
+  EXPECT_EQ(Prefs::GetInt("StageLevel"), 1);
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");  // normal level index 1
+}
+
+TEST_F(DevToolsTest, OverlayStaysHiddenUntilSwitchedOnAndDrivesTheModeMachine) {
+  auto* overlay = GameObject::Find("DebugUI");
+  ASSERT_NE(overlay, nullptr);
+  Transform* canvas = overlay->transform()->Find("Canvas");
+  EXPECT_FALSE(canvas->gameObject()->activeSelf());
+  game::DebugUI::display_ = true;
+  overlay->SetActive(false);
+  overlay->SetActive(true);
+  EXPECT_TRUE(canvas->gameObject()->activeSelf());
+  auto* debug = overlay->GetComponent<game::DebugUI>();
+  debug->OnBackSuccess();
+  EXPECT_TRUE(log().Contains(LogLevel::Info, "成功画面遷移ボタン処理"));
+  auto* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
+  EXPECT_EQ(mode->GetState(), game::GameMode::SUCCESS);
+  debug->OnOpenPopup1();
+  EXPECT_TRUE(debug->IsShowPopup());
+  debug->ClosePopup();
+  EXPECT_FALSE(debug->IsShowPopup());
+  debug->OnStartDevTop();
+  EXPECT_TRUE(GameObject::Find("Router/DevTop"));
+}
+
+TEST_F(DevToolsTest, SuccessScreenTapFadesAndRestartsOncePerTap) {
+  auto* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
+  std::vector<std::string> told;
+  mode->callback = [&](const std::string& s) { told.push_back(s); };
+  mode->ChangeGameMode("success");
+  Step();
+  int starts = events().Count("gameanalytics", "progression");
+  engine::InputState& input = engine::InputState::Of(engine());
+  for (int tap = 0; tap < 2; ++tap) {
+    input.QueuePointerEvent(PointerEventKind::Down, {540, 960});
+    Step();
+    input.QueuePointerEvent(PointerEventKind::Up, {540, 960});
+    Step(5);
+  }
+  Step(100);
+  EXPECT_EQ(told, (std::vector<std::string>{"success", "success"}));
+  EXPECT_EQ(events().Count("gameanalytics", "progression"), starts + 2);
+  EXPECT_TRUE(log().Contains(LogLevel::Info, "成功画面終了"));
+  EXPECT_TRUE(log().Contains(LogLevel::Info, "Fade"));
+}
+
+}  // namespace
