@@ -481,8 +481,10 @@ struct PhysicsWorld::Impl {
           rebuilt |= CheckScale(b);
         }
       }
+      // A child collider that moved on its body, or left it (re-parented elsewhere).
       for (ColliderRec* s : b.solids)
         if (s->collider->gameObject() != b.rb->gameObject() && detail::ChainHash(s->collider->transform(), t) != s->chain_hash) {
+          s->resolve_pending = true;
           b.shape_dirty = true;
           rebuilt = true;
         }
@@ -502,8 +504,11 @@ struct PhysicsWorld::Impl {
       c.chain_hash = h;
       c.object->setWorldTransform(detail::PoseOf(*t) * c.local);
       world.updateSingleAabb(c.object.get());
-      if (!(t->lossyScale() == c.built_scale)) {
-        c.shape_dirty = true;
+      // Re-parenting may have put it under a body, or taken it from its body.
+      bool moved_owner = c.body ? !t->IsChildOf(*c.body->rb->transform()) : NearestBody(c.collider) != nullptr;
+      if (moved_owner || !(t->lossyScale() == c.built_scale)) {
+        c.resolve_pending = true;
+        c.shape_dirty = !(t->lossyScale() == c.built_scale);
         rebuilt = true;
       }
     }

@@ -55,6 +55,26 @@ TEST_F(PhysicsHierarchyTest, ChildCollidersMakeOneBodyWithAMassWeightedCentre) {
   EXPECT_NEAR(small->transform()->position().y, 0.5f, 0.03f);
 }
 
+TEST_F(PhysicsHierarchyTest, ReparentedCollidersChangeOwner) {
+  GameObject* body = MakeSphere(engine(), "Body", {0, 5, 0}, 0.5f, BodyKind::Kinematic);
+  GameObject* loose = MakeBox(engine(), "Loose", {3, 5, 0}, {1, 1, 1}, BodyKind::None);
+  FixedSteps(engine(), 1);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  loose->transform()->SetParent(body->transform());
+  FixedSteps(engine(), 1);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
+  EXPECT_EQ(world().bullet_object_count(), 1u);
+  // It moves with its new body.
+  body->transform()->set_position({0, 20, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({3, 0, 0}, {0, 1, 0}), hit));
+  EXPECT_NEAR(hit.point.y, 19.5f, 1e-3f);
+  loose->transform()->SetParent(nullptr);
+  FixedSteps(engine(), 1);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(world().bullet_object_count(), 2u);
+}
+
 TEST_F(PhysicsHierarchyTest, DynamicBodyKeepsItsWorldPoseWhileItsParentMoves) {
   GameObject* parent = engine().CreateGameObject("Carrier");
   GameObject* floating = MakeSphere(engine(), "Floating", {0, 10, 0}, 0.5f, BodyKind::Dynamic, false);
