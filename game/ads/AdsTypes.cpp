@@ -3,10 +3,13 @@
 #include "game/GameTypes.h"
 #include "game/ads/ATT.h"
 #include "game/ads/AdEventExecutor.h"
+#include "game/ads/AdTask.h"
+#include "game/ads/EngineStatic.h"
 #include "game/ads/AppAdManagerV2.h"
 #include "game/ads/dummy/DmyAdController.h"
 #include "game/ads/dummy/DmyAdSafeArea.h"
 #include "game/ads/dummy/DmyAdViews.h"
+#include "sdk/ump/ConsentService.h"
 
 namespace game {
 
@@ -23,9 +26,15 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
   registry.Register<kestrel::DmyAdAppOpen, kestrel::DmyAdBase>("DmyAdAppOpen");
   registry.Register<kestrel::DmyAdSafeArea>("DmyAdSafeArea");
 
-  // The program's start-up hook for the ad event executor: the game registers its types once,
-  // right after its engine is made and before the first scene loads.
-  if (engine::Engine* e = engine::Engine::Current(); e && &e->types() == &registry) kestrel::AdEventExecutor::AutoCreateInstance();
+  // The program's start-up hook: the game registers its types once, right after its engine is made
+  // and before the first scene loads. The wrapper's engine modules are made here, before any frame
+  // runs, and the ad event executor is created.
+  if (engine::Engine* e = engine::Engine::Current(); e && &e->types() == &registry) {
+    e->GetOrAddModule<kestrel::detail::AdStaticStore>();
+    e->GetOrAddModule<kestrel::detail::AdTaskPump>();
+    e->GetOrAddModule<sdk::ump::ConsentService>();
+    kestrel::AdEventExecutor::AutoCreateInstance();
+  }
 }
 
 }  // namespace game
