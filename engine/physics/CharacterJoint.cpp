@@ -42,8 +42,16 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::BuildConstraint(btRigidBody& 
                                                                    const btTransform& frame_b) const {
   auto c = std::make_unique<btConeTwistConstraint>(a, b, frame_a, frame_b);
   auto rad = [](float deg) { return std::clamp(std::fabs(deg), 0.0f, 177.0f) * Mathf::Deg2Rad; };
-  c->setLimit(rad(swing1_limit_), rad(swing2_limit_), std::max(rad(low_twist_limit_), rad(high_twist_limit_)));
+  float low = std::min(low_twist_limit_, high_twist_limit_);
+  float high = std::max(low_twist_limit_, high_twist_limit_);
+  c->setLimit(rad(swing1_limit_), rad(swing2_limit_), rad(0.5f * (high - low)));
   return c;
+}
+
+Quaternion CharacterJoint::ConnectedFrameOffset() const {
+  float low = std::min(low_twist_limit_, high_twist_limit_);
+  float high = std::max(low_twist_limit_, high_twist_limit_);
+  return Quaternion::AngleAxis(0.5f * (low + high), Vector3::right());
 }
 
 }  // namespace engine

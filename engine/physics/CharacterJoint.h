@@ -3,9 +3,9 @@
 
 namespace engine {
 
-/// A ball joint with limits, for ragdoll limbs: twist around `axis`, swing around `swingAxis`
-/// (swing1) and around the axis perpendicular to both (swing2). Limits are in degrees. The twist
-/// range is symmetric in Bullet: the larger of |lowTwistLimit| and |highTwistLimit| bounds it.
+/// A ball joint with limits, for ragdoll limbs: twist around `axis` from lowTwistLimit to
+/// highTwistLimit, swing around `swingAxis` (swing1) and around the axis perpendicular to both
+/// (swing2), each within ± its limit. Degrees; angles are measured from the rest pose.
 class CharacterJoint final : public Joint {
  public:
   Vector3 swingAxis() const { return swing_axis_; }
@@ -20,6 +20,8 @@ class CharacterJoint final : public Joint {
                                                      const btTransform& frame_b) const override;
   /// Frame x = `axis` (twist), z = `swingAxis` made perpendicular to it (swing1), y = z × x (swing2).
   Quaternion FrameRotation() const override;
+  /// Bullet's twist range is symmetric: the connected side is turned to the middle of the range.
+  Quaternion ConnectedFrameOffset() const override;
   static void Describe(TypeBuilder<CharacterJoint>& b);
 
  private:

@@ -49,6 +49,9 @@ class Joint : public Behaviour {
                                                              const btTransform& frame_b) const = 0;
   /// Rotation of the joint frame in the object's local space (the constraint's axes).
   virtual Quaternion FrameRotation() const = 0;
+  /// Extra rotation of the connected body's side of the frame, in frame axes (shifts the rest
+  /// angle inside the constraint's limits).
+  virtual Quaternion ConnectedFrameOffset() const { return Quaternion::identity(); }
 
  protected:
   Joint() = default;

@@ -394,7 +394,7 @@ struct PhysicsWorld::Impl {
     if (!j.anchored) Anchor(j);
     if (!j.to_world && !b) return;  // anchored to a body that has gone since
     btTransform fa = a->com_inv * j.frame_a;
-    btTransform fb = b ? b->com_inv * j.frame_b : j.frame_b;
+    btTransform fb = (b ? b->com_inv * j.frame_b : j.frame_b) * btTransform(ToBt(joint->ConnectedFrameOffset()));
     j.constraint = joint->BuildConstraint(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(), fa, fb);
     if (!j.constraint) return;
     world.addConstraint(j.constraint.get(), !joint->enableCollision());

@@ -2,6 +2,9 @@
 // parents, teleports, kinematic pushes, joints, and physics components loaded from templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -183,6 +186,34 @@ TEST_F(PhysicsHierarchyTest, JointedLinksHangTogether) {
   FixedSteps(engine(), 50);
   EXPECT_EQ(world().bullet_constraint_count(), 0u);
   EXPECT_LT(c.lower->transform()->position().y, 5.0f);
+}
+
+TEST_F(PhysicsHierarchyTest, CharacterJointTwistStaysWithinItsUnevenLimits) {
+  for (float spin : {6.0f, -6.0f}) {
+    GameObject* go = engine().CreateGameObject("Twister");
+    go->AddComponent<BoxCollider>()->set_size({1, 0.3f, 0.3f});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->set_useGravity(false);
+    auto* joint = go->AddComponent<CharacterJoint>();  // to the world
+    joint->set_axis({1, 0, 0});
+    joint->SetLimits(-20, 70, 20, 20);
+    rb->set_angularVelocity({spin, 0, 0});
+    float lo = 0, hi = 0;
+    for (int i = 0; i < 60; ++i) {
+      FixedSteps(engine(), 1);
+      Quaternion q = go->transform()->rotation();
+      float twist = 2.0f * std::atan2(q.x, q.w) * Mathf::Rad2Deg;
+      lo = std::min(lo, twist);
+      hi = std::max(hi, twist);
+    }
+    if (spin > 0) {
+      EXPECT_NEAR(hi, 70.0f, 8.0f);
+    } else {
+      EXPECT_NEAR(lo, -20.0f, 5.0f);
+    }
+    Destroy(go);
+    Step();
+  }
 }
 
 TEST_F(PhysicsHierarchyTest, JointsAreInertBetweenKinematicBodiesAndHoldWhenOneGoesLimp) {
