@@ -96,8 +96,6 @@ void Guard(const char* what, Behaviour* b, F&& f) {
   }
 }
 
-}  // namespace
-
 // One pair of colliders touching in this step, before deciding whether it is new.
 struct TouchCandidate {
   std::uint64_t key;
@@ -106,7 +104,6 @@ struct TouchCandidate {
   bool touching;
   btVector3 point;   // midway between the surfaces
   btVector3 normal;  // from b toward a
-  std::size_t order;
 };
 
 // A first contact to deliver after the step. Holds handles only: callbacks may change anything.
@@ -117,6 +114,8 @@ struct EnterEvent {
   Vector3 velocity_a, velocity_b;
   std::vector<ContactPoint> contacts;  // as seen from a: normals point from b toward a
 };
+
+}  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
@@ -584,7 +583,7 @@ struct PhysicsWorld::Impl {
     world.convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, cb, 0.0f);
     if (!cb.hit) return;
     candidates.push_back(TouchCandidate{PairKey(self_collider->id, cb.hit->id), self_collider, cb.hit, true, cb.m_hitPointWorld,
-                                        cb.m_hitNormalWorld, candidates.size()});
+                                        cb.m_hitNormalWorld});
   }
 
   void SweepKinematics() {
@@ -631,8 +630,7 @@ struct PhysicsWorld::Impl {
           if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
         candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
-                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
-                                            candidates.size()});
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB});
         continue;
       }
       for (int p = 0; p < points; ++p) {
@@ -641,8 +639,7 @@ struct PhysicsWorld::Impl {
         ColliderRec* b = ResolveCollider(o1, pt.m_index1);
         if (!a || !b) continue;
         candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
-                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
-                                            candidates.size()});
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB});
       }
     }
   }
