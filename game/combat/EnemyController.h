@@ -1,22 +1,52 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
 class StageController;
+class AudioSourceManager;
+class ShadowAnimationEventFunction;
 
-/// Drives one tall or middle-sized enemy (a giant). The stage controller wires it with
-/// SetStageController, SetPlayer, SetRockArea and the five callbacks, then calls Init.
+/// Drives one tall or middle-sized enemy (a giant): walks toward the player at its own pace, may
+/// stop in the stage's rock area to throw rocks, strikes every 4 s once close, staggers or falls
+/// when shot, loses limbs, and dies after a fixed number of body hits or at once on a head shot.
+///
+/// The stage controller wires it with SetStageController, SetPlayer, SetRockArea and the five
+/// callbacks, then calls Init; before Init it does nothing. It reports back only through those
+/// callbacks. Its body parts (PartsController) call the hit handlers and DestroyBodyParts; the
+/// shadow's throwing clip calls PickUpRock and ThrowRock.
 class EnemyController : public engine::Behaviour {
  public:
   void SetStageController(StageController* s);
   void SetPlayer(engine::Transform* p) { player_ = p; }
   void SetRockArea(engine::Transform* a) { rock_area_ = a; }
-  virtual void Init() { init_ = true; }
+  void Init();
   bool GetDead() const { return dead_; }
+
+  void DamageUpper();
+  void DamageUnder();
+  void DamageMainSpine();
+  void HeadShot();
+  /// Cuts the limb that starts at bone `parts_name_` (if it is one) and releases its detached copy
+  /// under `force_`; for any name, re-checks whether the enemy can still throw and how it walks.
+  void DestroyBodyParts(const std::string& parts_name_, engine::Vector3 force_);
+
+  void PickUpRock();
+  void ThrowRock();
+
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
 
   // Callbacks bound to the stage controller; each starts as a handler that does nothing.
   std::function<void()> AddDamage = [] {};
@@ -25,14 +55,70 @@ class EnemyController : public engine::Behaviour {
   std::function<void()> StartHitStop = [] {};
   std::function<void()> TriggerOnHeadShot = [] {};
 
+  // Read-outs for the HUD, the bot and tests.
+  int damage_cnt() const { return damage_cnt_; }
+  int damage_dead() const { return damage_dead_; }
+  bool damaged() const { return damaged_; }
+  bool down() const { return down_; }
+  bool throws() const { return throw_; }
+  bool throw_ready() const { return throw_ready_; }
+  bool lost_right_arm() const { return lost_right_arm_; }
+  bool lost_right_leg() const { return lost_right_leg_; }
+  bool lost_left_leg() const { return lost_left_leg_; }
+  float speed_factor() const { return speed_factor_; }
+  int walk_number() const { return walk_number_; }
+  engine::Transform* rock() const { return rock_.get(); }
+  engine::Transform* head() const { return head_.get(); }
+  const std::vector<engine::Ref<engine::Transform>>& eyes() const { return eyes_; }
+
+  /// Child path of the rock template in the right hand; its grandparent is the hand bone.
+  static constexpr const char* kRockPath =
+      "Bone/spine/spine.001/spine.002/spine.003/shoulder.R/upper_arm.R/forearm.R/hand.R/RockResource/Rock";
+
   static void Describe(engine::TypeBuilder<EnemyController>& b);
 
- protected:
+ private:
+  void ChangeAnimation(bool init_);
+  void ChangeEyeSize();
+  void Dead();
+  engine::Routine GrayOut(engine::Ref<engine::Transform> mesh_);
+  void SetEnemyRecoveryPosition();
+  void MoveForward();
+  engine::Routine AddDamageCol();
+  bool CheckRockAreaInner();
+  void DestroyRock();
+  /// The steps every body hit shares; false once dead (the hit counts for nothing).
+  bool BeginBodyHit(bool& state);
+  void Limp(const std::vector<engine::Ref<engine::Transform>>& parts);
+  void Limp(engine::Transform* part);
+  void LimpAll();
+  engine::Animator* ShadowAnimator() const;
+  engine::Transform* Stage() const;
+
   engine::Ref<StageController> stage_controller_;
+  engine::Ref<AudioSourceManager> audio_source_manager_;
   engine::Ref<engine::Transform> player_;
-  engine::Ref<engine::Transform> rock_area_;
-  bool init_ = false;
+  engine::Ref<engine::Transform> head_;
+  std::vector<engine::Ref<engine::Transform>> eyes_;
+  engine::Ref<engine::Transform> look_point_, body_mesh_, broken_parts_;
+  std::vector<engine::Ref<engine::Transform>> parts_upper_, parts_under_;
+  engine::Ref<engine::Transform> parts_main_spine_, parts_head_;
+  engine::Vector3 spine_pos_{};
+  float elapsed_ = 0.0f;
+  int damage_cnt_ = 0;
+  int damage_dead_ = 0;
+  bool damaged_ = false;
+  bool down_ = false;
   bool dead_ = false;
+  bool lost_right_arm_ = false, lost_right_leg_ = false, lost_left_leg_ = false;
+  bool init_ = false;
+  bool throw_ = false;
+  bool throw_ready_ = false;
+  float elapsed_throw_ = 0.0f;
+  engine::Ref<engine::Transform> rock_;
+  engine::Ref<engine::Transform> rock_area_;
+  float speed_factor_ = 1.0f;
+  int walk_number_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,49 @@
+#include "game/combat/GrandeEnemyController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "game/stage/StageController.h"
+
+namespace game {
+
+using engine::Transform;
+
+void GrandeEnemyController::Describe(engine::TypeBuilder<GrandeEnemyController>& b) {
+  b.Field("player_", &GrandeEnemyController::player_);
+}
+
+void GrandeEnemyController::SetStageController(StageController* s) { stage_controller_ = s; }
+
+void GrandeEnemyController::SetRandomSpeed() {
+  if (auto* anim = GetComponentInChildren<engine::Animator>(true)) anim->SetFloat("Speed", engine::Random::Range(0.8f, 1.2f));
+}
+
+void GrandeEnemyController::Awake() { SetRandomSpeed(); }
+
+void GrandeEnemyController::Init() {
+  init_ = true;
+  look_point_ = transform()->Find("LookPoint");
+  body_mesh_ = transform()->Find("BodyMesh");
+  head_ = transform()->Find(kHeadPath);
+  eyes_.clear();
+  if (head_) {
+    for (Transform* c : head_->children()) {
+      if (c->name() != "eye") continue;
+      eyes_.push_back(c);
+      c->set_localScale(c->localScale() * engine::Random::Range(0.8f, 1.2f));
+      engine::Vector3 p = c->localPosition();
+      p.y += engine::Random::Range(-0.0005f, 0.0005f);
+      c->set_localPosition(p);
+    }
+  }
+  SetRandomSpeed();
+}
+
+void GrandeEnemyController::LateUpdate() {
+  if (!init_ || !head_ || !player_) return;
+  head_->LookAt(*player_);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/combat/RockController.h"
+
+#include <cmath>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void RockController::Describe(engine::TypeBuilder<RockController>& b) {
+  b.Field("parabola_factor_", &RockController::parabola_factor_).Field("speed", &RockController::speed);
+}
+
+void RockController::Awake() {
+  rot_ = transform()->Find("Rot");
+  dammy_ = transform()->Find("Rot/Dammy");
+  debris_ = transform()->Find("Rot/Debris");
+}
+
+void RockController::Init(Vector3 target_pos_) {
+  shoot_ = true;
+  elapsed_ = 0.0f;
+  start_shoot_pos_ = transform()->position();
+  const Vector3 to = target_pos_ - start_shoot_pos_;
+  const float distance = to.magnitude();
+  forward_ = distance > 0.00001f ? to / distance : Vector3::zero();
+  // A rock without speed would hang in the air for good; it lands at once instead.
+  need_time_ = speed > 0.0f ? distance / speed : 0.0f;
+  rot_x_ = engine::Random::Range(90.0f, 180.0f);
+  rot_y_ = engine::Random::Range(90.0f, 180.0f);
+}
+
+void RockController::FixedUpdate() {
+  if (debris_ && dammy_) debris_->set_localEulerAngles(dammy_->localEulerAngles());
+  const float dt = engine::Time::fixedDeltaTime();
+  if (shoot_) {
+    elapsed_ += dt;
+    // No arc for a zero flight time: the phase would be a division by zero.
+    const float arc = need_time_ > 0.0f ? parabola_factor_ * std::sin(elapsed_ * engine::Mathf::PI / need_time_) : 0.0f;
+    transform()->set_position(start_shoot_pos_ + forward_ * (speed * elapsed_) + Vector3::up() * arc);
+    if (elapsed_ > need_time_) {
+      shoot_ = false;
+      AddDamage();
+      gameObject()->SetActive(false);
+      return;
+    }
+  }
+  if (rot_) rot_->Rotate(Vector3{rot_x_, rot_y_, rot_z_} * dt, engine::Transform::Space::Self);
+}
+
+}  // namespace game
