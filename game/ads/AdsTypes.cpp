@@ -26,14 +26,12 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
   registry.Register<kestrel::DmyAdAppOpen, kestrel::DmyAdBase>("DmyAdAppOpen");
   registry.Register<kestrel::DmyAdSafeArea>("DmyAdSafeArea");
 
-  // The program's start-up hook: the game registers its types once, right after its engine is made
-  // and before the first scene loads. The wrapper's engine modules are made here, before any frame
-  // runs, and the ad event executor is created.
+  // The wrapper's engine modules exist before any frame runs. Registration creates no scene
+  // object: the ad event executor is made by game::RunStartupHooks.
   if (engine::Engine* e = engine::Engine::Current(); e && &e->types() == &registry) {
     e->GetOrAddModule<kestrel::detail::AdStaticStore>();
     e->GetOrAddModule<kestrel::detail::AdTaskPump>();
     e->GetOrAddModule<sdk::ump::ConsentService>();
-    kestrel::AdEventExecutor::AutoCreateInstance();
   }
 }
 

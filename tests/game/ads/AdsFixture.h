@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/AdEventExecutor.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -19,10 +20,14 @@ namespace ads_test {
 /// executor, as the program's start-up does).
 class AdsFixture : public testing_support::SceneFixture {
  protected:
-  AdsFixture() { game::RegisterAdsTypes(engine().types()); }
+  AdsFixture() {
+    game::RegisterAdsTypes(engine().types());
+    kestrel::AdEventExecutor::AutoCreateInstance();
+  }
   void RestartAds() {
     Restart();
     game::RegisterAdsTypes(engine().types());
+    kestrel::AdEventExecutor::AutoCreateInstance();
   }
   /// A pointer click at the centre of the button's screen rectangle, through the UI event system.
   void Click(engine::Button* b) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "game/ads/AdEventExecutor.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "game/ads/AdManagerAccess.h"
@@ -211,6 +212,7 @@ TEST(DummyBackend, RefusesFullScreenRequestsWithoutItsViewsAndBeforeInit) {
   engine::Engine eng(cfg);
   testing_support::LogCapture log(eng);
   game::RegisterAdsTypes(eng.types());
+  kestrel::AdEventExecutor::AutoCreateInstance();
 
   kestrel::DmyAdsSDK before;
   EXPECT_FALSE(before.Async_RequestReward(std::make_shared<kestrel::RewardResultEvents>()));

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/ads/AdEventExecutor.h"
 #include "game/ads/AdManagerAccess.h"
 #include "game/ads/AppAdManagerV2.h"
 #include "game/ads/AppAdSettingsV2.h"
@@ -164,6 +165,7 @@ TEST(ManagerSettingsFailure, MissingReleaseFileAnswersFalseAndLeavesInitOpen) {
   cfg.data_dir = data.path();
   engine::Engine eng(cfg);
   game::RegisterAdsTypes(eng.types());
+  kestrel::AdEventExecutor::AutoCreateInstance();
   ads_test::FakeAdApi::Install();
   AppAdManagerV2* m = game::AdManagerAccess::GetOrCreate();
   std::vector<bool> results;
