@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
 
@@ -23,7 +22,12 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& file, int 
   if (!in) return fail("cannot be read");
   std::unique_ptr<FontFace> f(new FontFace());
   f->file_ = file;
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size <= 0) return fail("empty or unreadable");
+  f->data_.resize(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(f->data_.data()), size)) return fail("cannot be read");
   if (f->data_.size() < 12) return fail("too short to be a font");
   // The parser trusts table offsets; refuse faces whose offset lies outside the file.
   int faces = stbtt_GetNumberOfFonts(f->data_.data());

@@ -97,6 +97,7 @@ MaterialLook LookOf(const Material* m) {
   const std::string& s = m->shader();
   look.unlit = NameHas(s, "unlit");
   look.additive = NameHas(s, "additive") || NameHas(s, "/add");
+  look.soft = look.additive || NameHas(s, "particle");
   look.transparent = look.additive || NameHas(s, "transparent") || NameHas(s, "fade") || NameHas(s, "particle") ||
                      look.color.a < 0.999f;
   return look;
@@ -142,25 +143,33 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
     copy.RecalculateNormals();
     normals = copy.normals;
   }
+  const bool has_uv = mesh.uv.size() == mesh.vertices.size();
   std::vector<float> data;
-  data.reserve(mesh.vertices.size() * 6);
+  data.reserve(mesh.vertices.size() * 8);
+  bool flat = true;
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     const Vector3& n = normals[i];
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    Vector2 uv = has_uv ? mesh.uv[i] : Vector2{0.5f, 0.5f};
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    flat = flat && Vector3::Dot(n, normals[0]) > 0.999f;
   }
   GpuMesh g;
   g.source = owner;
+  g.flat = flat && has_uv;
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei vstride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vstride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, vstride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
                mesh.triangles.data(), GL_STATIC_DRAW);
@@ -230,6 +239,7 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     it.casts = r->castShadows() && !look.transparent;
     it.transparent = look.transparent;
     it.additive = look.additive;
+    it.soft = look.soft;
     it.layer = r->gameObject()->layer();
     Bounds b = r->bounds();
     it.center = b.center;
@@ -267,13 +277,17 @@ void SceneRenderer::DrawBatches(std::vector<const Item*>& items, GlProgram& prog
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
   GLint additive_loc = program.Uniform("u_additive");
+  GLint soft_loc = program.Uniform("u_soft");
   bool additive_state = false;
   if (additive_loc >= 0) glUniform1f(additive_loc, 0.0f);
   std::size_t i = 0;
   while (i < items.size()) {
     std::size_t j = i + 1;
-    while (j < items.size() && items[j]->mesh == items[i]->mesh && items[j]->additive == items[i]->additive) ++j;
+    while (j < items.size() && items[j]->mesh == items[i]->mesh && items[j]->additive == items[i]->additive &&
+           items[j]->soft == items[i]->soft)
+      ++j;
     const Item& first = *items[i];
+    if (soft_loc >= 0) glUniform1i(soft_loc, first.soft ? (first.mesh->flat ? 1 : 2) : 0);
     if (additive_loc >= 0 && first.transparent && first.additive != additive_state) {
       additive_state = first.additive;
       glUniform1f(additive_loc, additive_state ? 1.0f : 0.0f);

@@ -24,7 +24,8 @@ namespace engine::gl {
 
 /// How a material is drawn, from its shader name and colour: opaque and lit unless the name says
 /// otherwise ("Unlit" draws without light; "Transparent", "Fade", "Particle" or a colour with
-/// alpha below 1 blend over what is behind; "Additive" or "Add" adds light).
+/// alpha below 1 blend over what is behind; "Additive" or "/Add" adds light). "_ShnIntense"
+/// scales the highlight, the rim light and the light's contrast; "_Emission" makes it glow.
 struct MaterialLook {
   Color color = Color::white();
   float shine = 1.0f;     // "_ShnIntense", 1 when the material has none
@@ -32,6 +33,9 @@ struct MaterialLook {
   bool unlit = false;
   bool transparent = false;
   bool additive = false;
+  /// Effects ("Particle" shaders and additive ones) fade out towards their edges instead of
+  /// showing the hard outline of their mesh.
+  bool soft = false;
 };
 MaterialLook LookOf(const Material* m);
 
@@ -65,6 +69,7 @@ class SceneRenderer {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
+    bool flat = false;  // one facing with texture coordinates (a quad): soft effects fade by uv
     std::int64_t last_used = 0;
   };
   struct Instance {
@@ -76,7 +81,7 @@ class SceneRenderer {
   struct Item {
     GpuMesh* mesh;
     Instance inst;
-    bool casts, transparent, additive;
+    bool casts, transparent, additive, soft;
     int layer;
     float depth;  // distance from the camera, for sorting
     Vector3 center, extents;

@@ -6,6 +6,7 @@ namespace engine::gl::shaders {
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
@@ -20,9 +21,11 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec4 v_params;
+out vec2 v_uv;
 void main() {
   vec4 w = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
   v_world = w.xyz;
+  v_uv = a_uv;
   v_normal = mat3(i_n0, i_n1, i_n2) * a_normal;
   v_color = i_color;
   v_params = i_params;
@@ -37,6 +40,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec4 v_params;
+in vec2 v_uv;
 uniform vec3 u_cam_pos;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
@@ -49,6 +53,7 @@ uniform mat4 u_shadow_matrix;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;  // world units per shadow texel
 uniform float u_additive;
+uniform int u_soft;  // 0 hard edges, 1 radial fade over the uv square, 2 fade where the surface turns away
 out vec4 frag;
 
 const vec2 kTaps[12] = vec2[](
@@ -103,11 +108,19 @@ void main() {
     col = lit + u_light_color * spec + u_sky_ambient * rim * (0.5 + 0.5 * shadow);
     col += albedo * v_params.w;
   }
+  float alpha = v_color.a;
+  if (u_soft == 1) {
+    float r = length(v_uv - 0.5) * 2.0;
+    alpha *= 1.0 - smoothstep(0.25, 1.0, r);
+    col *= 1.0 + 0.6 * (1.0 - smoothstep(0.0, 0.45, r));  // a hot centre
+  } else if (u_soft == 2) {
+    alpha *= pow(abs(dot(n, v)), 1.5);
+  }
   float f = FogFactor(length(v_world - u_cam_pos));
   if (u_additive > 0.5) {
-    frag = vec4(col * v_color.a * f, 1.0);
+    frag = vec4(col * alpha * f, 1.0);
   } else {
-    frag = vec4(mix(u_fog_color, col, f), v_color.a);
+    frag = vec4(mix(u_fog_color, col, f), alpha);
   }
 }
 )";

@@ -19,7 +19,8 @@ namespace engine::gl {
 
 namespace {
 
-constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5;
+constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5, kReticle = 6, kVignette = 7,
+                kSkull = 8;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
@@ -76,6 +77,31 @@ void main() {
     if (kind == 3) c.rgb *= mix(0.93, 1.06, v_uv.y);
   } else if (kind == 4) {
     c *= texture(u_sprite, v_uv);
+  } else if (kind == 6) {
+    // Ring with four ticks pointing at the centre, drawn in a square of side s.
+    float s = min(size.x, size.y);
+    vec2 p = (v_uv - 0.5) * size;
+    float r = length(p);
+    float ring = abs(r - s * 0.42) - s * 0.025;
+    vec2 a = abs(p);
+    float tick_h = max(a.x - s * 0.018, abs(a.y - s * 0.3) - s * 0.1);
+    float tick_v = max(a.y - s * 0.018, abs(a.x - s * 0.3) - s * 0.1);
+    c.a *= Cover(min(ring, min(tick_h, tick_v)));
+  } else if (kind == 7) {
+    vec2 q = (v_uv - 0.5) * 2.0;
+    float r = length(q * vec2(1.0, 0.85));
+    c.a *= smoothstep(0.45, 1.25, r);
+  } else if (kind == 8) {
+    float s = min(size.x, size.y);
+    vec2 p = (v_uv - 0.5) * size / s;  // square units, centre at 0
+    float head = length(p - vec2(0.0, 0.07)) - 0.36;
+    float jaw = RoundBox(p - vec2(0.0, -0.26), vec2(0.2, 0.12), 0.05);
+    float d = min(head, jaw);
+    float eyes = min(length(p - vec2(-0.14, 0.03)) - 0.095, length(p - vec2(0.14, 0.03)) - 0.095);
+    float nose = RoundBox(p - vec2(0.0, -0.1), vec2(0.03, 0.045), 0.02);
+    float teeth = max(abs(p.y + 0.3) - 0.08, abs(fract((p.x + 0.5) * 12.5) - 0.5) / 12.5 - 0.012);
+    d = max(d, -min(min(eyes, nose), teeth));
+    c.a *= Cover(d * s);
   }
   if (c.a <= 0.002) discard;
   frag = c;
@@ -108,6 +134,9 @@ Color TintFor(const Graphic& g) {
 
 SpriteShape ShapeForSpriteName(std::string_view n) {
   if (n.empty() || Contains(n, "white") || Contains(n, "square")) return SpriteShape::Rect;
+  if (Contains(n, "vignette")) return SpriteShape::Vignette;
+  if (Contains(n, "reticle") || Contains(n, "crosshair")) return SpriteShape::Reticle;
+  if (Contains(n, "skull")) return SpriteShape::Skull;
   if (Contains(n, "ring")) return SpriteShape::Ring;
   if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc")) return SpriteShape::Ellipse;
   return SpriteShape::RoundedRect;
@@ -279,6 +308,9 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
       case SpriteShape::RoundedRect: kind = kRounded; radius = 18.0f * ppu; break;
       case SpriteShape::Ellipse: kind = kEllipse; break;
       case SpriteShape::Ring: kind = kRing; radius = std::max(2.0f, std::min(size_px.x, size_px.y) * 0.12f); break;
+      case SpriteShape::Reticle: kind = kReticle; break;
+      case SpriteShape::Vignette: kind = kVignette; break;
+      case SpriteShape::Skull: kind = kSkull; break;
     }
   }
   auto vert = [&](Vector2 local) {

@@ -27,10 +27,12 @@ namespace engine::gl {
 
 /// How an image's sprite name is drawn when no picture file backs it: the names carry the
 /// shape, so templates get round buttons and bars without image files.
-enum class SpriteShape { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3 };
-/// "" and names with "white" or "square": a plain rectangle; "circle", "knob", "dot", "disc":
-/// an ellipse filling the rectangle; "ring": a ring; anything else (e.g. "UISprite", "Button",
-/// "Panel"): a rounded rectangle.
+enum class SpriteShape { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Reticle = 4, Vignette = 5, Skull = 6 };
+/// Matched by words in the name (case ignored): "" and "white" or "square": a plain rectangle;
+/// "circle", "knob", "dot", "disc": an ellipse filling the rectangle; "ring": a ring; "reticle",
+/// "crosshair": a ring with four ticks; "vignette": the colour along the edges, clear in the
+/// middle; "skull": a skull icon; anything else (e.g. "rounded", "UISprite", "Button"): a
+/// rounded rectangle. A PNG under "Sprites/<name>" draws instead when it exists.
 SpriteShape ShapeForSpriteName(std::string_view name);
 
 /// Draws the UI in screen pixels (origin bottom-left) over whatever is in the framebuffer: the

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the game executable for window tests: a private Xvfb server on a free display, and a
+// child process with captured output.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/gl/Screenshot.h"
+
+namespace window_test {
+
+/// An Xvfb server on a display it picked itself (-displayfd), killed on destruction. `ok()` is
+/// false (with `error()`) when Xvfb is not installed or did not start.
+class XvfbServer {
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool ok() const { return display_ >= 0; }
+  const std::string& error() const { return error_; }
+  /// ":N".
+  std::string display() const { return ":" + std::to_string(display_); }
+
+ private:
+  int pid_ = -1;
+  int display_ = -1;
+  std::string error_;
+};
+
+struct RunResult {
+  int exit_code = -1;
+  std::string output;  // standard output and standard error together
+};
+
+/// The tallorder executable of this build ($TALLORDER_EXE overrides).
+std::filesystem::path TallorderExe();
+/// Whether a program is on the PATH.
+bool HaveProgram(const std::string& name);
+/// Runs `args` with DISPLAY set to `display` ("" removes it) and the extra environment `env`,
+/// waiting at most `timeout_s`.
+RunResult Run(const std::vector<std::string>& args, const std::string& display, int timeout_s = 120,
+              const std::vector<std::pair<std::string, std::string>>& env = {});
+
+/// RGB of a pixel (x right, y down from the top-left corner).
+struct Rgb {
+  int r, g, b;
+  int luma() const { return (299 * r + 587 * g + 114 * b) / 1000; }
+};
+Rgb Pixel(const engine::gl::Picture& p, int x, int y);
+
+}  // namespace window_test
