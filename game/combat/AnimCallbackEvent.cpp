@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -15,10 +14,6 @@ void AnimCallbackEvent::Describe(engine::TypeBuilder<AnimCallbackEvent>& b) {
   b.Message("CallEvent", &AnimCallbackEvent::CallEvent)
       .Message("CallCommand", &AnimCallbackEvent::CallCommand)
       .Message("CloseSelf", &AnimCallbackEvent::CloseSelf);
-}
-
-void Billboard::LateUpdate() {
-  if (engine::Camera* cam = engine::Camera::main()) transform()->set_rotation(cam->transform()->rotation());
 }
 
 }  // namespace game

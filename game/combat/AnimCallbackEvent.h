@@ -22,10 +22,4 @@ class AnimCallbackEvent : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<AnimCallbackEvent>& b);
 };
 
-/// Keeps its object facing the camera: copies the main camera's world rotation every frame.
-class Billboard : public engine::Behaviour {
- public:
-  void LateUpdate() override;
-};
-
 }  // namespace game

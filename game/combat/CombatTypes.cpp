@@ -1,6 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/combat/AnimCallbackEvent.h"
+#include "game/combat/Billboard.h"
 #include "game/combat/AudioSourceManager.h"
 #include "game/combat/CameraShaker.h"
 #include "game/combat/EnemyController.h"

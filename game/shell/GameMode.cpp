@@ -1,11 +1,7 @@
 #include "game/shell/GameMode.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/core/GameObject.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/GameUI.h"
 #include "game/shell/GlobalObject.h"
@@ -14,93 +10,6 @@
 namespace game {
 
 using engine::Transform;
-
-// --- Fade ----------------------------------------------------------------------------------------
-
-void Fade::Describe(engine::TypeBuilder<Fade>& b) {
-  b.Field("mode_", &Fade::mode_).Field("is_debug_", &Fade::is_debug_).Message("EndAnim", &Fade::EndAnim);
-}
-
-void Fade::OnEnable() {
-  if (!fade_) {
-    if (Transform* p = transform()->Find("Panel")) fade_ = p->GetComponent<engine::Image>();
-    animator_ = GetComponent<engine::Animator>();
-    gameObject()->SetActive(false);
-    return;
-  }
-  if (mode_ != NONE) {
-    if (animator_) animator_->SetInteger("anim_num", mode_);
-    is_end_ = false;
-  }
-}
-
-void Fade::EndAnim() {
-  mode_ = NONE;
-  if (animator_) animator_->SetInteger("anim_num", 0);
-  is_end_ = true;
-  gameObject()->SetActive(false);
-}
-
-// --- screens -------------------------------------------------------------------------------------
-
-void GameModeScreen::SetGameMainData(GameMain* game) { game_main_ = game; }
-
-void GameModeScreen::SetInfomation(std::function<void(const std::string&)> func, GameMain* main) {
-  callback_ = std::move(func);
-  game_main_ = main;
-}
-
-void GameModeScreen::Init() {
-  if (isinit_) return;
-  isinit_ = true;
-  if (Transform* u = transform()->Find("UI")) ui_ = u->gameObject();
-  if (Transform* b = transform()->Find("UI/Canvas/Size/Center/Button")) button_ = b->GetComponent<engine::Button>();
-  if (button_) {
-    engine::Ref<GameModeScreen> self = this;
-    button_->onClick().AddListener([self] {
-      if (!self) return;
-      self->callback_(self->CallbackCmd());
-      if (self->ui_) self->ui_->SetActive(true);
-    });
-  }
-}
-
-void GameModeScreen::ClearAll() {
-  Init();
-  if (ui_) ui_->SetActive(true);
-}
-
-void GameResultScreen::Init() {
-  if (isinit_) return;
-  GameModeScreen::Init();
-  animator_ = GetComponent<engine::Animator>();
-}
-
-void GameResultScreen::OnEnable() {
-  if (engine::GameObject* gv = engine::GameObject::Find("GameView")) game_view = gv->GetComponent<GameView>();
-  if (animator_) animator_->SetInteger("anim_num", animation_number_);
-}
-
-void GameResultScreen::Update() {
-  if (!fade_ || !engine::Input::GetMouseButtonDown(0)) return;
-  if (success_) engine::Log::Info("Fade");
-  fade_->mode_ = Fade::FADE_OUTIN;
-  fade_->gameObject()->SetActive(true);
-  // Every press while the screen is up starts another end routine, as the screen always did.
-  StartCoroutine(EndCalc());
-}
-
-engine::Routine GameResultScreen::EndCalc() {
-  co_await engine::WaitForSeconds(WAIT_TIME);
-  co_await engine::WaitForSeconds(0.1);
-  if (fade_) fade_->mode_ = Fade::NONE;
-  callback_("home");
-  if (game_main_) game_main_->Restart();
-  engine::Log::Info(success_ ? "成功画面終了" : "失敗画面終了");
-  if (success_) dev_callback_();
-}
-
-// --- GameMode ------------------------------------------------------------------------------------
 
 void GameMode::Describe(engine::TypeBuilder<GameMode>& b) { b.Field("game_main_", &GameMode::game_main_); }
 

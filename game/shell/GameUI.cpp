@@ -8,7 +8,6 @@ namespace game {
 using engine::Transform;
 
 void GameUI::SetGameView(GameView* obj) { game_view_ = obj; }
-void HomeUI::SetGameView(GameView* obj) { game_view_ = obj; }
 
 void GameUI::Init() {
   if (IsSetuped()) return;
@@ -51,22 +50,6 @@ void GameUI::LockButton::UpdateView() {
   bool permitted = PermitUnLock ? PermitUnLock() : true;
   if (btn_on_) btn_on_->SetActive(permitted);
   if (btn_off_) btn_off_->SetActive(!permitted);
-}
-
-void HomeUI::Init() {
-  if (IsSetuped()) return;
-  SetupUI();
-  ui_center_ = transform()->Find("UI/Canvas/Size/Center");
-  ui_right_ = transform()->Find("UI/Canvas/Size/Right");
-  ui_left_ = transform()->Find("UI/Canvas/Size/Left");
-}
-
-void HomeUI::SetVisibleUI(bool active) {
-  if (Transform* t = transform()->Find("UI")) t->gameObject()->SetActive(active);
-}
-
-void HomeUI::SetVisibleWaitScreen(bool active) {
-  if (Transform* t = transform()->Find("UI/CanvasFront/Size/WaitScreen")) t->gameObject()->SetActive(active);
 }
 
 }  // namespace game

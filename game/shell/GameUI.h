@@ -34,31 +34,4 @@ class GameUI : public UIBase {
   engine::Ref<GameView> game_view_;
 };
 
-/// A home screen with centre, right and left areas.
-class HomeUI : public UIBase {
- public:
-  void Init();
-  void SetVisibleUI(bool active);
-  void SetCallBack(std::function<void(const std::string&)> func) { callback_ = std::move(func); }
-  void SetGameView(GameView* obj);
-  void ClearAll() {}
-
-  std::function<void(bool)> write_vip_flag = [](bool) {};
-
- private:
-  void SetVisibleWaitScreen(bool active);
-  std::function<void(const std::string&)> callback_ = [](const std::string&) {};
-  engine::Ref<engine::Transform> ui_center_, ui_right_, ui_left_;
-  engine::Ref<GameView> game_view_;
-};
-
-/// An invisible graphic that still takes part in pointer hit tests: a touch area.
-class ClickDetector : public engine::Graphic {};
-
-/// Holds the sample scenes' log view; no behaviour.
-class UIState : public engine::Behaviour {
- public:
-  engine::Ref<engine::GameObject> logScroller;
-};
-
 }  // namespace game

@@ -5,7 +5,10 @@
 #include "game/shell/DevTop.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/GameMode.h"
+#include "game/shell/ClickDetector.h"
 #include "game/shell/GameUI.h"
+#include "game/shell/HomeUI.h"
+#include "game/shell/UIState.h"
 #include "game/shell/GlobalObject.h"
 #include "game/shell/Startup.h"
 

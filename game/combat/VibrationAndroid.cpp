@@ -1,4 +1,4 @@
-#include "game/combat/Vibration.h"
+#include "game/combat/VibrationAndroid.h"
 
 #include "engine/platform/AndroidBridge.h"
 
