@@ -1,0 +1,616 @@
+#pragma once
+// Builds the giants' templates (tall, middle and background giant), their animator controllers,
+// clips, body-piece meshes and materials from one bone table. Header-only so that the tool and the
+// test that checks the committed output is current compile the very same code.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/combat/DestroyBodyParts.h"
+
+namespace giantgen {
+
+using Json = nlohmann::ordered_json;
+
+struct V3 {
+  double x = 0, y = 0, z = 0;
+};
+inline V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+
+inline double R4(double v) {
+  double r = std::round(v * 10000.0) / 10000.0;
+  return r == 0.0 ? 0.0 : r;  // no "-0.0" in the output
+}
+inline constexpr double kPi = 3.14159265358979323846;
+
+inline Json J(V3 v) { return Json::array({R4(v.x), R4(v.y), R4(v.z)}); }
+inline Json J(double x, double y, double z) { return J(V3{x, y, z}); }
+
+enum class Shape { Box, Sphere, Capsule };
+
+/// One bone of the giant's skeleton, in the tall giant's units (the middle giant is scaled).
+struct Bone {
+  const char* name;
+  int parent;   // index into the table, -1 for the root bone "spine"
+  V3 offset;    // local position under the parent
+  const char* zone;  // hit-zone tag of the live part
+  Shape shape;
+  V3 size;      // box size, or (radius, height, 0) for capsules along y, (radius, 0, 0) for spheres
+  V3 center;    // collider centre in bone space
+  double mass;
+  const char* piece;  // visible "BodyMesh" piece drawn on this bone, or ""
+  V3 piece_size;      // the piece's box in bone space
+  V3 piece_center;
+};
+
+// Trunk bones without their own piece carry small colliders buried in the neighbouring trunk
+// colliders: a shot meets the hips' or the chest's box first, and those two never switch off.
+inline const std::vector<Bone>& Bones() {
+  static const std::vector<Bone> bones = {
+      {"spine", -1, {0, 6.0, 0}, "MainSpine", Shape::Box, {2.4, 1.4, 1.4}, {0, 0.1, 0}, 8, "Hips", {2.4, 1.4, 1.4}, {0, 0.1, 0}},
+      {"thigh.L", 0, {-0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "LeftThighs", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.L", 1, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "LeftShin", {0.8, 2.6, 0.8}, {0, -1.3, 0}},
+      {"foot.L", 2, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "LeftAnkle", {0.8, 0.45, 1.4}, {0, -0.1, 0.35}},
+      {"thigh.R", 0, {0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "RightThighs", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.R", 4, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "RightShin", {0.8, 2.6, 0.8}, {0, -1.3, 0}},
+      {"foot.R", 5, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "RightAnkle", {0.8, 0.45, 1.4}, {0, -0.1, 0.35}},
+      {"spine.001", 0, {0, 0.8, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 3, "Belly", {2.2, 1.0, 1.3}, {0, 0.4, 0}},
+      {"spine.002", 7, {0, 1.0, 0}, "UpperBody", Shape::Box, {2.8, 2.8, 1.6}, {0, 0.9, 0}, 6, "Chest", {2.8, 2.8, 1.6}, {0, 0.9, 0}},
+      {"spine.003", 8, {0, 1.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 2, "", {}, {}},
+      {"shoulder.L", 9, {-0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, "", {}, {}},
+      {"upper_arm.L", 10, {-0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "LeftShoulder", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.L", 11, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "LeftArm", {0.7, 2.2, 0.7}, {0, -1.1, 0}},
+      {"hand.L", 12, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "LeftHand", {0.8, 0.9, 0.5}, {0, -0.4, 0}},
+      {"shoulder.R", 9, {0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, "", {}, {}},
+      {"upper_arm.R", 14, {0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "RightShoulder", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.R", 15, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "RightArm", {0.7, 2.2, 0.7}, {0, -1.1, 0}},
+      {"hand.R", 16, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "RightHand", {0.8, 0.9, 0.5}, {0, -0.4, 0}},
+      {"spine.004", 9, {0, 0.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 1, "Neck", {0.8, 0.7, 0.8}, {0, 0.25, 0}},
+      {"spine.005", 18, {0, 0.5, 0}, "Head", Shape::Sphere, {1.05, 0, 0}, {0, 0.95, 0.05}, 3, "Head", {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
+  };
+  return bones;
+}
+
+inline int BoneIndex(std::string_view name) {
+  const auto& b = Bones();
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (name == b[i].name) return static_cast<int>(i);
+  return -1;
+}
+
+/// "spine/spine.001/..." from the root bone down to bone i.
+inline std::string BonePath(int i) {
+  const auto& b = Bones();
+  std::string p = b[static_cast<std::size_t>(i)].name;
+  for (int k = b[static_cast<std::size_t>(i)].parent; k >= 0; k = b[static_cast<std::size_t>(k)].parent)
+    p = std::string(b[static_cast<std::size_t>(k)].name) + "/" + p;
+  return p;
+}
+
+inline bool IsBelow(int i, int top) {
+  for (int k = i; k >= 0; k = Bones()[static_cast<std::size_t>(k)].parent)
+    if (k == top) return true;
+  return false;
+}
+
+/// A box mesh (flat faces, clockwise seen from outside) in bone space.
+inline Json BoxMesh(V3 size, V3 center) {
+  Json verts = Json::array(), normals = Json::array(), uv = Json::array(), tris = Json::array();
+  const V3 ns[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  auto cross = [](V3 a, V3 b) { return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+  int k = 0;
+  for (const V3& n : ns) {
+    V3 v = std::fabs(n.y) > 0.5 ? V3{0, 0, 1} : V3{0, 1, 0};
+    V3 u = cross(v, n);
+    const double cu[4] = {-0.5, 0.5, 0.5, -0.5}, cv[4] = {-0.5, -0.5, 0.5, 0.5};
+    for (int c = 0; c < 4; ++c) {
+      V3 p{n.x * 0.5 + u.x * cu[c] + v.x * cv[c], n.y * 0.5 + u.y * cu[c] + v.y * cv[c], n.z * 0.5 + u.z * cu[c] + v.z * cv[c]};
+      verts.push_back(J(center.x + p.x * size.x, center.y + p.y * size.y, center.z + p.z * size.z));
+      normals.push_back(J(n));
+      uv.push_back(Json::array({cu[c] + 0.5, cv[c] + 0.5}));
+    }
+    for (int t : {0, 1, 2, 0, 2, 3}) tris.push_back(k + t);
+    k += 4;
+  }
+  return Json{{"vertices", verts}, {"normals", normals}, {"uv", uv}, {"triangles", tris}};
+}
+
+struct Kind {
+  std::string name;      // "Tall", "Middle"
+  std::string tag;       // "TallEnemy", "MiddleEnemy"
+  double scale;
+  std::string body_material;
+};
+
+inline std::vector<Kind> Kinds() {
+  return {{"Tall", "TallEnemy", 1.0, "Materials/GiantBody"}, {"Middle", "MiddleEnemy", 0.7, "Materials/GiantMiddleBody"}};
+}
+
+inline std::string MeshPath(const Kind& k, const std::string& piece) { return "Prefabs/Enemies/Meshes/" + k.name + "/" + piece; }
+
+inline Json Collider(const Bone& b, double s) {
+  switch (b.shape) {
+    case Shape::Box: return Json{{"type", "BoxCollider"}, {"size", J(b.size * s)}, {"center", J(b.center * s)}};
+    case Shape::Sphere: return Json{{"type", "SphereCollider"}, {"radius", R4(b.size.x * s)}, {"center", J(b.center * s)}};
+    case Shape::Capsule:
+      return Json{{"type", "CapsuleCollider"}, {"radius", R4(b.size.x * s)}, {"height", R4(b.size.y * s)},
+                  {"direction", 1}, {"center", J(b.center * s)}};
+  }
+  return Json::object();
+}
+
+inline Json Joint(const std::string& connected) {
+  return Json{{"type", "CharacterJoint"}, {"connectedBody", connected}, {"anchor", J(0, 0, 0)}, {"axis", J(1, 0, 0)},
+              {"swingAxis", J(0, 0, 1)}, {"lowTwistLimit", -30}, {"highTwistLimit", 30}, {"swing1Limit", 45},
+              {"swing2Limit", 45}};
+}
+
+inline Json Piece(const Kind& k, const std::string& piece, const std::string& bone_ref) {
+  return Json{{"name", piece},
+              {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
+                                               {"mesh", MeshPath(k, piece)},
+                                               {"rootBone", bone_ref},
+                                               {"materials", Json::array({k.body_material, "Materials/GiantCut"})}}})}};
+}
+
+/// Nested bone transforms; `extra(i, node)` adds components and children to bone i's node;
+/// `keep(i)` limits the tree to some bones (with their ancestors kept by the caller's choice).
+template <class Extra, class Keep>
+Json BoneTree(int i, double s, Extra extra, Keep keep) {
+  const Bone& b = Bones()[static_cast<std::size_t>(i)];
+  Json node{{"name", b.name}, {"position", J(b.offset * s)}};
+  extra(i, node);
+  Json kids = node.contains("children") ? node["children"] : Json::array();
+  for (std::size_t c = 0; c < Bones().size(); ++c)
+    if (Bones()[c].parent == i && keep(static_cast<int>(c))) kids.push_back(BoneTree(static_cast<int>(c), s, extra, keep));
+  if (!kids.empty()) node["children"] = kids;
+  return node;
+}
+
+inline Json GiantTemplate(const Kind& k) {
+  const double s = k.scale;
+  const std::string live = "Bone/";
+  auto all = [](int) { return true; };
+
+  // The physical skeleton: one kinematic part per bone, jointed to its parent's part.
+  Json bone_root{{"name", "Bone"},
+                 {"children", Json::array({BoneTree(0, s,
+                                                    [&](int i, Json& node) {
+                                                      const Bone& b = Bones()[static_cast<std::size_t>(i)];
+                                                      node["tag"] = b.zone;
+                                                      Json comps = Json::array();
+                                                      comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass}, {"isKinematic", true}});
+                                                      comps.push_back(Collider(b, s));
+                                                      if (b.parent >= 0) comps.push_back(Joint(live + BonePath(b.parent)));
+                                                      comps.push_back(Json{{"type", "PartsController"}, {"parts_", "Shadow/Bone/" + BonePath(i)}});
+                                                      node["components"] = comps;
+                                                      Json kids = Json::array();
+                                                      if (std::string_view(b.name) == "spine.005") {
+                                                        for (int side : {-1, 1}) {
+                                                          kids.push_back(Json{
+                                                              {"name", side < 0 ? "EyeL" : "EyeR"},
+                                                              {"tag", "Eye"},
+                                                              {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
+                                                              {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/Eye"}}})},
+                                                              {"children", Json::array({Json{{"name", "Ball"},
+                                                                                             {"scale", J(V3{0.45, 0.45, 0.3} * s)},
+                                                                                             {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                                                                                              {"mesh", "Primitives/Sphere"},
+                                                                                                                              {"materials", Json::array({"Materials/GiantEye"})}}})}}})}});
+                                                        }
+                                                      }
+                                                      if (std::string_view(b.name) == "hand.R") {
+                                                        kids.push_back(Json{{"name", "RockResource"},
+                                                                            {"position", J(V3{0, -0.7, 0.5} * s)},
+                                                                            {"children", Json::array({Json{{"template", "Prefabs/Props/Rock"},
+                                                                                                           {"name", "Rock"},
+                                                                                                           {"active", false}}})}});
+                                                      }
+                                                      if (!kids.empty()) node["children"] = kids;
+                                                    },
+                                                    all)})}};
+
+  Json shadow{{"name", "Shadow"},
+              {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/" + k.name + "Shadow"}},
+                                          Json{{"type", "ShadowAnimationEventFunction"}}})},
+              {"children", Json::array({Json{{"name", "Bone"},
+                                             {"children", Json::array({BoneTree(0, s, [](int, Json&) {}, all)})}}})}};
+
+  Json body = Json::array();
+  for (std::size_t i = 0; i < Bones().size(); ++i)
+    if (*Bones()[i].piece) body.push_back(Piece(k, Bones()[i].piece, live + BonePath(static_cast<int>(i))));
+
+  // Detached copies: the chain from the root bone to the cut bone (transforms that snap to the
+  // live parts) and the limb below it as a small ragdoll of its own.
+  Json broken = Json::array();
+  for (const game::LimbRow& row : game::kLimbTable) {
+    const int top = BoneIndex(row.bone);
+    const std::string copy = std::string(row.copy);
+    auto keep = [&](int c) { return IsBelow(c, top) || IsBelow(top, c); };
+    Json tree = BoneTree(0, s,
+                         [&](int i, Json& node) {
+                           const Bone& b = Bones()[static_cast<std::size_t>(i)];
+                           Json comps = Json::array({Json{{"type", "ShadowPartsController"}, {"parts_", live + BonePath(i)}}});
+                           if (IsBelow(i, top)) {
+                             node["tag"] = "Untagged";
+                             comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass}});
+                             comps.push_back(Collider(b, s));
+                             if (i != top) comps.push_back(Joint("BrokenParts/" + copy + "/Bone/" + BonePath(b.parent)));
+                           }
+                           node["components"] = comps;
+                         },
+                         keep);
+    Json pieces = Json::array();
+    for (std::string_view p : row.hidden)
+      if (!p.empty()) {
+        const int bi = [&] {
+          for (std::size_t i = 0; i < Bones().size(); ++i)
+            if (p == Bones()[i].piece) return static_cast<int>(i);
+          return -1;
+        }();
+        pieces.push_back(Piece(k, std::string(p), "BrokenParts/" + copy + "/Bone/" + BonePath(bi)));
+      }
+    broken.push_back(Json{{"name", copy},
+                          {"active", false},
+                          {"children", Json::array({Json{{"name", "Bone"}, {"children", Json::array({tree})}},
+                                                    Json{{"name", "BodyMesh"}, {"children", pieces}}})}});
+  }
+
+  Json upper = Json::array(), under = Json::array();
+  for (std::size_t i = 0; i < Bones().size(); ++i) {
+    const std::string zone = Bones()[i].zone;
+    if (zone == "UpperBody") upper.push_back(live + BonePath(static_cast<int>(i)));
+    if (zone == "UnderBody") under.push_back(live + BonePath(static_cast<int>(i)));
+  }
+  const std::string head = live + BonePath(BoneIndex("spine.005"));
+
+  return Json{{"name", k.name + "Giant"},
+              {"tag", k.tag},
+              {"rotation", J(0, 180, 0)},
+              {"components", Json::array({Json{{"type", "EnemyController"},
+                                               {"head_", head},
+                                               {"parts_upper_", upper},
+                                               {"parts_under_", under},
+                                               {"parts_main_spine_", live + BonePath(0)},
+                                               {"parts_head_", head},
+                                               {"throw_", false}}})},
+              {"children", Json::array({bone_root, shadow, Json{{"name", "BodyMesh"}, {"children", body}},
+                                        Json{{"name", "BrokenParts"}, {"children", broken}},
+                                        Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}}})}};
+}
+
+// ---- animation ----
+
+/// A looping or one-shot clip of local Euler angles (and optional local positions) keyed on
+/// shadow bones; `keys` maps a bone to (time, angles) pairs.
+struct Track {
+  std::string bone;
+  std::string property;  // "localEulerAngles" or "localPosition"
+  std::vector<std::pair<double, V3>> keys;
+};
+
+inline Json Clip(double length, bool loop, const std::vector<Track>& tracks, Json events = Json::array()) {
+  Json curves = Json::array();
+  for (const Track& t : tracks) {
+    Json keys = Json::array();
+    for (const auto& [time, v] : t.keys) keys.push_back(Json{{"time", R4(time)}, {"value", J(v)}});
+    curves.push_back(Json{{"path", "Bone/" + BonePath(BoneIndex(t.bone))}, {"property", t.property}, {"keys", keys}});
+  }
+  Json c{{"length", length}, {"loop", loop}, {"curves", curves}};
+  if (!events.empty()) c["events"] = events;
+  return c;
+}
+
+/// A swing of `amp` degrees about x with phase `phase` (in cycles), sampled at quarter cycles.
+inline std::vector<std::pair<double, V3>> Swing(double length, double amp, double phase, double bias = 0, double z = 0) {
+  std::vector<std::pair<double, V3>> k;
+  for (int i = 0; i <= 8; ++i) {
+    const double t = length * i / 8.0;
+    k.push_back({t, {bias + amp * std::sin(2 * kPi * (i / 8.0 + phase)), 0, z}});
+  }
+  return k;
+}
+
+inline std::vector<std::pair<double, V3>> Hold(V3 v, double length) { return {{0, v}, {length, v}}; }
+
+inline V3 RestPos(const std::string& bone, double s) { return Bones()[static_cast<std::size_t>(BoneIndex(bone))].offset * s; }
+
+inline Json WalkClip(int style, double s) {
+  const double L = 1.2;
+  const double stride[5] = {25, 35, 22, 18, 28};
+  std::vector<Track> t = {
+      {"thigh.L", "localEulerAngles", Swing(L, stride[style], 0.0)},
+      {"thigh.R", "localEulerAngles", Swing(L, stride[style], 0.5)},
+      {"shin.L", "localEulerAngles", Swing(L, 15, 0.25, 15)},
+      {"shin.R", "localEulerAngles", Swing(L, 15, 0.75, 15)},
+  };
+  switch (style) {
+    case 0:
+      t.push_back({"upper_arm.L", "localEulerAngles", Swing(L, 20, 0.5)});
+      t.push_back({"upper_arm.R", "localEulerAngles", Swing(L, 20, 0.0)});
+      break;
+    case 1:  // arms reaching forward
+      t.push_back({"upper_arm.L", "localEulerAngles", Swing(L, 8, 0.5, -80)});
+      t.push_back({"upper_arm.R", "localEulerAngles", Swing(L, 8, 0.0, -80)});
+      break;
+    case 2:  // hunched
+      t.push_back({"spine.002", "localEulerAngles", Hold({25, 0, 0}, L)});
+      t.push_back({"upper_arm.L", "localEulerAngles", Swing(L, 30, 0.5, -10)});
+      t.push_back({"upper_arm.R", "localEulerAngles", Swing(L, 30, 0.0, -10)});
+      break;
+    case 3:  // swaying
+      t.push_back({"spine.002", "localEulerAngles", {{0, {0, 0, -8}}, {L / 2, {0, 0, 8}}, {L, {0, 0, -8}}}});
+      t.push_back({"forearm.L", "localEulerAngles", Hold({-40, 0, 0}, L)});
+      t.push_back({"forearm.R", "localEulerAngles", Hold({-40, 0, 0}, L)});
+      break;
+    case 4:  // head bobbing, arms loose
+      t.push_back({"spine.004", "localEulerAngles", Swing(L, 12, 0.0, 10)});
+      t.push_back({"upper_arm.L", "localEulerAngles", Swing(L, 35, 0.5)});
+      t.push_back({"upper_arm.R", "localEulerAngles", Swing(L, 35, 0.0)});
+      break;
+  }
+  const V3 hip = RestPos("spine", s);
+  t.push_back({"spine", "localPosition", {{0, hip}, {L / 4, {hip.x, hip.y + 0.15 * s, hip.z}}, {L / 2, hip},
+                                          {3 * L / 4, {hip.x, hip.y + 0.15 * s, hip.z}}, {L, hip}}});
+  return Clip(L, true, t);
+}
+
+inline Json LimpClip(bool lost_right, double s) {
+  const double L = 1.6;
+  const std::string good = lost_right ? "thigh.L" : "thigh.R";
+  const std::string bad = lost_right ? "thigh.R" : "thigh.L";
+  const V3 hip = RestPos("spine", s);
+  return Clip(L, true,
+              {{good, "localEulerAngles", Swing(L, 30, 0.0)},
+               {bad, "localEulerAngles", Hold({-20, 0, 0}, L)},
+               {"spine", "localEulerAngles", Hold({0, 0, lost_right ? 12.0 : -12.0}, L)},
+               {"spine", "localPosition", {{0, hip}, {L / 2, {hip.x, hip.y - 0.4 * s, hip.z}}, {L, hip}}},
+               {"upper_arm.L", "localEulerAngles", Swing(L, 25, 0.5)},
+               {"upper_arm.R", "localEulerAngles", Swing(L, 25, 0.0)}});
+}
+
+inline Json CrawlClip(double s) {
+  const double L = 1.6;
+  const V3 hip = RestPos("spine", s);
+  const V3 low{hip.x, 1.6 * s, hip.z};
+  return Clip(L, true,
+              {{"spine", "localPosition", Hold(low, L)},
+               {"spine", "localEulerAngles", Hold({75, 0, 0}, L)},
+               {"spine.004", "localEulerAngles", Hold({-60, 0, 0}, L)},
+               {"upper_arm.L", "localEulerAngles", Swing(L, 35, 0.0, -90)},
+               {"upper_arm.R", "localEulerAngles", Swing(L, 35, 0.5, -90)},
+               {"forearm.L", "localEulerAngles", Swing(L, 20, 0.25, -20)},
+               {"forearm.R", "localEulerAngles", Swing(L, 20, 0.75, -20)}});
+}
+
+/// The throw: reach down and pick the rock up (PickUpRock), wind up over the head, release
+/// (ThrowRock) and come back to the walk's rest pose.
+inline Json ThrowClip() {
+  const double L = 2.2;
+  Json events = Json::array({Json{{"time", 0.5}, {"function", "PickUpRock"}}, Json{{"time", 1.4}, {"function", "ThrowRock"}}});
+  return Clip(L, false,
+              {{"spine.002", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {40, 0, 0}}, {1.1, {-15, 0, 0}}, {1.4, {25, 0, 0}}, {L, {0, 0, 0}}}},
+               {"upper_arm.R", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {-40, 0, 0}}, {1.1, {-170, 0, 0}}, {1.4, {-70, 0, 0}}, {L, {0, 0, 0}}}},
+               {"forearm.R", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {-10, 0, 0}}, {1.1, {-60, 0, 0}}, {1.4, {-5, 0, 0}}, {L, {0, 0, 0}}}},
+               {"thigh.L", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {-20, 0, 0}}, {1.4, {-30, 0, 0}}, {L, {0, 0, 0}}}},
+               {"thigh.R", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {15, 0, 0}}, {L, {0, 0, 0}}}}},
+              events);
+}
+
+inline Json ShadowController(const Kind& k) {
+  const std::string dir = "Anim/Giant/" + k.name + "/";
+  auto trig = [](const char* p) { return Json::array({Json{{"parameter", p}}}); };
+  auto to_throw = [&](const char* throw_state) { return Json{{"to", throw_state}, {"conditions", trig("ThrowRock")}}; };
+  Json states = Json::array();
+  for (int w = 0; w < 5; ++w) {
+    Json tr = Json::array();
+    for (int o = 0; o < 5; ++o)
+      if (o != w)
+        tr.push_back(Json{{"to", "Walk" + std::to_string(o)},
+                          {"conditions", Json::array({Json{{"parameter", "WalkType"}, {"mode", "equals"}, {"value", o}}})}});
+    tr.push_back(to_throw("Throw"));
+    states.push_back(Json{{"name", "Walk" + std::to_string(w)}, {"clip", dir + "Walk" + std::to_string(w)},
+                          {"speedParameter", "Speed"}, {"transitions", tr}});
+  }
+  states.push_back(Json{{"name", "Throw"}, {"clip", dir + "Throw"},
+                        {"transitions", Json::array({Json{{"to", "Walk0"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
+  for (const char* limp : {"LostRightLeg", "LostLeftLeg"}) {
+    const std::string throw_state = std::string("Throw") + limp;
+    states.push_back(Json{{"name", limp}, {"clip", dir + limp}, {"speedParameter", "Speed"},
+                          {"transitions", Json::array({to_throw(throw_state.c_str())})}});
+    states.push_back(Json{{"name", throw_state}, {"clip", dir + "Throw"},
+                          {"transitions", Json::array({Json{{"to", limp}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
+  }
+  states.push_back(Json{{"name", "Crawl"}, {"clip", dir + "Crawl"}, {"speedParameter", "Speed"}});
+  Json any = Json::array();
+  for (const char* t : {"Crawl", "LostRightLeg", "LostLeftLeg"})
+    any.push_back(Json{{"to", t}, {"conditions", trig(t)}, {"canTransitionToSelf", false}});
+  return Json{{"parameters", Json::array({Json{{"name", "WalkType"}, {"type", "int"}, {"default", 0}},
+                                          Json{{"name", "Speed"}, {"type", "float"}, {"default", 1}},
+                                          Json{{"name", "ThrowRock"}, {"type", "trigger"}},
+                                          Json{{"name", "Crawl"}, {"type", "trigger"}},
+                                          Json{{"name", "LostRightLeg"}, {"type", "trigger"}},
+                                          Json{{"name", "LostLeftLeg"}, {"type", "trigger"}}})},
+              {"layers", Json::array({Json{{"name", "Base Layer"}, {"defaultState", "Walk0"}, {"states", states},
+                                           {"anyStateTransitions", any}}})}};
+}
+
+inline Json EyeController() {
+  return Json{{"parameters", Json::array({Json{{"name", "Damage"}, {"type", "trigger"}}})},
+              {"layers", Json::array({Json{
+                             {"name", "Base Layer"},
+                             {"defaultState", "Idle"},
+                             {"states", Json::array({Json{{"name", "Idle"}, {"clip", nullptr}},
+                                                     Json{{"name", "Damage"}, {"clip", "Anim/Giant/EyeDamage"},
+                                                          {"transitions", Json::array({Json{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}}})},
+                             {"anyStateTransitions", Json::array({Json{{"to", "Damage"}, {"conditions", Json::array({Json{{"parameter", "Damage"}}})}}})}}})}};
+}
+
+inline Json EyeDamageClip() {
+  // The eye's "Ball" swells and settles back; the eye itself keeps its own (randomised) scale.
+  return Json{{"length", 0.4},
+              {"loop", false},
+              {"curves", Json::array({Json{{"path", "Ball"},
+                                           {"property", "localScale"},
+                                           {"keys", Json::array({Json{{"time", 0}, {"value", J(0.45, 0.45, 0.3)}},
+                                                                 Json{{"time", 0.1}, {"value", J(0.8, 0.8, 0.4)}},
+                                                                 Json{{"time", 0.4}, {"value", J(0.45, 0.45, 0.3)}}})}}})}};
+}
+
+// ---- the background giant: its own skeleton naming, decorative only ----
+
+inline const char* kBackgroundRoot = "Humanoid.16 (metarig).003";
+
+inline Json BackgroundGiant() {
+  const double s = 3.0;
+  struct B {
+    const char* name;
+    const char* parent;
+    V3 offset;
+    V3 box;
+    V3 center;
+  };
+  const std::vector<B> bones = {
+      {"spine", "", {0, 6.0, 0}, {2.4, 1.4, 1.4}, {0, 0.1, 0}},
+      {"thigh.L", "spine", {-0.7, -0.3, 0}, {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.L", "thigh.L", {0, -3.0, 0}, {0.8, 2.8, 0.8}, {0, -1.4, 0}},
+      {"thigh.R", "spine", {0.7, -0.3, 0}, {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.R", "thigh.R", {0, -3.0, 0}, {0.8, 2.8, 0.8}, {0, -1.4, 0}},
+      {"spine.001", "spine", {0, 0.8, 0}, {2.2, 1.0, 1.3}, {0, 0.4, 0}},
+      {"spine.002", "spine.001", {0, 1.0, 0}, {2.8, 2.8, 1.6}, {0, 0.9, 0}},
+      {"spine.003", "spine.002", {0, 1.6, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"upper_arm.L", "spine.003", {-1.5, 0.5, 0}, {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.L", "upper_arm.L", {0, -2.4, 0}, {0.7, 2.6, 0.7}, {0, -1.3, 0}},
+      {"upper_arm.R", "spine.003", {1.5, 0.5, 0}, {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.R", "upper_arm.R", {0, -2.4, 0}, {0.7, 2.6, 0.7}, {0, -1.3, 0}},
+      {"spine.004", "spine.003", {0, 0.5, 0}, {0.8, 0.5, 0.8}, {0, 0.2, 0}},
+      {"spine.005", "spine.004", {0, 0.3, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"spine.006", "spine.005", {0, 0.2, 0}, {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
+  };
+  auto path = [&](const std::string& name) {
+    std::string p = name;
+    for (std::string cur = name;;) {
+      const B* b = nullptr;
+      for (const B& x : bones)
+        if (cur == x.name) b = &x;
+      if (!b || !*b->parent) break;
+      p = std::string(b->parent) + "/" + p;
+      cur = b->parent;
+    }
+    return std::string(kBackgroundRoot) + "/" + p;
+  };
+  std::function<Json(const B&)> tree = [&](const B& b) {
+    Json node{{"name", b.name}, {"position", J(b.offset * s)}};
+    Json kids = Json::array();
+    if (std::string_view(b.name) == "spine.006")
+      for (int side : {-1, 1})
+        kids.push_back(Json{{"name", "eye"},
+                            {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
+                            {"scale", J(V3{0.45, 0.45, 0.3} * s)},
+                            {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", "Primitives/Sphere"},
+                                                             {"materials", Json::array({"Materials/GiantEye"})}}})}});
+    for (const B& c : bones)
+      if (std::string_view(c.parent) == b.name) kids.push_back(tree(c));
+    if (!kids.empty()) node["children"] = kids;
+    return node;
+  };
+  Json body = Json::array();
+  for (const B& b : bones)
+    if (b.box.x > 0)
+      body.push_back(Json{{"name", b.name},
+                          {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
+                                                           {"mesh", std::string("Prefabs/Enemies/Meshes/Background/") + b.name},
+                                                           {"rootBone", path(b.name)},
+                                                           {"materials", Json::array({"Materials/GiantBackground", "Materials/GiantCut"})}}})}});
+  return Json{{"name", "BackgroundGiant"},
+              {"rotation", J(0, 180, 0)},
+              {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/Background"}},
+                                          Json{{"type", "GrandeEnemyController"}}})},
+              {"children", Json::array({Json{{"name", kBackgroundRoot}, {"children", Json::array({tree(bones[0])})}},
+                                        Json{{"name", "BodyMesh"}, {"children", body}},
+                                        Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}}})}};
+}
+
+inline std::map<std::string, Json> BackgroundMeshes() {
+  // Same boxes as the template's pieces, scaled like its skeleton.
+  std::map<std::string, Json> out;
+  const double s = 3.0;
+  const std::vector<std::tuple<const char*, V3, V3>> boxes = {
+      {"spine", {2.4, 1.4, 1.4}, {0, 0.1, 0}},       {"thigh.L", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.L", {0.8, 2.8, 0.8}, {0, -1.4, 0}},     {"thigh.R", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.R", {0.8, 2.8, 0.8}, {0, -1.4, 0}},     {"spine.001", {2.2, 1.0, 1.3}, {0, 0.4, 0}},
+      {"spine.002", {2.8, 2.8, 1.6}, {0, 0.9, 0}},   {"upper_arm.L", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.L", {0.7, 2.6, 0.7}, {0, -1.3, 0}},  {"upper_arm.R", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.R", {0.7, 2.6, 0.7}, {0, -1.3, 0}},  {"spine.004", {0.8, 0.5, 0.8}, {0, 0.2, 0}},
+      {"spine.006", {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
+  };
+  for (const auto& [n, size, c] : boxes) out[std::string("Prefabs/Enemies/Meshes/Background/") + n] = BoxMesh(size * s, c * s);
+  return out;
+}
+
+inline Json BackgroundController() {
+  return Json{{"parameters", Json::array({Json{{"name", "Speed"}, {"type", "float"}, {"default", 1}}})},
+              {"layers", Json::array({Json{{"name", "Base Layer"},
+                                           {"states", Json::array({Json{{"name", "Walk"}, {"clip", "Anim/Giant/BackgroundWalk"},
+                                                                        {"speedParameter", "Speed"}}})}}})}};
+}
+
+inline Json BackgroundWalkClip() {
+  const double L = 2.0;
+  const std::string r = std::string(kBackgroundRoot) + "/spine/";
+  auto curve = [&](const std::string& p, std::vector<std::pair<double, V3>> keys) {
+    Json k = Json::array();
+    for (const auto& [t, v] : keys) k.push_back(Json{{"time", R4(t)}, {"value", J(v)}});
+    return Json{{"path", r + p}, {"property", "localEulerAngles"}, {"keys", k}};
+  };
+  return Json{{"length", L},
+              {"loop", true},
+              {"curves", Json::array({curve("thigh.L", Swing(L, 20, 0.0)), curve("thigh.R", Swing(L, 20, 0.5)),
+                                      curve("spine.001/spine.002/spine.003/upper_arm.L", Swing(L, 15, 0.5)),
+                                      curve("spine.001/spine.002/spine.003/upper_arm.R", Swing(L, 15, 0.0))})}};
+}
+
+inline Json Material(double r, double g, double b, double shine) {
+  return Json{{"shader", "Standard"}, {"colors", Json{{"_Color", Json::array({r, g, b, 1.0})}}}, {"floats", Json{{"_ShnIntense", shine}}}};
+}
+
+/// Every generated file: resource path (without ".json") → content.
+inline std::map<std::string, Json> Generate() {
+  std::map<std::string, Json> out;
+  for (const Kind& k : Kinds()) {
+    out["Prefabs/Enemies/" + k.name + "Giant"] = GiantTemplate(k);
+    out["Anim/Giant/" + k.name + "Shadow"] = ShadowController(k);
+    const std::string dir = "Anim/Giant/" + k.name + "/";
+    for (int w = 0; w < 5; ++w) out[dir + "Walk" + std::to_string(w)] = WalkClip(w, k.scale);
+    out[dir + "LostRightLeg"] = LimpClip(true, k.scale);
+    out[dir + "LostLeftLeg"] = LimpClip(false, k.scale);
+    out[dir + "Crawl"] = CrawlClip(k.scale);
+    out[dir + "Throw"] = ThrowClip();
+    for (const Bone& b : Bones())
+      if (*b.piece) out[MeshPath(k, b.piece)] = BoxMesh(b.piece_size * k.scale, b.piece_center * k.scale);
+  }
+  out["Anim/Giant/Eye"] = EyeController();
+  out["Anim/Giant/EyeDamage"] = EyeDamageClip();
+  out["Prefabs/Enemies/BackgroundGiant"] = BackgroundGiant();
+  out["Anim/Giant/Background"] = BackgroundController();
+  out["Anim/Giant/BackgroundWalk"] = BackgroundWalkClip();
+  for (auto& [p, m] : BackgroundMeshes()) out[p] = m;
+  out["Materials/GiantBody"] = Material(0.86, 0.63, 0.52, 0.6);
+  out["Materials/GiantMiddleBody"] = Material(0.72, 0.55, 0.45, 0.5);
+  out["Materials/GiantBackground"] = Material(0.55, 0.5, 0.5, 0.2);
+  out["Materials/GiantCut"] = Material(0.75, 0.12, 0.12, 0.8);
+  out["Materials/GiantEye"] = Material(0.95, 0.95, 0.9, 0.9);
+  out["Materials/GiantRock"] = Material(0.45, 0.42, 0.38, 0.1);
+  return out;
+}
+
+/// The text written for one file: one-space indentation and a final newline.
+inline std::string Text(const Json& j) { return j.dump(1) + "\n"; }
+
+}  // namespace giantgen
