@@ -3,6 +3,7 @@
 #include "game/ads/EngineStatic.h"
 #include "game/ads/WrapperMode.h"
 #include "game/ads/dummy/DmyAdsSDK.h"
+#include "game/ads/max/AppLovinMaxManager.h"
 
 namespace kestrel {
 
@@ -23,9 +24,8 @@ std::unique_ptr<IAdApi> AdApiFactory::CreateDefault() {
     case WrapperMode::WrapperAdMode::Dmy:
       return std::make_unique<DmyAdsSDK>();
     default:
-      // The production backend of the build's mode is not in this build yet; the dummy backend
-      // stands in for it so the whole ad flow runs.
-      return std::make_unique<DmyAdsSDK>();
+      // This build serves every network mode through the MAX SDK.
+      return std::make_unique<AppLovinMaxManager>();
   }
 }
 

@@ -1,0 +1,21 @@
+#include "game/ads/max/AppAppLovinAdRectangle.h"
+
+#include "game/ads/max/AppLovinMaxAdPositionUtil.h"
+
+namespace kestrel {
+
+AppAppLovinAdRectangle::AppAppLovinAdRectangle() : unit_(sdk::max::ViewKind::MRec, "Rectangle", sdk::max::BannerPosition::Centered) {}
+
+void AppAppLovinAdRectangle::Show(std::optional<PxRectanglePosition> adPosition) {
+  std::optional<sdk::max::AdViewPosition> p;
+  if (adPosition) p = AppLovinMaxAdPositionUtil::PxPositionToAppLovinAdViewPosition(*adPosition);
+  unit_.Show(p);
+}
+
+engine::Vector2 AppAppLovinAdRectangle::GetSizeOnScreen() {
+  if (max_detail::IsBlank(unit_.ad_unit_id())) return {0.0f, 0.0f};
+  const sdk::max::LayoutRect r = sdk::max::MaxSdk::GetMRecLayout(unit_.ad_unit_id());
+  return {r.width, r.height};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,347 @@
+#include "game/ads/max/AppLovinMaxManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Application.h"
+#include "game/ads/AdEventExecutor.h"
+#include "game/ads/AppAdSettingsV2.h"
+#include "game/ads/RetryTask.h"
+#include "game/ads/max/AppAppLovinAdAppOpen.h"
+#include "game/ads/max/AppAppLovinAdBanner.h"
+#include "game/ads/max/AppAppLovinAdRectangle.h"
+#include "game/ads/max/AppApplovinAdInterstitial.h"
+#include "game/ads/max/AppApplovinAdReward.h"
+#include "game/ads/max/AppLovinMaxAdPositionUtil.h"
+#include "sdk/max/MaxSdk.h"
+
+namespace kestrel {
+
+namespace {
+constexpr const char* kNotReady = "AppLovinMax は先に初期化する必要があります。";
+constexpr const char* kNoAdvertisingId = "広告IDが取得できませんでした。";
+// The engine's player class on the device, whose static field holds the running activity.
+constexpr const char* kPlayerClass = "com.tallorder.engine.Player";
+constexpr const char* kAdvertisingIdClient = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
+
+/// The advertising id through the Android bridge; any failure on the way gives "".
+std::string ReadAndroidAdvertisingId() {
+  engine::AndroidJavaObject activity = engine::AndroidJavaClass(kPlayerClass).GetStatic("currentActivity");
+  if (!activity.valid()) return "";
+  std::string id;
+  bool limited = false;
+  if (!engine::AndroidJavaClass(kAdvertisingIdClient).GetAdvertisingId(id, limited)) return "";
+  return id;
+}
+
+/// Usable as a test-device id: not blank, and not made only of zeros and hyphens (the id a device
+/// reports when the user has opted out).
+bool IsUsableAdvertisingId(const std::string& id) {
+  if (max_detail::IsBlank(id)) return false;
+  return std::any_of(id.begin(), id.end(), [](char c) { return c != '0' && c != '-'; });
+}
+
+template <class F>
+void Guarded(const std::weak_ptr<int>& life, F&& f) {
+  if (!life.expired()) f();
+}
+}  // namespace
+
+AppLovinMaxManager::AppLovinMaxManager()
+    : _appAdBanner(std::make_unique<AppAppLovinAdBanner>()),
+      _appAdRectangle(std::make_unique<AppAppLovinAdRectangle>()),
+      _appAdInterstitial(std::make_unique<AppApplovinAdInterstitial>(std::make_unique<RetryTask>())),
+      _appAdReward(std::make_unique<AppApplovinAdReward>(std::make_unique<RetryTask>())),
+      _appAdAppOpenAd(std::make_unique<AppAppLovinAdAppOpen>()) {}
+
+AppLovinMaxManager::~AppLovinMaxManager() = default;
+
+void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
+                              engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) {
+  _settings = std::move(appAdSettings);
+  _umpController = std::move(umpController);
+  host_ = host;
+  _ILRDEvents = std::move(ilrdEvents);
+  State_ = SDKStatus::Initializing;
+
+  _appAdRewardEvents = std::make_shared<AppAdRewardEvents>();
+  _appAdRewardEvents->OnShowFailed += [this](const std::string& m) { OnRewardShowFailed(m); };
+  _appAdRewardEvents->OnRewarded += [this] { OnRewardRewarded(); };
+  _appAdRewardEvents->OnSkipped += [this] { OnRewardSkipped(); };
+
+  _appAdInterstitialEvents = std::make_shared<AppAdInterstitialEvents>();
+  _appAdInterstitialEvents->OnRewarded += [this] { OnInterstitialClosed(); };
+  _appAdInterstitialEvents->OnShowFailed += [this](const std::string& m) { OnInterstitialShowFailed(m); };
+
+  _appAdBannerEvents = std::make_shared<AppAdBannerEvents>();
+  _appAdBannerEvents->OnAdContentOpenedNoSafe = [this] { OnShowOtherAd(); };
+  _appAdRectangleEvents = std::make_shared<AppAdRectangleEvents>();
+  _appAdRectangleEvents->OnAdContentOpenedNoSafe = [this] { OnShowOtherAd(); };
+
+  // The app-open unit of this backend never raises these; they are wired for the shape every
+  // backend shares.
+  _appAdAppOpenAdAdEvents = std::make_shared<AppAdAppOpenAdEvents>();
+  _appAdAppOpenAdAdEvents->OnLoadFailed += [this](const std::string&) {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
+  };
+  _appAdAppOpenAdAdEvents->OnShow += [this] {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
+  };
+  _appAdAppOpenAdAdEvents->OnRewarded += [this] {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
+    _appAdAppOpenAd->ReLoad();
+  };
+  _appAdAppOpenAdAdEvents->OnShowFailed += [this](const std::string&) {
+    if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
+    _appAdAppOpenAd->ReLoad();
+  };
+
+  std::weak_ptr<int> life = life_;
+  initialized_subscription_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.OnSdkInitializedEvent; },
+                                [this, life](const sdk::max::SdkConfiguration&) {
+                                  // The SDK may call from anywhere; the work runs on the executor.
+                                  AdEventExecutor::ExecuteInUpdate([this, life] { Guarded(life, [this] { OnSdkInitialized(); }); }, 0);
+                                });
+
+  if (_settings && _settings->IsReleaseMode()) {
+    sdk::max::MaxSdk::InitializeSdk();
+  } else {
+    DevelopmentStart();
+  }
+}
+
+void AppLovinMaxManager::DevelopmentStart() {
+  switch (engine::Application::platform()) {
+    case engine::RuntimePlatform::Android:
+      StartWithAdvertisingId(ReadAndroidAdvertisingId());
+      return;
+    case engine::RuntimePlatform::IPhonePlayer: {
+      // The platform answers the identifier request later; the simulated device answers in the
+      // next executor run from the bridge's settings.
+      std::weak_ptr<int> life = life_;
+      AdEventExecutor::ExecuteInUpdate(
+          [this, life] {
+            Guarded(life, [this] {
+              const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
+              const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
+              StartWithAdvertisingId(tracking_enabled ? s.advertising_id : std::string());
+            });
+          },
+          0);
+      return;
+    }
+    default:
+      return;  // no advertising id here: the SDK is not started and State stays Initializing
+  }
+}
+
+void AppLovinMaxManager::StartWithAdvertisingId(const std::string& advertisingId) {
+  if (!IsUsableAdvertisingId(advertisingId)) {
+    engine::Log::Error(kNoAdvertisingId);
+    engine::Application::Quit(0);
+    return;
+  }
+  engine::Log::Info("Advertising ID: " + advertisingId);
+  sdk::max::MaxSdk::SetTestDeviceAdvertisingIdentifiers({advertisingId});
+  sdk::max::MaxSdk::InitializeSdk();
+}
+
+void AppLovinMaxManager::OnSdkInitialized() {
+  initialized_subscription_.RemoveAll();
+  HookRevenue();
+
+  if (!_appAdBanner->Init()) engine::Log::Error("バナーの初期化に失敗しました。");
+  if (!_appAdRectangle->Init()) engine::Log::Error("レクタングルの初期化に失敗しました。");
+  if (!_appAdReward->Init()) engine::Log::Error("動画広告の初期化に失敗しました。");
+  if (!_appAdInterstitial->Init()) engine::Log::Error("インステの初期化に失敗しました。");
+  if (!_appAdAppOpenAd->Init()) engine::Log::Error("AppOpenAdの初期化に失敗しました。");
+
+  AdSettingPtr setting = _settings ? _settings->CurrentSetting() : nullptr;
+  auto find = [&](AD_TYPE t) -> const UnitSetting* { return setting ? setting->UnitSettings.Find(t) : nullptr; };
+  // Each usable unit setting hands its id on; otherwise one info line says why the format is off.
+  auto use = [&](AD_TYPE t, const char* missing, const char* blank, auto&& apply) {
+    const UnitSetting* u = find(t);
+    if (!u) engine::Log::Info(missing);
+    else if (max_detail::IsBlank(u->id)) engine::Log::Info(blank);
+    else apply(u->id);
+  };
+  use(AD_TYPE::Banner, "バナー設定が見つからないためバナーを使用できません。", "バナーIDが設定されていないためバナーを使用できません。",
+      [&](const std::string& id) { _appAdBanner->SetUp(id, _appAdBannerEvents); });
+  use(AD_TYPE::Rectangle, "レクタングル設定が見つからないためレクタングルを使用できません。",
+      "レクタングルIDが設定されていないためレクタングルを使用できません。",
+      [&](const std::string& id) { _appAdRectangle->SetUp(id, _appAdRectangleEvents); });
+  use(AD_TYPE::Reword, "リワード設定が見つからないためリワードを使用できません。", "リワードIDが設定されていないためリワードを使用できません。",
+      [&](const std::string& id) { _appAdReward->Load(id, _appAdRewardEvents); });
+  use(AD_TYPE::Interstitial, "インステ設定が見つからないためインステを使用できません。", "インステIDが見つからないためインステを使用できません。",
+      [&](const std::string& id) { _appAdInterstitial->Load(id, _appAdInterstitialEvents); });
+  if (find(AD_TYPE::ImageInterstitial)) engine::Log::Warning("AppLovinMaxでは静止画インステを使用できません。");
+  use(AD_TYPE::AppOpenAd, "AppOpenAd設定が見つからないためAppOpenAdを使用できません。",
+      "AppOpenAdIDが設定されていないためAppOpenAdを使用できません。",
+      [&](const std::string& id) { _appAdAppOpenAd->Load(id, _appAdAppOpenAdAdEvents); });
+
+  State_ = SDKStatus::Ready;
+}
+
+void AppLovinMaxManager::HookRevenue() {
+  if (_isImpressionDataReady) return;
+  auto handler = [this](const std::string& id, const sdk::max::AdInfoPtr& info) { OnAdRevenuePaidEvent(id, info); };
+  auto& s = revenue_subscriptions_;
+  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Interstitial.OnAdRevenuePaidEvent; }, handler);
+  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Rewarded.OnAdRevenuePaidEvent; }, handler);
+  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Banner.OnAdRevenuePaidEvent; }, handler);
+  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.MRec.OnAdRevenuePaidEvent; }, handler);
+  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.AppOpen.OnAdRevenuePaidEvent; }, handler);
+  _isImpressionDataReady = true;
+}
+
+void AppLovinMaxManager::UnhookRevenue() {
+  if (!_isImpressionDataReady) return;
+  revenue_subscriptions_.RemoveAll();
+  _isImpressionDataReady = false;
+}
+
+void AppLovinMaxManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::max::AdInfoPtr& adInfo) {
+  if (!_ILRDEvents) return;
+  if (!adInfo) {
+    ILRDEventsHelper::OnRewardSafe(_ILRDEvents, nullptr);
+    return;
+  }
+  auto record = std::make_shared<ILRDData>();
+  record->platform = "AppLovinMax";
+  record->adSource = adInfo->NetworkName;
+  record->adUnitName = adUnitId;
+  record->adFormat = adInfo->AdFormat;
+  record->currency = "USD";
+  record->value = adInfo->Revenue;
+  ILRDEventsHelper::OnRewardSafe(_ILRDEvents, std::move(record));
+}
+
+void AppLovinMaxManager::Update() {
+  _appAdBanner->Update();
+  _appAdRectangle->Update();
+  _appAdReward->Update();
+  _appAdInterstitial->Update();
+  _appAdAppOpenAd->Update();
+}
+
+void AppLovinMaxManager::OpenAdInspector() { throw NotImplementedError("AppLovinMaxManager::OpenAdInspector"); }
+
+bool AppLovinMaxManager::CanRequestReward() { return State_ == SDKStatus::Ready && _appAdReward->CanShow(); }
+bool AppLovinMaxManager::CanRequestInterstitial() { return State_ == SDKStatus::Ready && _appAdInterstitial->CanShow(); }
+
+bool AppLovinMaxManager::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
+  if (State_ != SDKStatus::Ready || !CanRequestReward()) return false;
+  _rewardResultEvents = std::move(rewardResultEvents);
+  _appAdAppOpenAd->OnShowOtherAd();
+  if (_appAdReward->Show()) return true;
+  _appAdAppOpenAd->OnFailedToShowOtherAd();
+  return false;
+}
+
+bool AppLovinMaxManager::Async_RequestImageInterstitial(InterstitialResultEventsPtr /*interstitialResultEvents*/) {
+  throw NotImplementedError("AppLovinMaxManager::Async_RequestImageInterstitial");
+}
+
+bool AppLovinMaxManager::Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
+  if (State_ != SDKStatus::Ready || !CanRequestInterstitial()) return false;
+  _interstitialResultEvents = std::move(interstitialResultEvents);
+  _appAdAppOpenAd->OnShowOtherAd();
+  if (_appAdInterstitial->Show()) return true;
+  _appAdAppOpenAd->OnFailedToShowOtherAd();
+  return false;
+}
+
+bool AppLovinMaxManager::RequireReady() const {
+  if (State_ == SDKStatus::Ready) return true;
+  engine::Log::Error(kNotReady);
+  return false;
+}
+
+void AppLovinMaxManager::ShowBanner(std::optional<AppAdPosition> adPosition) {
+  if (!RequireReady()) return;
+  _appAdBanner->Show(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(adPosition));
+}
+
+void AppLovinMaxManager::HideBanner() {
+  if (!RequireReady()) return;
+  _appAdBanner->Hide();
+}
+
+void AppLovinMaxManager::ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition) {
+  if (!RequireReady()) return;
+  _appAdRectangle->Show(rectanglePosition);
+}
+
+void AppLovinMaxManager::HideRectangle() {
+  if (!RequireReady()) return;
+  _appAdRectangle->Hide();
+}
+
+void AppLovinMaxManager::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
+  engine::Log::Warning("AppLovinMax は AppOpenAd に対応していません。");
+  _appOpenAdResultEvents = std::move(events);
+}
+
+void AppLovinMaxManager::OnDestroy() {
+  UnhookRevenue();
+  initialized_subscription_.RemoveAll();
+  _appAdBanner->Dispose();
+  _appAdRectangle->Dispose();
+  _appAdReward->Dispose();
+  _appAdInterstitial->Dispose();
+  _appAdAppOpenAd->Dispose();
+}
+
+void AppLovinMaxManager::AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
+  std::weak_ptr<int> life = life_;
+  sdk::max::MaxCmpService::ShowCmpForExistingUser([callback = std::move(callback), life](const std::optional<sdk::max::CmpError>& error) {
+    if (life.expired() || !callback) return;
+    callback(error ? UmpAsyncRunner::FormResult::ShowError : UmpAsyncRunner::FormResult::Close);
+  });
+}
+
+bool AppLovinMaxManager::IsAvailableConsentForm() { return sdk::max::MaxCmpService::HasSupportedCmp(); }
+
+UMPConsentStatus AppLovinMaxManager::ConsentStatus() {
+  return sdk::max::MaxCmpService::HasSupportedCmp() ? UMPConsentStatus::Obtained : UMPConsentStatus::NotRequired;
+}
+
+void AppLovinMaxManager::OnShowOtherAd() { _appAdAppOpenAd->OnShowOtherAd(); }
+
+void AppLovinMaxManager::OnRewardShowFailed(const std::string& /*message*/) {
+  RewardResultEventsPtr r = std::move(_rewardResultEvents);
+  _rewardResultEvents = nullptr;
+  if (r) r->OnFail.Invoke();
+  _appAdReward->ReLoad();
+}
+
+void AppLovinMaxManager::OnRewardRewarded() {
+  RewardResultEventsPtr r = std::move(_rewardResultEvents);
+  _rewardResultEvents = nullptr;
+  if (r) r->OnRewarded.Invoke();
+  _appAdReward->ReLoad();
+}
+
+void AppLovinMaxManager::OnRewardSkipped() {
+  RewardResultEventsPtr r = std::move(_rewardResultEvents);
+  _rewardResultEvents = nullptr;
+  if (r) r->OnSkipped.Invoke();
+  _appAdReward->ReLoad();
+}
+
+void AppLovinMaxManager::OnInterstitialClosed() {
+  InterstitialResultEventsPtr r = std::move(_interstitialResultEvents);
+  _interstitialResultEvents = nullptr;
+  if (r) r->OnRewarded.Invoke();
+  _appAdInterstitial->ReLoad();
+}
+
+void AppLovinMaxManager::OnInterstitialShowFailed(const std::string& /*message*/) {
+  InterstitialResultEventsPtr r = std::move(_interstitialResultEvents);
+  _interstitialResultEvents = nullptr;
+  if (r) r->OnFail.Invoke();
+  _appAdInterstitial->ReLoad();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/max/MaxNetwork.h"
+
+namespace kestrel::max_detail {
+
+/// The device's UTC clock in seconds: the engine's real-time clock (virtual when headless), so
+/// ad ages follow the frames a test or a headless run steps.
+double UtcNowSeconds();
+
+/// Whether `s` is empty or only white space.
+bool IsBlank(const std::string& s);
+
+/// SDK subscriptions of one unit. Handlers are guarded by the owner's life token: once the owner
+/// is gone they do nothing, even if the SDK outlives it. Unsubscribing reaches the current
+/// engine's SDK only if it still exists.
+class Subscriptions {
+ public:
+  Subscriptions() : life_(std::make_shared<int>(0)) {}
+  Subscriptions(const Subscriptions&) = delete;
+  Subscriptions& operator=(const Subscriptions&) = delete;
+
+  /// Subscribes `fn` to the event that `pick` (a function of the callback groups returning one
+  /// event by reference) selects in the current engine's SDK.
+  template <class Pick, class Fn>
+  void Add(Pick pick, Fn fn) {
+    sdk::max::MaxCallbacks& cb = sdk::max::MaxNetwork::Of().callbacks();
+    std::weak_ptr<int> life = life_;
+    const int id = pick(cb).Subscribe([life, fn](auto&&... args) {
+      if (!life.expired()) fn(args...);
+    });
+    removers_.push_back([pick, id](sdk::max::MaxCallbacks& c) { pick(c).Unsubscribe(id); });
+  }
+  void RemoveAll() {
+    if (sdk::max::MaxNetwork* net = sdk::max::MaxNetwork::Find())
+      for (auto& r : removers_) r(net->callbacks());
+    removers_.clear();
+  }
+  std::size_t size() const { return removers_.size(); }
+  /// A token that expires with the owner, for work queued on the ad event executor.
+  std::weak_ptr<int> life() const { return life_; }
+
+ private:
+  std::shared_ptr<int> life_;
+  std::vector<std::function<void(sdk::max::MaxCallbacks&)>> removers_;
+};
+
+}  // namespace kestrel::max_detail
