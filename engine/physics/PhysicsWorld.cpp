@@ -112,7 +112,14 @@ struct EnterEvent {
   Ref<Rigidbody> body_a, body_b;
   bool trigger = false;
   Vector3 velocity_a, velocity_b;
-  std::vector<ContactPoint> contacts;  // as seen from a: normals point from b toward a
+  ContactPoint contact;  // as seen from a: the normal points from b toward a; unused for triggers
+};
+
+// What one delivery of a first contact works with, kept between steps so that a steady stream
+// of contacts does not allocate. One per nesting level (a callback may step the world).
+struct DeliveryScratch {
+  std::vector<Ref<Behaviour>> targets;
+  Collision col;
 };
 
 }  // namespace
@@ -143,6 +150,9 @@ struct PhysicsWorld::Impl {
   std::vector<TouchCandidate> candidates;
   std::vector<std::size_t> sorted;
   std::vector<EnterEvent> events;
+  std::vector<std::size_t> entered;
+  std::vector<std::unique_ptr<DeliveryScratch>> delivery_scratch;
+  std::size_t delivery_depth = 0;
 
   Impl() {
     std::fill(std::begin(layer_matrix), std::end(layer_matrix), ~0u);
@@ -658,7 +668,7 @@ struct PhysicsWorld::Impl {
     std::sort(sorted.begin(), sorted.end(), [&](std::size_t x, std::size_t y) {
       return candidates[x].key != candidates[y].key ? candidates[x].key < candidates[y].key : x < y;
     });
-    std::vector<std::size_t> entered;
+    entered.clear();
     for (std::size_t i = 0; i < sorted.size();) {
       std::size_t first = sorted[i];
       std::uint64_t key = candidates[first].key;
@@ -685,7 +695,7 @@ struct PhysicsWorld::Impl {
       e.trigger = t.a->trigger || t.b->trigger;
       e.velocity_a = VelocityOf(t.a->body);
       e.velocity_b = VelocityOf(t.b->body);
-      if (!e.trigger) e.contacts.push_back(ContactPoint{FromBt(t.point), FromBt(t.normal).normalized()});
+      if (!e.trigger) e.contact = ContactPoint{FromBt(t.point), FromBt(t.normal).normalized()};
       events.push_back(std::move(e));
     }
     candidates.clear();
@@ -697,22 +707,35 @@ struct PhysicsWorld::Impl {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroy_pending()) out.emplace_back(b);
   }
 
-  static void DeliverSide(Collider* self, Rigidbody* self_body, Collider* other, Rigidbody* other_body, const EnterEvent& e,
-                          bool self_is_a) {
-    std::vector<Ref<Behaviour>> targets;
+  void DeliverSide(Collider* self, Rigidbody* self_body, Collider* other, Rigidbody* other_body, const EnterEvent& e,
+                   bool self_is_a) {
+    if (delivery_scratch.size() <= delivery_depth) delivery_scratch.push_back(std::make_unique<DeliveryScratch>());
+    DeliveryScratch& scratch = *delivery_scratch[delivery_depth];
+    struct Nest {
+      std::size_t& depth;
+      explicit Nest(std::size_t& d) : depth(d) { ++depth; }
+      ~Nest() { --depth; }
+    } nest(delivery_depth);
+    std::vector<Ref<Behaviour>>& targets = scratch.targets;
+    targets.clear();
     CollectTargets(self->gameObject(), targets);
     if (self_body && self_body->gameObject() != self->gameObject()) CollectTargets(self_body->gameObject(), targets);
     if (targets.empty()) return;
-    Collision col;
+    Collision& col = scratch.col;
+    col.collider = nullptr;
+    col.rigidbody = nullptr;
+    col.gameObject = nullptr;
+    col.transform = nullptr;
+    col.relativeVelocity = Vector3();
+    col.contacts.clear();
     if (!e.trigger) {
       col.collider = other;
       col.rigidbody = other_body;
       col.gameObject = other->gameObject();
       col.transform = other_body ? other_body->transform() : other->transform();
       col.relativeVelocity = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
-      col.contacts = e.contacts;
-      if (!self_is_a)
-        for (auto& p : col.contacts) p.normal = -p.normal;
+      col.contacts.push_back(e.contact);
+      if (!self_is_a) col.contacts.back().normal = -col.contacts.back().normal;
     }
     for (auto& h : targets) {
       Behaviour* b = h.get();
