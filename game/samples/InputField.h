@@ -33,6 +33,8 @@ class InputField : public engine::Behaviour, public engine::PointerEventHandler 
   bool interactable() const { return interactable_; }
   void set_interactable(bool i) { interactable_ = i; }
   int characterLimit() const { return character_limit_; }
+  /// Takes effect from the next change of the text.
+  void set_characterLimit(int limit) { character_limit_ = limit; }
 
   bool isFocused() const;
   void ActivateInputField();
