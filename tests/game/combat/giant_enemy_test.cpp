@@ -2,6 +2,8 @@
 // through its body parts in the order a bullet uses (HitBullet, ActivateRagdoll, AddForceThisParts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -272,6 +274,34 @@ TEST_F(GiantTest, TrunkBonesStayOnAndALimbOfTheDeadIsStillCut) {
   Shoot(e, "hand.L");
   EXPECT_EQ(Released("LeftHandShadow"), copy);
   EXPECT_EQ(e->transform()->Find("BrokenParts/LeftHandShadow"), nullptr);
+}
+
+/// Largest distance between a live part and its shadow bone, over the parts that are switched on.
+float WorstFollow(game::EnemyController* e) {
+  float worst = 0.0f;
+  for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>())
+    if (p->shadow_bone()) worst = std::max(worst, Vector3::Distance(p->transform()->position(), p->shadow_bone()->position()));
+  return worst;
+}
+
+TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
+  GameObject* ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
+  ASSERT_NE(ground, nullptr);
+  game::EnemyController* e = Make("TallGiant", {0, 0, 90});
+  // Easing 10 % per step toward a swinging limb lags it by up to a couple of units at the hands.
+  StepSeconds(2.0);
+  EXPECT_LT(WorstFollow(e), 2.0f);
+  Shoot(e, "spine");
+  StepSeconds(1.0);
+  EXPECT_GT(WorstFollow(e), 3.0f) << "limp parts are moved by physics, not by the shadow";
+  StepSeconds(2.2);
+  EXPECT_FALSE(e->down());
+  StepSeconds(8.0);
+  EXPECT_LT(WorstFollow(e), 2.0f);
+  for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>()) {
+    const Vector3 q = p->transform()->position();
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << p->name();
+  }
 }
 
 TEST_F(GiantTest, DeathGreysTheBodyOutInTenSteps) {
