@@ -33,6 +33,8 @@ const char* UsageText() {
          "                      99th-percentile frame time and exit\n"
          "  --script FILE       replay recorded pointer input: JSON lines\n"
          "                      {\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
+         "  --ad-profile FILE   the simulated ad network's profile (JSON; default\n"
+         "                      assets/AdNetworkProfile.json)\n"
          "  --help              this text\n";
 }
 
@@ -76,6 +78,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--assets");
       if (!v) return std::nullopt;
       o.assets = v;
+    } else if (a == "--ad-profile") {
+      const char* v = value("--ad-profile");
+      if (!v) return std::nullopt;
+      o.ad_profile = v;
+      if (o.ad_profile.empty()) {
+        error = "--ad-profile: needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--script") {
       const char* v = value("--script");
       if (!v) return std::nullopt;

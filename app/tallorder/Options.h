@@ -18,6 +18,7 @@ struct Options {
   std::string assets;
   std::string scene = "Scenes/Boot";
   std::string script;  // recorded pointer input to replay
+  std::string ad_profile;  // --ad-profile FILE: the simulated ad network's profile (JSON)
   std::vector<std::string> extra;  // options later subsystems read (name, value pairs flattened)
 
   // The window frontend.

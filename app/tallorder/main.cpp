@@ -19,6 +19,8 @@
 #ifdef TALLORDER_HAS_GAME
 #include "game/GameTypes.h"
 #include "sdk/EventStreamWriters.h"
+#include "sdk/max/AdNetworkProfile.h"
+#include "sdk/max/MaxNetwork.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
   sdk::AttachEventStream(engine, stream);
   game::RegisterTypes(engine.types());
   game::RunStartupHooks();
+  if (!opts->ad_profile.empty()) {
+    try {
+      engine.GetOrAddModule<sdk::max::MaxNetwork>().SetProfile(sdk::max::LoadAdNetworkProfile(opts->ad_profile));
+    } catch (const engine::LoadError& e) {
+      std::fprintf(stderr, "tallorder: %s\n", e.what());
+      return 2;
+    }
+  }
 #endif
   if (!opts->script.empty()) {
     try {
