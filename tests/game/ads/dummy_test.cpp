@@ -28,8 +28,13 @@ struct Counts {
 
 class DummyTest : public ads_test::AdsFixture {
  protected:
+  // The build's backend is the MAX one; these cases put the dummy backend in its place.
+  DummyTest() { UseDummyBackend(); }
+  static void UseDummyBackend() {
+    kestrel::AdApiFactory::SetOverride([] { return std::make_unique<kestrel::DmyAdsSDK>(); });
+  }
   // The game's start-up: the facade creates the manager, which starts in "release" mode with the
-  // build's backend (the dummy one in this build).
+  // dummy backend.
   kestrel::AppAdManagerV2* Boot(std::vector<S>* states = nullptr) {
     auto* m = AdManagerAccess::GetOrCreate();
     m->Init("release", [](bool ok) { ADD_FAILURE() << "settings refused: " << ok; });
@@ -213,6 +218,7 @@ TEST(DummyBackend, RefusesFullScreenRequestsWithoutItsViewsAndBeforeInit) {
   testing_support::LogCapture log(eng);
   game::RegisterAdsTypes(eng.types());
   kestrel::AdEventExecutor::AutoCreateInstance();
+  kestrel::AdApiFactory::SetOverride([] { return std::make_unique<kestrel::DmyAdsSDK>(); });
 
   kestrel::DmyAdsSDK before;
   EXPECT_FALSE(before.Async_RequestReward(std::make_shared<kestrel::RewardResultEvents>()));
