@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
 #include "game/ads/AdEventExecutor.h"
@@ -223,6 +224,22 @@ void AppLovinMaxManager::Update() {
   _appAdReward->Update();
   _appAdInterstitial->Update();
   _appAdAppOpenAd->Update();
+
+  const double dt = engine::Time::unscaledDeltaTime();
+  auto recover = [dt](bool resting, double& rested, auto&& reload) {
+    if (!resting) {
+      rested = 0.0;
+      return;
+    }
+    rested += dt;
+    if (rested >= kLoadErrorRecoverySec) {
+      rested = 0.0;
+      reload();
+    }
+  };
+  recover(_appAdReward->State() == eRewardState::LoadError, reward_load_error_s_, [this] { _appAdReward->ReLoad(); });
+  recover(_appAdInterstitial->State() == eInterstitialState::LoadError, interstitial_load_error_s_,
+          [this] { _appAdInterstitial->ReLoad(); });
 }
 
 void AppLovinMaxManager::OpenAdInspector() { throw NotImplementedError("AppLovinMaxManager::OpenAdInspector"); }

@@ -22,8 +22,14 @@ namespace kestrel {
 /// start loading; State then becomes Ready, for good. A full-screen request is accepted only while
 /// a loaded ad waits, and each accepted request raises exactly one event of its record, after
 /// which the next ad is loaded. Every paid impression becomes an ILRDData record. Main thread only.
+///
+/// A full-screen unit whose retries have all failed rests in LoadError; the per-frame step gives
+/// it a fresh load once it has rested there kLoadErrorRecoverySec of real frame time, so a bad
+/// spell of the network does not cost the format for the rest of the run.
 class AppLovinMaxManager final : public IAdApi {
  public:
+  static constexpr double kLoadErrorRecoverySec = 30.0;
+
   AppLovinMaxManager();
   ~AppLovinMaxManager() override;
 
@@ -118,6 +124,8 @@ class AppLovinMaxManager final : public IAdApi {
   InterstitialResultEventsPtr _interstitialResultEvents;
   AppOpenAdResultEventsPtr _appOpenAdResultEvents;
   bool _isImpressionDataReady = false;
+  double reward_load_error_s_ = 0.0;        // real frame time the rewarded unit has rested in LoadError
+  double interstitial_load_error_s_ = 0.0;  // the same for the interstitial unit
   max_detail::Subscriptions initialized_subscription_;
   max_detail::Subscriptions revenue_subscriptions_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);  // queued work holds it weakly
