@@ -208,6 +208,16 @@ void AdSampleScreen::OnILRD(kestrel::ILRDDataPtr data) {
   line->gameObject()->SetActive(true);
   line->set_text(LocalTimeText() + "\n" + IlrdJson(data));
   ilrdEventTexts.push_back(line);
+  // A parent hung from one anchor height grows to hold the new line, so a scroll list sees it.
+  auto* rt = line->GetComponent<engine::RectTransform>();
+  if (rt && parent->anchorMin().y == parent->anchorMax().y && rt->anchorMin().y == 1.0f && rt->pivot().y == 1.0f) {
+    const float bottom = -rt->anchoredPosition().y + rt->sizeDelta().y;
+    engine::Vector2 size = parent->sizeDelta();
+    if (size.y < bottom) {
+      size.y = bottom;
+      parent->set_sizeDelta(size);
+    }
+  }
 }
 
 }  // namespace KestrelSample

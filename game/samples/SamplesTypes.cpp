@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 #include "game/samples/InputField.h"
 #include "game/samples/KestrelSampleManager.h"
+#include "game/samples/ScrollView.h"
 #include "game/samples/SdkSampleApp.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterSamplesTypes(engine::TypeRegistry& registry) {
   registry.Register<SdkSampleApp>("SdkSampleApp");
   registry.Register<KestrelSample::KestrelSampleManager>("KestrelSample.KestrelSampleManager");
   registry.Register<KestrelSample::InputField>("KestrelSample.InputField");
+  registry.Register<KestrelSample::ScrollView>("KestrelSample.ScrollView");
 }
 
 }  // namespace game

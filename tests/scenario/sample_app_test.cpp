@@ -12,6 +12,7 @@
 #include "game/ads/AppAdManagerV2.h"
 #include "game/analytics/FirebaseHelper.h"
 #include "game/samples/InputField.h"
+#include "game/samples/ScrollView.h"
 #include "game/samples/SdkSampleApp.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/game/GameFixture.h"
@@ -198,6 +199,42 @@ TEST_F(SampleAppTest, PointerClicksReachTheButtons) {
   Rect k = At("StageEvent/Keypad/Key7")->GetComponent<RectTransform>()->screenRect();
   pointer.Click(k.center());
   EXPECT_EQ(Field()->text(), "7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleAppTest, TheStatusListScrollsByDragAndShowsOnlyWhatFitsItsViewport) {
+  ToReady();
+  kestrel::AppAdManagerV2* m = game::AdManagerAccess::Instance();
+  for (int i = 0; i < 12; ++i) m->OnRewardEvent.Invoke(nullptr);
+  Step();
+  auto* scroll = At("Scroll View")->GetComponent<KestrelSample::ScrollView>();
+  const Rect view = At("Scroll View/Viewport")->GetComponent<RectTransform>()->screenRect();
+  Text* last = app()->IlrdLines().back().get();
+  Text* first_cell = At(KestrelSample::AdSampleScreen::CellPath("Cell_Status"))->GetComponent<Text>();
+  EXPECT_FALSE(last->enabled()) << "below the viewport";
+  EXPECT_TRUE(first_cell->enabled());
+  EXPECT_EQ(scroll->scroll(), 0.0f);
+  ASSERT_GT(scroll->MaxScroll(), 0.0f);
+
+  testing_support::PointerDriver pointer(engine());
+  pointer.Drag({view.center().x, view.y + 20}, {view.center().x, view.y + view.height - 20}, 5);
+  Step();
+  EXPECT_GT(scroll->scroll(), 0.0f);
+  pointer.Drag({view.center().x, view.y + 20}, {view.center().x, view.y + view.height - 20}, 5);
+  pointer.Drag({view.center().x, view.y + 20}, {view.center().x, view.y + view.height - 20}, 5);
+  Step();
+  EXPECT_FLOAT_EQ(scroll->scroll(), scroll->MaxScroll()) << "clamped at the end of the list";
+  EXPECT_TRUE(last->enabled());
+  EXPECT_FALSE(first_cell->enabled()) << "scrolled out at the top";
+  // Cells keep updating while hidden; a drag the other way brings them back.
+  pointer.Drag({view.center().x, view.y + view.height - 20}, {view.center().x, view.y - 3000}, 5);
+  Step();
+  EXPECT_EQ(scroll->scroll(), 0.0f);
+  EXPECT_TRUE(first_cell->enabled());
+  EXPECT_EQ(first_cell->text(), "Ready");
 }
 
 }  // namespace
