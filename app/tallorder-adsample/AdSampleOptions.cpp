@@ -22,6 +22,8 @@ const char* AdSampleUsageText() {
          "                      600 frames after the script's last event (or after 600 frames)\n"
          "  --script FILE       replay recorded pointer input: JSON lines\n"
          "                      {\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
+         "                      in screen pixels of the run (headless: 1080x1920; in the window\n"
+         "                      add --window 1080x1920 to replay a headless recording)\n"
          "  --seed N            seed of the engine's random draws\n"
          "  --data-dir DIR      where preferences and the event log live\n"
          "  --assets DIR        resource root (default: the assets/ folder of the source tree)\n"
@@ -56,7 +58,7 @@ std::optional<AdSampleOptions> ParseAdSampleOptions(int argc, char** argv, std::
       const char* v = value(a.c_str());
       if (!v) return std::nullopt;
       bool ok = a == "--seed" ? ParseNumber(v, o.seed) : ParseNumber(v, a == "--frames" ? o.frames : o.at_frame);
-      if (!ok || o.frames < -1 || o.at_frame < 1 || (a == "--frames" && o.frames < 0)) {
+      if (!ok || (a == "--frames" && o.frames < 0) || (a == "--at-frame" && o.at_frame < 1)) {
         error = a + ": not a valid number: " + v;
         return std::nullopt;
       }
