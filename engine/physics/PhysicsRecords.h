@@ -67,6 +67,7 @@ struct BodyRec {
   float sweep_min = 0.0f;         // kinematic moves longer than this are swept
   btVector3 last_velocity{0, 0, 0};
   int depth = 0;
+  std::uint32_t rig = 0;  // id of one body of its joint island (bodies joined by non-colliding joints)
 };
 
 struct ColliderRec {

@@ -63,6 +63,29 @@ bool SingleCollider(const btCollisionObject* o) {
 
 bool Kinematic(const BodyRec* b) { return b && b->body->isKinematicObject(); }
 
+// Two kinematic bodies of one rig (joined by joints that do not collide, directly or through
+// other bodies) are posed together by their animation: their overlaps are the rig's own shape,
+// never a contact, so the pair skips the narrow phase and the kinematic sweeps.
+bool SameKinematicRig(const btCollisionObject* a, const btCollisionObject* b) {
+  if (a->getUserIndex3() != detail::kBodyObject || b->getUserIndex3() != detail::kBodyObject) return false;
+  if (!a->isKinematicObject() || !b->isKinematicObject()) return false;
+  std::uint32_t rig = static_cast<const BodyRec*>(a->getUserPointer())->rig;
+  return rig != 0 && rig == static_cast<const BodyRec*>(b->getUserPointer())->rig;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (SameKinematicRig(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                       static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+    if (pair.m_algorithm) {  // contacts from before the bodies became one kinematic rig
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Broadphase filter: group/mask (static objects never pair with static objects), never two objects
 // of one body, and the layer collision matrix.
 struct LayerFilter final : btOverlapFilterCallback {
@@ -151,6 +174,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::size_t> sorted;
   std::vector<EnterEvent> events;
   std::vector<std::size_t> entered;
+  std::vector<std::size_t> rig_parent;  // by body slot, while the rigs are rebuilt
   std::vector<std::unique_ptr<DeliveryScratch>> delivery_scratch;
   std::size_t delivery_depth = 0;
 
@@ -158,6 +182,7 @@ struct PhysicsWorld::Impl {
     std::fill(std::begin(layer_matrix), std::end(layer_matrix), ~0u);
     filter.matrix = layer_matrix;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
   }
@@ -424,7 +449,27 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Joint islands: union-find over the bodies' slots.
+  void RebuildRigs() {
+    rig_parent.resize(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) rig_parent[i] = i;
+    auto find = [&](std::size_t i) {
+      while (rig_parent[i] != i) {
+        rig_parent[i] = rig_parent[rig_parent[i]];
+        i = rig_parent[i];
+      }
+      return i;
+    };
+    for (auto& j : joints) {
+      if (!j->constraint || !j->a || !j->b || j->joint->enableCollision()) continue;
+      std::size_t x = find(j->a->slot), y = find(j->b->slot);
+      if (x != y) rig_parent[x] = y;
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->rig = bodies[find(i)]->id;
+  }
+
   void SyncStructure() {
+    const bool changed = structure_dirty || joints_dirty;
     if (structure_dirty) {
       structure_dirty = false;
       for (auto& c : colliders)
@@ -437,6 +482,7 @@ struct PhysicsWorld::Impl {
       for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
     }
+    if (changed) RebuildRigs();
   }
 
   void EnsureOrder() {
@@ -573,6 +619,7 @@ struct PhysicsWorld::Impl {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (o == self || (self_body != 0 && o->getUserIndex2() == self_body)) return false;
       if (!(proxy->m_collisionFilterGroup & kAllMask) || !(kDynamicGroup & proxy->m_collisionFilterMask)) return false;
+      if (SameKinematicRig(self, o)) return false;
       return (impl->layer_matrix[self_layer & 31] >> (o->getUserIndex() & 31)) & 1u;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
