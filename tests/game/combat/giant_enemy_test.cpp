@@ -299,6 +299,8 @@ TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
   StepSeconds(8.0);
   EXPECT_LT(WorstFollow(e), 2.0f);
   for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>()) {
+    // Bones at rest sit at 0°, where a part may read 359.9°: that still counts as caught up.
+    EXPECT_FALSE(p->recovering()) << p->name();
     const Vector3 q = p->transform()->position();
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << p->name();
   }
