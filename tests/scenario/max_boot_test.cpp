@@ -1,0 +1,92 @@
+// The game's boot and stage session over the MAX backend: the SDK start and the bottom banner on
+// the event stream, and the interstitial after a clear, whether the network fills it or not.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/shell/Startup.h"
+#include "game/stage/GameView.h"
+#include "game/stage/StageController.h"
+#include "sdk/max/MaxNetwork.h"
+#include "tests/support/game/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class MaxBootTest : public testing_support::GameFixture {
+ protected:
+  game::Startup* startup() { return GameObject::Find("Startup")->GetComponent<game::Startup>(); }
+  game::GameView* view() { return GameObject::Find("GameView")->GetComponent<game::GameView>(); }
+  game::StageController* stage() {
+    return view()->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+  }
+  sdk::max::MaxNetwork& net() { return sdk::max::MaxNetwork::Of(); }
+  std::int64_t FirstFrame(const std::string& source, const std::string& name) {
+    auto v = events().Of(source, name);
+    return v.empty() ? -1 : v.front().frame;
+  }
+  void BootToStage() {
+    ASSERT_TRUE(Boot()) << log().Dump();
+    net().viewer_closes = true;
+    stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
+  }
+};
+
+TEST_F(MaxBootTest, BootStartsTheSdkAndShowsTheBannerAtTheBottom) {
+  BootToStage();
+  Step(120);
+  const std::int64_t init = FirstFrame("max", "initialize"), ready = FirstFrame("max", "sdk_initialized");
+  const std::int64_t created = FirstFrame("max", "create_banner"), shown = FirstFrame("max", "show_banner");
+  ASSERT_GT(init, 0) << events().Dump();
+  EXPECT_GT(ready, init);
+  EXPECT_GT(created, ready);
+  EXPECT_EQ(shown, created);
+  EXPECT_EQ(events().Of("max", "create_banner")[0].params["position"], "BottomCenter");
+  auto views = net().view_states();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].kind, sdk::max::ViewKind::Banner);
+  EXPECT_EQ(views[0].position, sdk::max::BannerPosition::BottomCenter);
+  EXPECT_TRUE(views[0].visible);
+  EXPECT_GE(FirstFrame("firebase", "ad_impression_self"), 0) << events().Dump();
+}
+
+TEST_F(MaxBootTest, AClearAfterThirtySecondsAsksForAnInterstitialAndTheSessionGoesOnEitherWay) {
+  struct Case {
+    double fill;
+    const char* design;
+  } cases[] = {{1.0, "DisplayInterstitial:Rewarded"}, {0.0, "DisplayInterstitial:Failed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    ASSERT_TRUE(Reboot());
+    net().profile().interstitial.fill_rate = c.fill;
+    net().profile().interstitial.load_latency_s = 0.5;
+    net().profile().watch_s = 5.0;
+    net().viewer_closes = true;
+    stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
+    Step(31 * 60);
+    ASSERT_TRUE(view()->IsInterstitialAllowed());
+    const int starts = events().Count("gameanalytics", "progression");
+    for (const auto& e : stage()->GetEnemies())
+      if (e) e->gameObject()->set_tag("Dead");
+    stage()->CheckClear();
+    // Complete, then (after the 1.5 s wait and the ad, if any) the next level's Start.
+    ASSERT_TRUE(StepUntil([&] { return events().Count("gameanalytics", "progression") >= starts + 2; }, 20 * 60))
+        << events().Dump();
+    auto design = events().Of("gameanalytics", "design");
+    int seen = 0;
+    for (const auto& d : design) seen += d.params["eventId"] == c.design;
+    EXPECT_EQ(seen, 1) << events().Dump();
+    if (c.fill > 0.0) {
+      EXPECT_EQ(events().Count("max", "show_interstitial"), 1);
+      EXPECT_EQ(events().Count("max", "ad_hidden"), 1);
+      EXPECT_GE(events().Of("gameanalytics", "progression").back().frame - events().Of("max", "show_interstitial")[0].frame, 5 * 60);
+      EXPECT_FALSE(view()->IsInterstitialAllowed());  // pacing starts again
+    } else {
+      EXPECT_EQ(events().Count("max", "show_interstitial"), 0);  // refused at once: no ad was loaded
+    }
+  }
+}
+
+}  // namespace
