@@ -97,19 +97,32 @@ void BM_StageSteadyAllocations(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 600; ++i) run.Step();
+  // Frames that build or destroy objects (a new stage, an arrow) allocate by nature; the others
+  // are the steady state proper, counted apart.
   long long before = bench::Allocations();
-  long long frames_with = 0;
+  long long frames_with = 0, quiet_frames = 0, quiet_with = 0, quiet_allocs = 0;
   bench::WatchAllocations(true);
   for (auto _ : state) {
     long long a = bench::Allocations();
+    std::size_t objects = run.engine().object_count();
     bench::OnWatchedFrame();
     run.Step();
-    frames_with += bench::Allocations() != a;
+    long long made = bench::Allocations() - a;
+    frames_with += made != 0;
+    if (run.engine().object_count() == objects) {
+      ++quiet_frames;
+      quiet_with += made != 0;
+      quiet_allocs += made;
+    }
   }
   bench::WatchAllocations(false);
   const double n = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
   state.counters["frames_with_alloc"] = static_cast<double>(frames_with);
+  state.counters["quiet_frames"] = static_cast<double>(quiet_frames);
+  state.counters["quiet_frames_with_alloc"] = static_cast<double>(quiet_with);
+  state.counters["quiet_allocs_per_frame"] =
+      quiet_frames ? static_cast<double>(quiet_allocs) / static_cast<double>(quiet_frames) : 0.0;
 }
 BENCHMARK(BM_StageSteadyAllocations)->Arg(0)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
