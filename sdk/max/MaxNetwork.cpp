@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
@@ -67,17 +68,25 @@ const char* PositionName(BannerPosition p) {
 MaxNetwork::MaxNetwork() : engine_(&engine::Engine::Require()) {
   rng_.Seed(engine_->random().NextU32() ^ 0x6d61785fULL);
   viewer_closes = engine_->config().headless;
+  // Without the resource the built-in defaults stand; a resource that does not read is reported.
+  std::error_code ec;
+  if (!std::filesystem::exists(engine_->resources().root() / (std::string(kDefaultProfile) + ".json"), ec)) return;
   try {
-    auto text = engine_->resources().Load<engine::TextAsset>(kDefaultProfile);
-    if (text) profile_ = ParseAdNetworkProfile(text->text, text->path);
+    auto text = engine_->resources().LoadOrThrow<engine::TextAsset>(kDefaultProfile);
+    profile_ = ParseAdNetworkProfile(text->text, text->path);
   } catch (const engine::LoadError& e) {
-    engine::Log::Warning(std::string("max: default ad network profile not used: ") + e.what());
+    engine::Log::Warning(std::string("max: the default ad network profile is not used: ") + e.what());
   }
 }
 
 MaxNetwork::~MaxNetwork() = default;
 
 MaxNetwork& MaxNetwork::Of() { return engine::Engine::Require().GetOrAddModule<MaxNetwork>(); }
+
+MaxNetwork* MaxNetwork::Find() {
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->GetModule<MaxNetwork>() : nullptr;
+}
 
 double MaxNetwork::Now() const { return engine_->time().realtime; }
 

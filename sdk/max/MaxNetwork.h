@@ -66,6 +66,8 @@ class MaxNetwork final : public engine::EngineModule {
 
   /// The current engine's SDK (created on first use).
   static MaxNetwork& Of();
+  /// The current engine's SDK if it exists, else null (for teardown, which must not create one).
+  static MaxNetwork* Find();
 
   const AdNetworkProfile& profile() const { return profile_; }
   AdNetworkProfile& profile() { return profile_; }

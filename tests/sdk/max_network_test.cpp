@@ -10,7 +10,9 @@
 #include "sdk/max/MaxNetwork.h"
 #include "sdk/max/MaxSdk.h"
 #include "tests/support/EventRecorder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace sdk::max;
 
@@ -284,6 +286,35 @@ TEST(MaxReplay, ASeededRunRepeatsExactly) {
   EXPECT_EQ(a.size(), 40u);
   EXPECT_EQ(a, run(7));
   EXPECT_NE(a, run(8));
+}
+
+}  // namespace
+
+namespace {
+
+// The network reads the default profile from the resources; none is no error, a bad one is
+// reported and the built-in defaults stand.
+TEST(MaxDefaultProfile, MissingIsSilentAndBadIsReported) {
+  struct Case {
+    const char* text;  // null: no file
+    double fill;
+    int warnings;
+  } cases[] = {{nullptr, AdNetworkProfile{}.interstitial.fill_rate, 0},
+               {R"({"interstitial": {"fill_rate": 0.25}})", 0.25, 0},
+               {R"({"interstitial": {"fill_rate": 7}})", AdNetworkProfile{}.interstitial.fill_rate, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(none)");
+    testing_support::TempDir assets, data;
+    if (c.text) std::ofstream(assets.path() / "AdNetworkProfile.json") << c.text;
+    engine::EngineConfig cfg;
+    cfg.asset_root = assets.path();
+    cfg.data_dir = data.path();
+    engine::Engine e(cfg);
+    testing_support::LogCapture log(e);
+    EXPECT_EQ(MaxNetwork::Of().profile().interstitial.fill_rate, c.fill);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings) << log.Dump();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  }
 }
 
 }  // namespace
