@@ -33,6 +33,9 @@ const char* UsageText() {
          "                      99th-percentile frame time and exit\n"
          "  --script FILE       replay recorded pointer input: JSON lines\n"
          "                      {\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
+         "  --autoplay          a bot plays the stages through the touch surface (without\n"
+         "                      --data-dir it plays from a fresh temporary data directory)\n"
+         "  --stages N          stop after N stage ends (cleared or failed)\n"
          "  --ad-profile FILE   the simulated ad network's profile (JSON; default\n"
          "                      assets/AdNetworkProfile.json)\n"
          "  --help              this text\n";
@@ -78,6 +81,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value("--assets");
       if (!v) return std::nullopt;
       o.assets = v;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--stages") {
+      const char* v = value("--stages");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(v, o.stages) || o.stages < 1) {
+        error = std::string("--stages: not a stage count (1 or more): ") + v;
+        return std::nullopt;
+      }
     } else if (a == "--ad-profile") {
       const char* v = value("--ad-profile");
       if (!v) return std::nullopt;

@@ -19,6 +19,8 @@ struct Options {
   std::string scene = "Scenes/Boot";
   std::string script;  // recorded pointer input to replay
   std::string ad_profile;  // --ad-profile FILE: the simulated ad network's profile (JSON)
+  bool autoplay = false;       // --autoplay: a bot plays through the input surface
+  std::int64_t stages = -1;    // --stages N: stop after N stage ends (-1: no limit)
   std::vector<std::string> extra;  // options later subsystems read (name, value pairs flattened)
 
   // The window frontend.

@@ -9,6 +9,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/InputScript.h"
 
 #ifdef TALLORDER_HAS_WINDOW
@@ -18,10 +19,15 @@
 #endif
 #ifdef TALLORDER_HAS_GAME
 #include "game/GameTypes.h"
+#include "game/combat/AutoPlayer.h"
+#include "game/combat/RunSummary.h"
 #include "sdk/EventStreamWriters.h"
 #include "sdk/max/AdNetworkProfile.h"
 #include "sdk/max/MaxNetwork.h"
 #endif
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 int main(int argc, char** argv) {
   std::string error;
@@ -38,6 +44,25 @@ int main(int argc, char** argv) {
   engine::EngineConfig config;
   config.asset_root = opts->assets;
   config.data_dir = opts->data_dir;
+  // A bot's run starts from nothing stored, so the same seed gives the same run every time.
+  std::filesystem::path autoplay_dir;
+  if (opts->autoplay && opts->data_dir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tallorder-autoplay-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::fprintf(stderr, "tallorder: no temporary data directory for --autoplay in %s\n",
+                   std::filesystem::temp_directory_path().c_str());
+      return 1;
+    }
+    autoplay_dir = tmpl;
+    config.data_dir = autoplay_dir;
+  }
+  struct RemoveDir {
+    std::filesystem::path p;
+    ~RemoveDir() {
+      std::error_code ec;
+      if (!p.empty()) std::filesystem::remove_all(p, ec);
+    }
+  } remove_autoplay_dir{autoplay_dir};
   config.seed = opts->seed_given ? opts->seed : 0;
   config.headless = true;
 
@@ -67,13 +92,22 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  engine::Engine engine(config);
+  auto engine_owner = std::make_unique<engine::Engine>(config);
+  engine::Engine& engine = *engine_owner;
 #ifdef TALLORDER_HAS_GAME
   sdk::EventStreamOptions stream;
   stream.print_stdout = opts->events;
   stream.jsonl_path = engine.config().data_dir / "events.jsonl";
   sdk::AttachEventStream(engine, stream);
   game::RegisterTypes(engine.types());
+  if (!autoplay_dir.empty()) {
+    // The analytics user id of a fresh installation is random; a seeded bot run takes one made
+    // from its seed, so that its event stream repeats too.
+    char id[40];
+    const unsigned long long s = static_cast<unsigned long long>(config.seed);
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012llx", s & 0xFFFFFFFFFFFFull);
+    engine::Prefs::SetString("TrackingUserId", id);
+  }
   game::RunStartupHooks();
   if (!opts->ad_profile.empty()) {
     try {
@@ -116,13 +150,33 @@ int main(int argc, char** argv) {
 
   constexpr double kFrame = 1.0 / 60.0;
   int exit_code = 0;
-  for (std::int64_t frame = 0; opts->frames < 0 || frame < opts->frames; ++frame) {
+#ifdef TALLORDER_HAS_GAME
+  game::RunSummary& summary = game::RunSummary::Attach(engine);
+  std::unique_ptr<game::AutoPlayer> bot;
+  if (opts->autoplay) bot = std::make_unique<game::AutoPlayer>(engine, config.seed);
+#endif
+  std::int64_t frame = 0;
+  while (opts->frames < 0 || frame < opts->frames) {
+#ifdef TALLORDER_HAS_GAME
+    if (bot) bot->BeforeFrame();
+#endif
     engine.Step(kFrame);
+    ++frame;
     if (engine.application().quit_requested()) {
       exit_code = engine.application().exit_code();
       break;
     }
+#ifdef TALLORDER_HAS_GAME
+    if (opts->stages > 0 && summary.stages_ended() >= opts->stages) break;
+#endif
   }
   engine.NotifyQuit();
+#ifdef TALLORDER_HAS_GAME
+  // The summary is the run's last line, after everything the engine's shutdown reports.
+  const std::string summary_line = summary.MakeSummary(frame).ToJsonLine();
+  engine_owner.reset();
+  std::printf("%s\n", summary_line.c_str());
+  std::fflush(stdout);
+#endif
   return exit_code;
 }

@@ -1,12 +1,207 @@
 #include "game/combat/SmallEnemyController.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "game/combat/ArrowController.h"
+#include "game/combat/AudioSourceManager.h"
+#include "game/combat/SmallEnemyPartsController.h"
 #include "game/stage/StageController.h"
 
 namespace game {
 
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+constexpr float kStopZ = 25.0f;
+constexpr float kCloseAttackInterval = 4.0f;
+constexpr int kCrawlWalkType = 5;
+}  // namespace
+
+void SmallEnemyController::Describe(engine::TypeBuilder<SmallEnemyController>& b) {
+  b.Field("head_", &SmallEnemyController::head_)
+      .Field("collision_parts_", &SmallEnemyController::collision_parts_)
+      .Field("bow_", &SmallEnemyController::bow_)
+      .Field("arrow_pref_", &SmallEnemyController::arrow_pref_)
+      .Field("use_bow_", &SmallEnemyController::use_bow_)
+      .Field("not_crawl_", &SmallEnemyController::not_crawl_)
+      .Message("SpawnNextArrow", &SmallEnemyController::SpawnNextArrow);
+}
+
 void SmallEnemyController::SetStageController(StageController* s) { stage_controller_ = s; }
 
-void SmallEnemyController::Describe(engine::TypeBuilder<SmallEnemyController>& /*b*/) {}
+void SmallEnemyController::Init() {
+  init_ = true;
+  audio_source_manager_ = AudioSourceManager::Find();
+  speed_factor_ = engine::Random::Range(0.8f, 2.0f);
+  look_point_ = transform()->Find("LookPoint");
+  body_mesh_ = transform()->Find("BodyMesh");
+  ChangeEyeSize();
+  engine::Ref<SmallEnemyController> self(this);
+  for (const auto& part : collision_parts_) {
+    if (!part) continue;
+    if (auto* p = part->GetComponent<SmallEnemyPartsController>()) {
+      p->GetDead = [self] { return !self || self->GetDead(); };
+      p->DeadSmallEnemy = [self] {
+        if (self) self->StartCoroutine(self->DeadSmallEnemy());
+      };
+    }
+  }
+  if (auto* animator = GetComponent<engine::Animator>()) {
+    animator->SetInteger("WalkType", not_crawl_ ? engine::Random::RangeInclusive(0, 4) : engine::Random::RangeInclusive(0, 5));
+    animator->SetFloat("Speed", speed_factor_ * 0.7f);
+  }
+  if (use_bow_) {
+    if (bow_) bow_->gameObject()->SetActive(true);
+    SpawnNextArrow();
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("ArrowIdle");
+  }
+  StartCoroutine(AddDamageCol());
+}
+
+void SmallEnemyController::ChangeEyeSize() {
+  eyes_.clear();
+  if (!head_) return;
+  for (Transform* child : head_->children()) {
+    if (!child->CompareTag("Eye")) continue;
+    eyes_.push_back(child);
+    child->set_localScale(child->localScale() * engine::Random::Range(0.8f, 1.2f));
+    Vector3 p = child->localPosition();
+    p.y += engine::Random::Range(-0.0004f, 0.0004f);
+    child->set_localPosition(p);
+  }
+}
+
+void SmallEnemyController::FixedUpdate() {
+  if (!init_ || dead_ || use_bow_) return;
+  if (transform()->position().z > kStopZ)
+    transform()->set_position(transform()->position() +
+                              transform()->forward() * speed_factor_ * 3.0f * engine::Time::fixedDeltaTime());
+}
+
+void SmallEnemyController::LateUpdate() {
+  if (!init_ || dead_) return;
+  Transform* bullet = stage_controller_ ? stage_controller_->GetNewerBullet() : nullptr;
+  Transform* look = look_point_.get();
+  if (bullet && bullet->position().z <= transform()->position().z + 30.0f) {
+    if (look) look->set_position(Vector3::Lerp(look->position(), bullet->position(), 0.2f));
+    if (head_ && look) head_->LookAt(look->position());
+    return;
+  }
+  if (!player_) return;
+  if (look) look->set_position(Vector3::Lerp(look->position(), player_->position(), 0.05f));
+  if (use_bow_) {
+    Transform* throw_point = player_->Find("ThrowPoint");
+    const Vector3 target = throw_point ? throw_point->position() : player_->position();
+    const Vector3 d = target - transform()->position();
+    if (d.magnitude() > 0.00001f) transform()->set_forward(d.normalized());
+  } else {
+    Vector3 d = player_->position() - transform()->position();
+    d.y = 0.0f;
+    if (d.magnitude() > 0.00001f)
+      transform()->set_forward(Vector3::Slerp(transform()->forward(), d.normalized(), 0.01f));
+  }
+  if (head_ && look) head_->LookAt(look->position());
+}
+
+void SmallEnemyController::Update() {
+  if (!init_ || dead_ || !use_bow_ || !arrow_ready_) return;
+  elapsed_arrow_ += engine::Time::deltaTime();
+  if (elapsed_arrow_ > shoot_interval_) {
+    arrow_ready_ = false;
+    elapsed_arrow_ = 0.0f;
+    ShootArrow();
+  }
+}
+
+void SmallEnemyController::ShootArrow() {
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Shoot");
+  if (bow_)
+    if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(false);
+  if (!arrow_pref_) return;
+  Transform* stage = stage_controller_ ? stage_controller_->GetActiveStage() : nullptr;
+  engine::Ref<engine::GameObject> arrow = engine::Instantiate(*arrow_pref_, stage);
+  if (!arrow) return;
+  arrow->transform()->set_localScale(Vector3(5.0f, 5.0f, 5.0f));
+  if (Transform* from = transform()->Find("ArrowGeneratePosition")) arrow->transform()->set_position(from->position());
+  if (auto* flight = arrow->GetComponent<ArrowController>()) {
+    Transform* throw_point = player_ ? player_->Find("ThrowPoint") : nullptr;
+    const Vector3 target = throw_point ? throw_point->position() : (player_ ? player_->position() : Vector3::zero());
+    flight->Init(target);
+    flight->AddDamage = AddDamage;
+  }
+}
+
+void SmallEnemyController::SpawnNextArrow() {
+  arrow_ready_ = true;
+  shoot_interval_ = engine::Random::Range(3.0f, 6.0f);
+  if (bow_)
+    if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(true);
+}
+
+engine::Routine SmallEnemyController::AddDamageCol() {
+  for (;;) {
+    if (!dead_ && transform()->position().z < kStopZ) {
+      AddDamage();
+      co_await engine::WaitForSeconds(kCloseAttackInterval);
+    } else {
+      co_await engine::WaitForNextFrame{};
+    }
+  }
+}
+
+engine::Routine SmallEnemyController::DeadSmallEnemy() {
+  if (dead_ || dying_) co_return;
+  dying_ = true;
+  auto* animator = GetComponent<engine::Animator>();
+  if (!animator || animator->GetInteger("WalkType") != kCrawlWalkType) dead_ = true;
+  for (const auto& eye : eyes_)
+    if (eye)
+      if (auto* a = eye->GetComponent<engine::Animator>()) a->SetTrigger("Damage");
+  StartHitStop();
+  co_await engine::WaitForNextFrame{};
+
+  dead_ = true;
+  if (animator) animator->set_enabled(false);
+  // Without the animator the bodies fall as physics.
+  for (const auto& part : collision_parts_)
+    if (part)
+      if (auto* rb = part->GetComponent<engine::Rigidbody>()) {
+        rb->set_isKinematic(false);
+        rb->set_useGravity(true);
+      }
+  if (body_mesh_) StartCoroutine(GrayOut(body_mesh_.get()));
+  gameObject()->set_tag("Dead");
+  CheckClear();
+  static const char* const kDeaths[] = {"SmallDeath1", "SmallDeath2", "SmallDeath3"};
+  if (audio_source_manager_) audio_source_manager_->PlaySE(kDeaths[engine::Random::Range(0, 3)]);
+}
+
+engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
+  struct Start {
+    engine::Material* material;
+    engine::Color color;
+    float intensity;
+  };
+  std::vector<Start> starts;
+  for (auto* r : mesh_->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+    if (engine::Material* m = r->material()) starts.push_back({m, m->GetColor("_Color"), m->GetFloat("_ShnIntense")});
+  const engine::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+  engine::Ref<engine::Transform> mesh(mesh_);
+  for (float t = 0.0f; t < 1.0f;) {
+    t += 0.1f;
+    if (!mesh) co_return;
+    for (const Start& s : starts) {
+      s.material->SetColor("_Color", engine::Color::Lerp(s.color, grey, t));
+      s.material->SetFloat("_ShnIntense", engine::Mathf::Lerp(s.intensity, 0.0f, t));
+    }
+    co_await engine::WaitForSeconds(0.02);
+  }
+}
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#include "game/combat/StoneAdjust.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void StoneAdjust::Awake() {
+  transform()->set_localScale(transform()->localScale() * engine::Random::Range(0.8f, 1.5f));
+  engine::Vector3 e = transform()->localEulerAngles();
+  e.y = engine::Random::Range(0.0f, 360.0f);
+  transform()->set_localEulerAngles(e);
+}
+
+}  // namespace game
