@@ -66,39 +66,58 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
   _ILRDEvents = std::move(ilrdEvents);
   State_ = SDKStatus::Initializing;
 
+  // Queued raisings of these records may outlive the manager; its listeners then do nothing.
+  std::weak_ptr<int> life = life_;
   _appAdRewardEvents = std::make_shared<AppAdRewardEvents>();
-  _appAdRewardEvents->OnShowFailed += [this](const std::string& m) { OnRewardShowFailed(m); };
-  _appAdRewardEvents->OnRewarded += [this] { OnRewardRewarded(); };
-  _appAdRewardEvents->OnSkipped += [this] { OnRewardSkipped(); };
+  _appAdRewardEvents->OnShowFailed += [this, life](const std::string& m) {
+    if (!life.expired()) OnRewardShowFailed(m);
+  };
+  _appAdRewardEvents->OnRewarded += [this, life] {
+    if (!life.expired()) OnRewardRewarded();
+  };
+  _appAdRewardEvents->OnSkipped += [this, life] {
+    if (!life.expired()) OnRewardSkipped();
+  };
 
   _appAdInterstitialEvents = std::make_shared<AppAdInterstitialEvents>();
-  _appAdInterstitialEvents->OnRewarded += [this] { OnInterstitialClosed(); };
-  _appAdInterstitialEvents->OnShowFailed += [this](const std::string& m) { OnInterstitialShowFailed(m); };
+  _appAdInterstitialEvents->OnRewarded += [this, life] {
+    if (!life.expired()) OnInterstitialClosed();
+  };
+  _appAdInterstitialEvents->OnShowFailed += [this, life](const std::string& m) {
+    if (!life.expired()) OnInterstitialShowFailed(m);
+  };
 
   _appAdBannerEvents = std::make_shared<AppAdBannerEvents>();
-  _appAdBannerEvents->OnAdContentOpenedNoSafe = [this] { OnShowOtherAd(); };
+  _appAdBannerEvents->OnAdContentOpenedNoSafe = [this, life] {
+    if (!life.expired()) OnShowOtherAd();
+  };
   _appAdRectangleEvents = std::make_shared<AppAdRectangleEvents>();
-  _appAdRectangleEvents->OnAdContentOpenedNoSafe = [this] { OnShowOtherAd(); };
+  _appAdRectangleEvents->OnAdContentOpenedNoSafe = [this, life] {
+    if (!life.expired()) OnShowOtherAd();
+  };
 
   // The app-open unit of this backend never raises these; they are wired for the shape every
   // backend shares.
   _appAdAppOpenAdAdEvents = std::make_shared<AppAdAppOpenAdEvents>();
-  _appAdAppOpenAdAdEvents->OnLoadFailed += [this](const std::string&) {
+  _appAdAppOpenAdAdEvents->OnLoadFailed += [this, life](const std::string&) {
+    if (life.expired()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
   };
-  _appAdAppOpenAdAdEvents->OnShow += [this] {
+  _appAdAppOpenAdAdEvents->OnShow += [this, life] {
+    if (life.expired()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
   };
-  _appAdAppOpenAdAdEvents->OnRewarded += [this] {
+  _appAdAppOpenAdAdEvents->OnRewarded += [this, life] {
+    if (life.expired()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
     _appAdAppOpenAd->ReLoad();
   };
-  _appAdAppOpenAdAdEvents->OnShowFailed += [this](const std::string&) {
+  _appAdAppOpenAdAdEvents->OnShowFailed += [this, life](const std::string&) {
+    if (life.expired()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
     _appAdAppOpenAd->ReLoad();
   };
 
-  std::weak_ptr<int> life = life_;
   initialized_subscription_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.OnSdkInitializedEvent; },
                                 [this, life](const sdk::max::SdkConfiguration&) {
                                   // The SDK may call from anywhere; the work runs on the executor.

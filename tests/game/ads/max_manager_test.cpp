@@ -263,3 +263,27 @@ TEST_F(MaxManagerTest, AUnitRestingInLoadErrorIsReloadedAfterThirtySeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// An outcome already queued on the ad event executor when the manager goes is dropped.
+TEST_F(MaxManagerTest, AQueuedOutcomeOutlivesItsManagerHarmlessly) {
+  auto m = std::make_unique<AppLovinMaxManager>();
+  m->Init(Release(), nullptr, nullptr, ilrd_);
+  for (int i = 0; i < 120 && !m->CanRequestInterstitial(); ++i) {
+    Step();
+    m->Update();
+  }
+  int results = 0;
+  auto record = std::make_shared<InterstitialResultEvents>();
+  record->OnRewarded += [&] { ++results; };
+  ASSERT_TRUE(m->Async_RequestInterstitial(record));
+  const std::string id = rec_.Of("max", "show_interstitial").at(0).params["ad_unit_id"];
+  net().callbacks().Interstitial.OnAdHiddenEvent.Raise(id, nullptr);
+  m->OnDestroy();
+  m.reset();
+  Step(3);
+  EXPECT_EQ(results, 0);
+}
+
+}  // namespace
