@@ -245,8 +245,11 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
   for (const auto& c : cases) {
     mode->ChangeGameMode(c.cmd);
     EXPECT_EQ(data->GetState(), c.state) << c.cmd;
-    for (Transform* t : mode->transform()->children())
-      if (t->gameObject()->name() != "Canvas") EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.screen) << c.cmd;
+    for (Transform* t : mode->transform()->children()) {
+      if (t->gameObject()->name() != "Canvas") {
+        EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.screen) << c.cmd;
+      }
+    }
     for (Transform* t : panels->children()) EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.panel) << c.cmd;
     EXPECT_EQ(canvas->gameObject()->activeSelf(), canvas_active);
   }
