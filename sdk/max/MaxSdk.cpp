@@ -33,9 +33,4 @@ void MaxSdk::HideMRec(const std::string& id) { MaxNetwork::Of().HideView(ViewKin
 void MaxSdk::DestroyMRec(const std::string& id) { MaxNetwork::Of().DestroyView(ViewKind::MRec, id); }
 LayoutRect MaxSdk::GetMRecLayout(const std::string& id) { return MaxNetwork::Of().GetViewLayout(ViewKind::MRec, id); }
 
-void MaxCmpService::ShowCmpForExistingUser(std::function<void(const std::optional<CmpError>&)> onCompleted) {
-  MaxNetwork::Of().ShowCmpForExistingUser(std::move(onCompleted));
-}
-bool MaxCmpService::HasSupportedCmp() { return MaxNetwork::Of().HasSupportedCmp(); }
-
 }  // namespace sdk::max

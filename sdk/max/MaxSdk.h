@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,16 +37,6 @@ class MaxSdk {
   static void DestroyMRec(const std::string& adUnitIdentifier);
   /// The MRec's frame in screen pixels; all zero when it does not exist.
   static LayoutRect GetMRecLayout(const std::string& adUnitIdentifier);
-};
-
-/// The SDK's consent service.
-class MaxCmpService {
- public:
-  /// Shows the consent flow to a user who has answered before; the handler runs once, in a later
-  /// frame, with no error on success.
-  static void ShowCmpForExistingUser(std::function<void(const std::optional<CmpError>&)> onCompleted);
-  /// Whether a consent platform is set up for this app.
-  static bool HasSupportedCmp();
 };
 
 }  // namespace sdk::max

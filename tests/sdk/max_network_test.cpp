@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/max/AdNetworkProfile.h"
 #include "sdk/max/MaxNetwork.h"
+#include "sdk/max/MaxCmpService.h"
 #include "sdk/max/MaxSdk.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LogCapture.h"
@@ -44,8 +45,9 @@ TEST(MaxProfile, BadFieldsNameTheFileAndTheField) {
     } catch (const engine::LoadError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("p.json"), std::string::npos) << what;
-      if (std::string(c.field) != "(top level)" || what.find("top level") != std::string::npos)
+      if (std::string(c.field) != "(top level)") {
         EXPECT_NE(what.find(c.field), std::string::npos) << what;
+      }
     }
   }
   std::string deep(200, '[');

@@ -15,6 +15,7 @@
 #include "game/ads/max/AppApplovinAdInterstitial.h"
 #include "game/ads/max/AppApplovinAdReward.h"
 #include "game/ads/max/AppLovinMaxAdPositionUtil.h"
+#include "sdk/max/MaxCmpService.h"
 #include "sdk/max/MaxSdk.h"
 
 namespace kestrel {
