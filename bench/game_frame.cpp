@@ -63,10 +63,11 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
 // this is the same path inside one process (engine, registration, boot scene, frames until stage
 // 1 has run a frame), wall time, one boot per iteration.
 void BM_BootToFirstStageFrame(benchmark::State& state) {
-  std::vector<double> ms;
+  std::vector<double> ms, cpu_ms;
   std::int64_t frames = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = bench::ThreadCpuSeconds();
     {
       GameRun run({});
       if (!run.Boot() || !run.StepToFirstStageFrame(kMaxBootFrames)) {
@@ -75,12 +76,14 @@ void BM_BootToFirstStageFrame(benchmark::State& state) {
       }
       frames = run.frames();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu_ms.push_back((bench::ThreadCpuSeconds() - c0) * 1000.0);
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
   state.counters["p95_ms"] = bench::Percentile(ms, 0.95);
   state.counters["median_ms"] = bench::Percentile(ms, 0.5);
+  state.counters["cpu_p95_ms"] = bench::Percentile(cpu_ms, 0.95);
   state.counters["frames_to_stage"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_BootToFirstStageFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
