@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/BarrelAction.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/RockController.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/ProjectileController.h"
 #include "game/combat/SmallEnemyController.h"
@@ -194,6 +196,44 @@ TEST_F(ArenaTest, AnUnshotArrowCostsOneHitAndAShotOneCostsNone) {
   Step(60 * 5);
   EXPECT_EQ(stage()->GetDamageCount(), 1);
   EXPECT_FALSE(second->shooting() && second->enabled());
+}
+
+TEST_F(ArenaTest, ARockShotInFlightBurstsLeavesTheHandAndCostsNothing) {
+  BootToRange();
+  Transform* area = engine().CreateGameObject("RockArea", root())->transform();
+  area->set_position({0, 0, 55});
+  auto tmpl = Template::FromText(
+      R"({"template": "Prefabs/Enemies/TallGiant", "overrides": {"": {"components": {"EnemyController": {"throw_": true}}}}})",
+      "thrower.json");
+  Ref<GameObject> g = Instantiate(*tmpl, {0, 0, 60}, Quaternion::Euler(0, 180, 0), root());
+  ASSERT_TRUE(g) << log().Dump();
+  auto* e = g->GetComponent<game::EnemyController>();
+  game::StageController* sc = stage();
+  e->SetStageController(sc);
+  e->SetPlayer(sc->GetActivePlayer());
+  e->SetRockArea(area);
+  e->AddDamage = [sc] { sc->AddDamage(); };
+  e->CheckClear = [sc] { sc->CheckClear(); };
+  e->StartHitStop = [sc] { sc->StartHitStop(); };
+  e->Init();
+  auto flying = [&]() -> game::RockController* {
+    for (auto* r : root()->gameObject()->GetComponentsInChildren<game::RockController>())
+      if (r->enabled() && r->shooting()) return r;
+    return nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return flying() != nullptr; }, 60 * 10)) << log().Dump();
+  game::RockController* rock = flying();
+  Step(5);
+  Transform* dammy = rock->transform()->Find("Rot/Dammy");
+  Fire(dammy->position() + Vector3(0, 0, -2), dammy->position());
+  ASSERT_TRUE(StepUntil([&] { return !rock->enabled(); }, 30));
+  EXPECT_FALSE(dammy->gameObject()->activeSelf());
+  Transform* debris = rock->transform()->Find("Rot/Debris");
+  EXPECT_TRUE(debris->gameObject()->activeSelf());
+  for (Transform* piece : debris->children()) EXPECT_TRUE(piece->CompareTag("Untagged"));
+  EXPECT_EQ(rock->transform()->parent(), root());
+  Step(60 * 4);
+  EXPECT_EQ(stage()->GetDamageCount(), 0);
 }
 
 TEST_F(ArenaTest, AnArcherNeverWalksAndAWalkerNeverShoots) {
