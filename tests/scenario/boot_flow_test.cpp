@@ -4,6 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManagerAccess.h"
 #include "game/ads/AppAdManagerV2.h"
@@ -85,6 +86,17 @@ TEST_F(BootFlowTest, BootStepsOnePerFrameThenStartsServicesInOrderAndTheFirstSta
   EXPECT_TRUE(GameObject::Find("Router/GameMain"));
   EXPECT_FALSE(GameObject::Find("Router/Canvas"));
   EXPECT_FALSE(GameObject::Find("Router/DevTop"));
+}
+
+TEST_F(BootFlowTest, APressAnywhereOnTheScreenReachesTheInputSurfaceFirst) {
+  BootToStage();
+  Step();
+  auto& ui = engine().GetOrAddModule<EventSystem>();
+  for (Vector2 p : {Vector2{540, 960}, Vector2{100, 1500}, Vector2{980, 400}}) {
+    auto hits = ui.RaycastAll(p);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->name(), "ButtonInput") << p.x << "," << p.y;
+  }
 }
 
 TEST_F(BootFlowTest, MissingAdSettingsQuitWithCodeOne) {
