@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ const Harness kHarnesses[] = {
 struct Case {
   const Harness* harness;
   fs::path file;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.harness->name << ": " << c.file.filename().string(); }
 };
 
 std::vector<Case> AllCases() {

@@ -9,9 +9,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "fuzz/FuzzProbe.h"
 
-#ifdef TALLORDER_FUZZ_WITH_GAME
-#include "game/GameTypes.h"
-#endif
 
 namespace fuzzing {
 
@@ -60,7 +57,7 @@ void Refused(const std::exception& error, std::string_view file) {
     Violation(std::string("a refusal that names no file: ") + error.what());
 }
 
-FuzzEngine::FuzzEngine() {
+FuzzEngine::FuzzEngine(void (*register_types)(engine::TypeRegistry&)) {
   engine::EngineConfig cfg;
   cfg.asset_root = TALLORDER_FUZZ_ASSET_DIR;
   cfg.data_dir = FuzzDataDir();
@@ -72,9 +69,7 @@ FuzzEngine::FuzzEngine() {
     });
   else
     engine_->log_sinks().Add([](engine::LogLevel, const std::string&) {});
-#ifdef TALLORDER_FUZZ_WITH_GAME
-  game::RegisterTypes(engine_->types());
-#endif
+  if (register_types) register_types(engine_->types());
   engine_->types().Register<FuzzProbe>("FuzzProbe");
   if (!engine_->types().Find("TestProbe")) engine_->types().Register<FuzzTestProbe, FuzzProbe>("TestProbe");
 }

@@ -6,17 +6,18 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 
 namespace fuzzing {
 
 /// A fresh engine for one fuzz input, so every finding reproduces from its input alone: the
-/// repository's assets as resource root, the game's component types (when the game is built) plus
-/// FuzzProbe, a data directory private to the process that is emptied when the engine goes, and
-/// a log that is dropped (set TALLORDER_FUZZ_LOG=1 to see it while reproducing).
+/// repository's assets as resource root, the engine's component types and FuzzProbe (plus what
+/// `register_types` adds, e.g. RegisterGameTypes), a data directory private to the process that
+/// is emptied when the engine goes, and a log that is dropped (TALLORDER_FUZZ_LOG=1 shows it).
 class FuzzEngine {
  public:
-  FuzzEngine();
+  explicit FuzzEngine(void (*register_types)(engine::TypeRegistry&) = nullptr);
   ~FuzzEngine();
   FuzzEngine(const FuzzEngine&) = delete;
   FuzzEngine& operator=(const FuzzEngine&) = delete;

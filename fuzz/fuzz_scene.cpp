@@ -8,9 +8,10 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Template.h"
 #include "fuzz/FuzzEngine.h"
+#include "fuzz/FuzzGameTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::FuzzEngine fe;
+  fuzzing::FuzzEngine fe(fuzzing::RegisterGameTypes);
   try {
     auto t = engine::Template::FromText(fuzzing::AsText(data, size), "fuzz/scene.json");
     auto objects = t->root.find("objects");
