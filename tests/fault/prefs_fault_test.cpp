@@ -156,6 +156,7 @@ TEST_P(PrefsFailingWrite, LogsKeepsTheOldStoreAndTheEngineRunning) {
     c.clear(dir.path());
     return 0;  // the engine goes now and writes what is still unsaved
   });
+  ::chmod(dir.path().c_str(), 0755);  // the child may have made it read-only
   if (code == 77) GTEST_SKIP() << "this fault cannot be staged here";
   ASSERT_EQ(code, 0) << c.name;
   auto values = PrefsStore::Parse(ReadAll(store), store.string());
