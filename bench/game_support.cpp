@@ -16,14 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/GameTypes.h"
-#if __has_include("game/combat/AutoPlayer.h")
 #include "game/combat/AutoPlayer.h"
-#define TALLORDER_BENCH_HAS_BOT 1
-#else
-namespace game {
-class AutoPlayer {};  // a tree without the bot: runs that ask for it play without one
-}  // namespace game
-#endif
 #include "game/stage/GameView.h"
 #include "game/stage/StageController.h"
 #include "sdk/EventStreamWriters.h"
@@ -117,16 +110,12 @@ bool GameRun::Boot() {
     if (!sc) return false;
     sc->stage_adress_ = options_.stages;
   }
-#ifdef TALLORDER_BENCH_HAS_BOT
   if (options_.bot) bot_ = std::make_unique<game::AutoPlayer>(*engine_, options_.seed);
-#endif
   return true;
 }
 
 void GameRun::Step() {
-#ifdef TALLORDER_BENCH_HAS_BOT
   if (bot_) bot_->BeforeFrame();
-#endif
   engine_->Step(1.0 / 60.0);
   ++frames_;
 }
