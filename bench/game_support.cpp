@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "game/GameTypes.h"
 #include "game/combat/AutoPlayer.h"
+#include "game/combat/RunSummary.h"
 #include "game/stage/GameView.h"
 #include "game/stage/StageController.h"
 #include "sdk/EventStreamWriters.h"
@@ -110,6 +111,7 @@ bool GameRun::Boot() {
     if (!sc) return false;
     sc->stage_adress_ = options_.stages;
   }
+  game::RunSummary::Attach(*engine_);
   if (options_.bot) bot_ = std::make_unique<game::AutoPlayer>(*engine_, options_.seed);
   return true;
 }
