@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 #include <filesystem>
 #include <thread>
 
@@ -24,7 +25,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #endif
 #ifdef TALLORDER_HAS_GAME
-#include "FrontendOverlays.h"
+#include "FrontendGame.h"
 #endif
 
 namespace tallorder {
@@ -34,6 +35,14 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFixedFrame = 1.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the calling thread; with the software rasteriser on this thread (LP_NUM_THREADS=0)
+// it measures the frame's work independently of what else the machine runs.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 std::string Fixed(double v, int digits) {
   char buf[32];
@@ -72,6 +81,7 @@ bool Frontend::Attach(engine::Engine& engine, std::string* error) {
   if (const char* s = std::getenv("TALLORDER_MSAA"); s && *s) samples = std::max(1, std::atoi(s));
   if (!backend->Init(samples, error)) return false;
   backend->draw_debug = [this](engine::gl::UiRenderer& ui, int w, int h) { DrawDebug(ui, w, h); };
+  if (const char* p = std::getenv("TALLORDER_PROFILE"); p && *p && *p != '0') backend->set_profiling(true);
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
   router_ = std::make_unique<engine::PointerRouter>(engine);
@@ -88,7 +98,7 @@ bool Frontend::Attach(engine::Engine& engine, std::string* error) {
   }
 #endif
 #ifdef TALLORDER_HAS_GAME
-  InstallSdkOverlays(engine);
+  ConnectGame(engine);
 #endif
   return true;
 }
@@ -185,6 +195,7 @@ bool Frontend::PumpEvents() {
           engine::WindowHooks::Of(*engine_).on_development_menu();
         } else if (e.key.keysym.sym == SDLK_F2) {
           debug_shown_ = !debug_shown_;
+          backend_->set_profiling(debug_shown_);
           engine::WindowHooks::Of(*engine_).on_debug_overlay(debug_shown_);
         } else if (e.key.keysym.sym == SDLK_F12) {
           std::time_t now = std::time(nullptr);
@@ -216,7 +227,9 @@ void Frontend::DrawDebug(engine::gl::UiRenderer& ui, int /*width*/, int height) 
   for (double v : recent_ms_) avg += v;
   avg = recent_ms_.empty() ? 0 : avg / recent_ms_.size();
   const auto& st = backend_->scene_stats();
-  std::string text = "FPS " + Fixed(avg > 0 ? 1000.0 / avg : 0.0, 1) + "   " + Fixed(avg, 2) + " ms\n" +
+  std::string text = "FPS " + Fixed(avg > 0 ? 1000.0 / avg : 0.0, 1) + "   " + Fixed(avg, 2) + " ms   (shadow " +
+                     Fixed(st.shadow_ms, 1) + ", scene " + Fixed(st.opaque_ms + st.transparent_ms, 1) + ", ui " +
+                     Fixed(backend_->ui_ms(), 1) + ")\n" +
                      "draws " + std::to_string(st.draw_calls) + "   instances " + std::to_string(st.instances) +
                      "   casters " + std::to_string(st.shadow_casters) + "\n" + "objects " +
                      std::to_string(engine_->object_count()) + "   frame " + std::to_string(engine_->time().frame_count) +
@@ -238,6 +251,7 @@ int Frontend::Run() {
   bool first = true;
   for (;;) {
     Clock::time_point start = Clock::now();
+    const double cpu_start = bench ? ThreadCpuMs() : 0.0;
     if (!PumpEvents()) return engine_->application().quit_requested() ? engine_->application().exit_code() : 0;
     UpdateScreen();
     double dt = fixed || first ? kFixedFrame : std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, 0.25);
@@ -265,12 +279,32 @@ int Frontend::Run() {
     if (recent_ms_.size() > 60) recent_ms_.erase(recent_ms_.begin());
 
     if (bench) {
+      if (backend_->profiling()) {
+        const auto& st = backend_->scene_stats();
+        pass_ms_[0] += st.collect_ms;
+        pass_ms_[1] += st.shadow_ms;
+        pass_ms_[2] += st.opaque_ms;
+        pass_ms_[3] += st.transparent_ms;
+        pass_ms_[4] += st.post_ms;
+        pass_ms_[5] += backend_->ui_ms();
+      }
       bench_.Add(frame_ms);
+      bench_cpu_.Add(ThreadCpuMs() - cpu_start);
       if (static_cast<std::int64_t>(bench_.count()) >= options_.bench_frames) {
         std::fprintf(stderr,
                      "tallorder: bench %zu frames at %dx%d: median %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms\n",
                      bench_.count(), backend_->width(), backend_->height(), bench_.Median(), bench_.P99(), bench_.Max(),
                      bench_.Mean());
+        std::fprintf(stderr, "tallorder: bench main-thread CPU per frame: median %.2f ms, p99 %.2f ms\n",
+                     bench_cpu_.Median(), bench_cpu_.P99());
+        if (backend_->profiling()) {
+          double n = static_cast<double>(bench_.count());
+          std::fprintf(stderr,
+                       "tallorder: bench passes (mean ms): collect %.2f, shadow %.2f, opaque %.2f, transparent %.2f, "
+                       "post %.2f, ui %.2f; %d draws, %d instances\n",
+                       pass_ms_[0] / n, pass_ms_[1] / n, pass_ms_[2] / n, pass_ms_[3] / n, pass_ms_[4] / n,
+                       pass_ms_[5] / n, backend_->scene_stats().draw_calls, backend_->scene_stats().instances);
+        }
         return 0;
       }
     }

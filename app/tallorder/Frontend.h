@@ -62,7 +62,8 @@ class Frontend {
   std::unordered_map<std::int64_t, int> fingers_;  // SDL finger id -> pointer id
   bool debug_shown_ = false;
   std::vector<double> recent_ms_;  // frame-to-frame times for the statistics display
-  engine::gl::FrameTimes bench_;
+  engine::gl::FrameTimes bench_, bench_cpu_;
+  double pass_ms_[6] = {};  // bench with profiling: collect, shadow, opaque, transparent, post, ui
 };
 
 }  // namespace tallorder

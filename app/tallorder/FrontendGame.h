@@ -6,8 +6,10 @@ class Engine;
 
 namespace tallorder {
 
-/// Shows what the simulated SDKs keep as on-screen state (the consent form) as overlay panels
-/// the player answers in the window.
-void InstallSdkOverlays(engine::Engine& engine);
+/// Connects the window to the game and the simulated SDKs: what the SDKs keep as on-screen state
+/// (the consent form, full-screen ads, banners and rectangles) becomes overlay panels the player
+/// presses, and F1 opens the development menu (the router's "StartDevTop") unless the game sets
+/// its own hook.
+void ConnectGame(engine::Engine& engine);
 
 }  // namespace tallorder

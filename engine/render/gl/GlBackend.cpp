@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -75,6 +76,7 @@ void GlBackend::Render(RenderSystem& rs) {
   scene_.Render(rs, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width_, height_);
+  auto ui_start = std::chrono::steady_clock::now();
   ui_.Begin(width_, height_);
   ui_.DrawCanvases(engine_);
   OverlayLayer& overlays = OverlayLayer::Of(engine_);
@@ -83,6 +85,10 @@ void GlBackend::Render(RenderSystem& rs) {
   ui_.DrawOverlays(overlays, ui_scale());
   draw_debug(ui_, width_, height_);
   ui_.End();
+  if (profiling_) {
+    glFinish();
+    ui_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ui_start).count();
+  }
   if (samples_ > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);

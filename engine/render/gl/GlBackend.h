@@ -44,6 +44,13 @@ class GlBackend final : public RenderBackend {
   std::function<void(UiRenderer&, int width, int height)> draw_debug = [](UiRenderer&, int, int) {};
 
   const SceneRenderer::Stats& scene_stats() const { return scene_.stats(); }
+  /// Times each pass (waiting for the GPU after each); `ui_ms` is the UI, overlays and debug display.
+  void set_profiling(bool on) {
+    profiling_ = on;
+    scene_.set_profiling(on);
+  }
+  bool profiling() const { return profiling_; }
+  double ui_ms() const { return ui_ms_; }
   std::int64_t frames_drawn() const { return frames_drawn_; }
 
  private:
@@ -58,6 +65,8 @@ class GlBackend final : public RenderBackend {
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint resolve_fbo_ = 0, resolve_color_ = 0, resolve_depth_ = 0;
   std::int64_t frames_drawn_ = 0;
+  bool profiling_ = false;
+  double ui_ms_ = 0;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -85,6 +86,16 @@ Matrix4x4 ViewMatrix(Vector3 pos, Quaternion rot) { return Matrix4x4::TRS(pos, r
 
 }  // namespace
 
+double SceneRenderer::Lap() {
+  if (!profiling_) return 0.0;
+  glFinish();
+  std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
+  double ms = lap_ns_ ? static_cast<double>(now - lap_ns_) / 1e6 : 0.0;
+  lap_ns_ = now;
+  return ms;
+}
+
 MaterialLook LookOf(const Material* m) {
   MaterialLook look;
   if (!m) {
@@ -109,17 +120,36 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : meshes_) Release(m);
   for (auto& m : transient_) Release(*m);
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
-  if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (sky_vbo_) glDeleteBuffers(1, &sky_vbo_);
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (vig_tex_) glDeleteTextures(1, &vig_tex_);
 }
 
+namespace {
+std::string WithVignette(const char* src) {
+  std::string s = src;
+  const std::string key = "VIGNETTE_FUNCTION";
+  if (auto at = s.find(key); at != std::string::npos) s.replace(at, key.size(), shaders::kVignetteFunction);
+  return s;
+}
+}  // namespace
+
 bool SceneRenderer::Init(std::string* error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!lit_.Build("lit", shaders::kLitVertex, WithVignette(shaders::kLitFragment), error)) return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-  if (!sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, error)) return false;
-  if (!vignette_.Build("vignette", shaders::kFullscreenVertex, shaders::kVignetteFragment, error)) return false;
-  glGenVertexArrays(1, &empty_vao_);
+  if (!sky_.Build("sky", shaders::kSkyVertex, WithVignette(shaders::kSkyFragment), error)) return false;
+  // The sky's screen-covering triangle.
+  const float tri[6] = {-1, -1, 3, -1, -1, 3};
+  glGenVertexArrays(1, &sky_vao_);
+  glGenBuffers(1, &sky_vbo_);
+  glBindVertexArray(sky_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(tri), tri, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
   return true;
 }
@@ -157,6 +187,8 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   GpuMesh g;
   g.source = owner;
   g.flat = flat && has_uv;
+  g.flat_any = flat;
+  g.local_bounds = mesh.bounds();
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
@@ -236,12 +268,14 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     it.inst.params[1] = r->receiveShadows() ? 1.0f : 0.0f;
     it.inst.params[2] = look.unlit ? 1.0f : 0.0f;
     it.inst.params[3] = look.emission;
-    it.casts = r->castShadows() && !look.transparent;
+    // A flat piece (ground, a decal) can only shade what lies under it: it casts nothing, which
+    // keeps the large ground out of the shadow pass.
+    it.casts = r->castShadows() && !look.transparent && !gm->flat_any;
     it.transparent = look.transparent;
     it.additive = look.additive;
     it.soft = look.soft;
     it.layer = r->gameObject()->layer();
-    Bounds b = r->bounds();
+    Bounds b = gm->local_bounds.Transformed(m);
     it.center = b.center;
     it.extents = b.extents;
     items_.push_back(it);
@@ -268,14 +302,28 @@ void SceneRenderer::EnsureShadowMap() {
   glReadBuffer(GL_NONE);
 }
 
-void SceneRenderer::DrawBatches(std::vector<const Item*>& items, GlProgram& program, bool sort_by_mesh) {
-  if (items.empty()) return;
-  if (sort_by_mesh)
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
-  upload_.clear();
+void SceneRenderer::SortByMesh(std::vector<const Item*>& items) {
+  // Batches by mesh, nearest batch first, so the depth test spares the shading of what is hidden.
+  std::unordered_map<const GpuMesh*, float> nearest;
+  for (const Item* it : items) {
+    auto [pos, fresh] = nearest.emplace(it->mesh, it->depth);
+    if (!fresh) pos->second = std::min(pos->second, it->depth);
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
+    if (a->mesh == b->mesh) return false;
+    float da = nearest[a->mesh], db = nearest[b->mesh];
+    return da != db ? da < db : a->mesh < b->mesh;
+  });
+}
+
+std::size_t SceneRenderer::Stage(const std::vector<const Item*>& items) {
+  std::size_t base = upload_.size();
   for (const Item* it : items) upload_.push_back(it->inst);
-  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+  return base;
+}
+
+void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index) {
+  if (items.empty()) return;
   GLint additive_loc = program.Uniform("u_additive");
   GLint soft_loc = program.Uniform("u_soft");
   bool additive_state = false;
@@ -296,7 +344,7 @@ void SceneRenderer::DrawBatches(std::vector<const Item*>& items, GlProgram& prog
     }
     glBindVertexArray(first.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    const std::size_t base = i * sizeof(Instance);
+    const std::size_t base = (base_index + i) * sizeof(Instance);
     const GLsizei stride = sizeof(Instance);
     for (int c = 0; c < 4; ++c)
       glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
@@ -312,7 +360,7 @@ void SceneRenderer::DrawBatches(std::vector<const Item*>& items, GlProgram& prog
   glBindVertexArray(0);
 }
 
-void SceneRenderer::RenderShadows(const Camera& cam, Vector3 light_dir) {
+std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera& cam, Vector3 light_dir) {
   EnsureShadowMap();
   // A sphere around the near part of the view, so the map neither swims when the camera turns
   // nor wastes texels on far hills.
@@ -362,7 +410,12 @@ void SceneRenderer::RenderShadows(const Camera& cam, Vector3 light_dir) {
   for (const Item& it : items_)
     if (it.casts && BoxVisible(planes, it.center, it.extents)) casters.push_back(&it);
   stats_.shadow_casters = static_cast<int>(casters.size());
+  shadow_vp_ = vp;
+  SortByMesh(casters);
+  return casters;
+}
 
+void SceneRenderer::RenderShadows(const std::vector<const Item*>& casters, std::size_t base) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, shadow_size_, shadow_size_);
   glDepthMask(GL_TRUE);
@@ -375,8 +428,8 @@ void SceneRenderer::RenderShadows(const Camera& cam, Vector3 light_dir) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
-  glUniformMatrix4fv(depth_.Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
-  DrawBatches(casters, depth_, true);
+  glUniformMatrix4fv(depth_.Uniform("u_view_proj"), 1, GL_FALSE, &shadow_vp_.m[0][0]);
+  DrawBatches(casters, depth_, base);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -400,13 +453,19 @@ void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
   glUniform3f(sky_.Uniform("u_light_dir"), light_dir_.x, light_dir_.y, light_dir_.z);
   Color sun = has_light_ ? Scale(light_color_, 0.9f) : Color::black();
   glUniform3f(sky_.Uniform("u_sun_color"), sun.r, sun.g, sun.b);
-  glDisable(GL_DEPTH_TEST);
+  Vector3 fwd = cam.transform()->forward();
+  glUniform3f(sky_.Uniform("u_view_dir"), fwd.x, fwd.y, fwd.z);
+  glUniform1i(sky_.Uniform("u_orthographic"), cam.orthographic() ? 1 : 0);
+  VignetteUniforms(sky_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(empty_vao_);
+  glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   ++stats_.draw_calls;
 }
 
@@ -421,24 +480,8 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   Matrix4x4 proj = cam.projectionMatrix();
   Matrix4x4 vp = proj * view;
 
-  if (shadows_on_) RenderShadows(cam, light_dir_);
-
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
-  glDepthMask(GL_TRUE);
-  switch (cam.clearFlags()) {
-    case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(cam, vp);
-      break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
-  }
-  glDisable(GL_SCISSOR_TEST);
-
+  std::vector<const Item*> casters;
+  if (shadows_on_) casters = ShadowSetup(cam, light_dir_);
   Plane planes[6];
   FrustumPlanes(vp, planes);
   Vector3 cpos = cam.transform()->position();
@@ -451,6 +494,8 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
       ++stats_.culled;
       continue;
     }
+    // Distance to the near side of the box, so a large ground piece sorts behind what stands on it.
+    const_cast<Item&>(it).depth = std::max(0.0f, Vector3::Dot(it.center - cpos, cfwd) - it.extents.magnitude());
     if (it.transparent) {
       const_cast<Item&>(it).depth = Vector3::Dot(it.center - cpos, cfwd);
       transparent.push_back(&it);
@@ -458,6 +503,28 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
       opaque.push_back(&it);
     }
   }
+  SortByMesh(opaque);
+  std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+
+  // One upload of every instance this camera draws: re-filling a buffer that queued draws still
+  // read would make the driver wait for them.
+  upload_.clear();
+  const std::size_t transparent_base = Stage(transparent), caster_base = Stage(casters), opaque_base = Stage(opaque);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+
+  Lap();
+  if (shadows_on_) RenderShadows(casters, caster_base);
+  stats_.shadow_ms += Lap();
+
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDepthMask(GL_TRUE);
+  const bool sky = cam.clearFlags() == CameraClearFlags::Skybox || cam.clearFlags() == CameraClearFlags::SolidColor;
+  if (cam.clearFlags() != CameraClearFlags::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 
   const RenderSettingsData& settings = rs.settings();
   Color amb = settings.ambientLight;
@@ -482,6 +549,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
   glUniform1f(lit_.Uniform("u_shadow_texel"), shadow_texel_world_);
   glUniform1i(lit_.Uniform("u_shadow_map"), 0);
+  VignetteUniforms(lit_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
 
@@ -492,45 +560,72 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // meshes wind their front faces clockwise
-  DrawBatches(opaque, lit_, true);
+  DrawBatches(opaque, lit_, opaque_base);
+  // The sky goes in after the opaque pass, at the far plane, so only pixels left uncovered pay.
+  if (sky) DrawSky(cam, vp);
+  stats_.opaque_ms += Lap();
 
   if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    lit_.Use();  // the sky's program is bound now
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawBatches(transparent, lit_, false);
+    DrawBatches(transparent, lit_, transparent_base);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  stats_.transparent_ms += Lap();
 }
 
-void SceneRenderer::DrawVignette(RenderSystem& rs, int width, int height) {
+void SceneRenderer::SetVignette(RenderSystem& rs, int width, int height) {
+  frame_w_ = std::max(1, width);
+  frame_h_ = std::max(1, height);
+  vig_on_ = false;
   PostProcessVolume* vol = rs.TopVolume();
   if (!vol || !vol->isActiveAndEnabled()) return;
   const VignetteSettings* v = vol->profile().TryGetVignette();
   if (!v || !v->enabled) return;
-  float intensity = v->intensity * std::clamp(vol->weight(), 0.0f, 1.0f);
+  float intensity = std::max(0.0f, v->intensity * std::clamp(vol->weight(), 0.0f, 1.0f)) * 3.0f;
   if (intensity <= 0.0f) return;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_DST_COLOR, GL_ZERO);
-  vignette_.Use();
-  glUniform2f(vignette_.Uniform("u_center"), v->center.x, v->center.y);
-  glUniform1f(vignette_.Uniform("u_intensity"), intensity * 3.0f);
-  glUniform1f(vignette_.Uniform("u_smoothness"), std::max(0.01f, v->smoothness * 5.0f));
-  glUniform3f(vignette_.Uniform("u_color"), v->color.r, v->color.g, v->color.b);
-  glUniform1f(vignette_.Uniform("u_aspect"), static_cast<float>(width) / std::max(1, height));
-  glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  ++stats_.draw_calls;
+  vig_on_ = true;
+  float smooth = std::max(0.01f, v->smoothness * 5.0f);
+  float key[7] = {intensity, smooth, v->center.x, v->center.y, v->color.r, v->color.g, v->color.b};
+  if (vig_tex_ && std::equal(std::begin(key), std::end(key), std::begin(vig_key_))) return;
+  std::copy(std::begin(key), std::end(key), std::begin(vig_key_));
+  // The factor over the frame in a small picture the shaders read filtered: cheaper per pixel
+  // for the software rasteriser than the formula.
+  constexpr int kSize = 128;
+  std::vector<std::uint8_t> px(kSize * kSize * 3);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float u = (x + 0.5f) / kSize, w = (y + 0.5f) / kSize;
+      float dx = std::min(1.0f, std::fabs(u - v->center.x) * intensity);
+      float dy = std::min(1.0f, std::fabs(w - v->center.y) * intensity);
+      float f = std::pow(std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f), smooth);
+      Color c = Color::Lerp(v->color, Color::white(), f);
+      std::uint8_t* o = &px[(static_cast<std::size_t>(y) * kSize + x) * 3];
+      o[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+      o[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+      o[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+    }
+  if (!vig_tex_) glGenTextures(1, &vig_tex_);
+  glBindTexture(GL_TEXTURE_2D, vig_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kSize, kSize, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void SceneRenderer::VignetteUniforms(GlProgram& p) {
+  glUniform1i(p.Uniform("u_vignette_on"), vig_on_ ? 1 : 0);
+  glUniform1i(p.Uniform("u_vignette"), 1);
+  glUniform2f(p.Uniform("u_frame"), static_cast<float>(frame_w_), static_cast<float>(frame_h_));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, vig_tex_);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
@@ -554,7 +649,10 @@ void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
     shadows_on_ = l->shadows();
   }
 
+  Lap();
   Collect(rs);
+  SetVignette(rs, width, height);
+  stats_.collect_ms = Lap();
   std::vector<Camera*> cams = rs.CamerasByDepth();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_fbo_);
   glViewport(0, 0, width, height);
@@ -563,7 +661,6 @@ void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cams)
     if (c->isActiveAndEnabled()) DrawCamera(rs, *c, width, height);
-  DrawVignette(rs, width, height);
 
   // Meshes not drawn for a while are given back (a stage's meshes after the next stage is built).
   if (frame_ % 300 == 0) {

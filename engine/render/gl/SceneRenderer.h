@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlProgram.h"
 
@@ -51,6 +52,8 @@ class SceneRenderer {
     int instances = 0;
     int shadow_casters = 0;
     int culled = 0;
+    // With profiling on: milliseconds of each pass, GPU work included.
+    double collect_ms = 0, shadow_ms = 0, opaque_ms = 0, transparent_ms = 0, post_ms = 0;
   };
 
   SceneRenderer();
@@ -63,6 +66,8 @@ class SceneRenderer {
   void Render(RenderSystem& rs, int width, int height);
   const Stats& stats() const { return stats_; }
   void set_shadow_map_size(int s) { shadow_size_wanted_ = s; }
+  /// Waits for the GPU after each pass to time it (slower; for the statistics display).
+  void set_profiling(bool on) { profiling_ = on; }
 
  private:
   struct GpuMesh {
@@ -70,6 +75,8 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     bool flat = false;  // one facing with texture coordinates (a quad): soft effects fade by uv
+    bool flat_any = false;  // every normal the same, with or without texture coordinates
+    Bounds local_bounds;
     std::int64_t last_used = 0;
   };
   struct Instance {
@@ -91,15 +98,21 @@ class SceneRenderer {
   GpuMesh* Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner);
   void Release(GpuMesh& m);
   void Collect(RenderSystem& rs);
-  void RenderShadows(const Camera& cam, Vector3 light_dir);
+  /// The light's view for this camera and what casts into it (sorted for drawing).
+  std::vector<const Item*> ShadowSetup(const Camera& cam, Vector3 light_dir);
+  void RenderShadows(const std::vector<const Item*>& casters, std::size_t base);
   void DrawCamera(RenderSystem& rs, Camera& cam, int width, int height);
   void DrawSky(const Camera& cam, const Matrix4x4& view_proj);
-  void DrawBatches(std::vector<const Item*>& items, GlProgram& program, bool sort_by_mesh);
-  void DrawVignette(RenderSystem& rs, int width, int height);
+  void SortByMesh(std::vector<const Item*>& items);
+  /// Appends the items' instance records to the frame's upload; returns the first one's index.
+  std::size_t Stage(const std::vector<const Item*>& items);
+  /// Draws items whose records start at `base_index` of the uploaded instances.
+  void DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index);
+  void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
-  GlProgram lit_, depth_, sky_, vignette_;
-  GLuint empty_vao_ = 0, instance_vbo_ = 0;
+  GlProgram lit_, depth_, sky_;
+  GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint target_fbo_ = 0;  // the framebuffer bound when Render began
   int shadow_size_ = 0, shadow_size_wanted_ = 2048;
@@ -109,14 +122,23 @@ class SceneRenderer {
   std::vector<Instance> upload_;
   std::int64_t frame_ = 0;
   Stats stats_;
+  bool profiling_ = false;
+  double Lap();  // ms since the previous lap when profiling, else 0
+  std::int64_t lap_ns_ = 0;
 
   // The frame's light.
   bool has_light_ = false;
   Vector3 light_dir_{0.3f, -0.8f, 0.5f};
   Color light_color_ = Color::white();
   bool shadows_on_ = false;
-  Matrix4x4 shadow_matrix_;
+  Matrix4x4 shadow_matrix_, shadow_vp_;
   float shadow_texel_world_ = 0.05f;
+  // The frame's vignette, applied by the scene shaders (so it costs no pass of its own).
+  bool vig_on_ = false;
+  GLuint vig_tex_ = 0;
+  float vig_key_[7] = {};  // the settings the texture was made for
+  int frame_w_ = 1, frame_h_ = 1;
+  void VignetteUniforms(GlProgram& p);
 };
 
 }  // namespace engine::gl
