@@ -141,9 +141,18 @@ int main(int argc, char** argv) {
   }
 #ifdef TALLORDER_HAS_WINDOW
   if (frontend) {
+#ifdef TALLORDER_HAS_GAME
+    game::RunSummary& window_summary = game::RunSummary::Attach(engine);
+#endif
     int code = frontend->Run();
     engine.NotifyQuit();
     frontend->Detach();
+#ifdef TALLORDER_HAS_GAME
+    const std::string window_summary_line = window_summary.MakeSummary(engine.time().frame_count).ToJsonLine();
+    engine_owner.reset();
+    std::printf("%s\n", window_summary_line.c_str());
+    std::fflush(stdout);
+#endif
     return code;
   }
 #endif

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace window_test {
 
@@ -84,11 +86,12 @@ bool HaveProgram(const std::string& name) {
   return false;
 }
 
-RunResult Run(const std::vector<std::string>& args, const std::string& display, int timeout_s,
-              const std::vector<std::pair<std::string, std::string>>& env) {
-  RunResult r;
+namespace {
+// Forks `args` with stdout and stderr into a pipe; returns the pid and sets *read_fd.
+pid_t Start(const std::vector<std::string>& args, const std::string& display,
+            const std::vector<std::pair<std::string, std::string>>& env, int* read_fd) {
   int out[2];
-  if (pipe(out) != 0) return r;
+  if (pipe(out) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
     close(out[0]);
@@ -101,10 +104,22 @@ RunResult Run(const std::vector<std::string>& args, const std::string& display, 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);
+  *read_fd = out[0];
+  return pid;
+}
+}  // namespace
+
+RunResult Run(const std::vector<std::string>& args, const std::string& display, int timeout_s,
+              const std::vector<std::pair<std::string, std::string>>& env) {
+  RunResult r;
+  int fd = -1;
+  pid_t pid = Start(args, display, env, &fd);
+  if (pid < 0) return r;
+  int out[1] = {fd};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   pollfd pfd{out[0], POLLIN, 0};
   for (;;) {
@@ -125,6 +140,61 @@ RunResult Run(const std::vector<std::string>& args, const std::string& display, 
   int status = 0;
   waitpid(pid, &status, 0);
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+Child::Child(const std::vector<std::string>& args, const std::string& display,
+             const std::vector<std::pair<std::string, std::string>>& env) {
+  // Output goes to a file, not a pipe: a long run's log would fill a pipe and stall the child.
+  char name[] = "/tmp/tallorder-child-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) return;
+  file_ = name;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fd);
+}
+
+Child::~Child() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (!file_.empty()) unlink(file_.c_str());
+}
+
+RunResult Child::Stop(int timeout_s) {
+  RunResult r;
+  if (pid_ <= 0) return r;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    done = waitpid(pid_, &status, WNOHANG) == pid_;
+    if (!done) usleep(50 * 1000);
+  }
+  if (!done) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  r.exit_code = done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(file_);
+  r.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!done) r.output += "\n[killed after " + std::to_string(timeout_s) + " s]";
   return r;
 }
 

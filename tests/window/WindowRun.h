@@ -44,6 +44,24 @@ bool HaveProgram(const std::string& name);
 RunResult Run(const std::vector<std::string>& args, const std::string& display, int timeout_s = 120,
               const std::vector<std::pair<std::string, std::string>>& env = {});
 
+/// A child process whose output is collected until it ends.
+class Child {
+ public:
+  /// Starts `args` like Run does; `ok()` is false when it could not start.
+  Child(const std::vector<std::string>& args, const std::string& display,
+        const std::vector<std::pair<std::string, std::string>>& env = {});
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool ok() const { return pid_ > 0; }
+  /// Sends SIGTERM (the window takes it as a close request) and waits at most `timeout_s`.
+  RunResult Stop(int timeout_s = 60);
+
+ private:
+  int pid_ = -1;
+  std::string file_;
+};
+
 /// RGB of a pixel (x right, y down from the top-left corner).
 struct Rgb {
   int r, g, b;

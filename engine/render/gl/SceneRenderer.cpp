@@ -437,10 +437,11 @@ void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
   RenderSettingsData& rs = cam.gameObject()->engine()->GetOrAddModule<RenderSystem>().settings();
   Color bg = cam.backgroundColor();
   bg.a = 1.0f;
-  Color haze = rs.fog ? rs.fogColor : Color(0.92f, 0.95f, 1.0f, 1.0f);
-  Color zenith = Scale(bg, 0.88f);
-  Color horizon = Mix(bg, haze, 0.6f);
-  horizon = Mix(horizon, Color::white(), 0.12f);
+  // The background colour is the sky halfway up; above it deepens (the channels' powers raise
+  // the saturation), towards the horizon it pales into the fog colour.
+  Color haze = rs.fogColor;
+  Color zenith(std::pow(bg.r, 1.8f) * 0.9f, std::pow(bg.g, 1.5f) * 0.92f, std::pow(bg.b, 1.1f) * 0.97f, 1.0f);
+  Color horizon = Mix(Mix(bg, haze, 0.5f), Color::white(), 0.35f);
   Color ground = Scale(Mix(horizon, rs.ambientLight, 0.3f), 0.9f);
   Matrix4x4 inv = view_proj.inverse();
   sky_.Use();
@@ -530,8 +531,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   Color amb = settings.ambientLight;
   Color bg = cam.backgroundColor();
   // Hemisphere ambient: the sky side leans to the sky's colour, the ground side is darker and warmer.
-  Color sky_amb = Mix(amb, bg, 0.25f);
-  sky_amb = Scale(sky_amb, 1.25f);
+  Color sky_amb = Scale(Mix(amb, bg, 0.3f), 1.1f);
   Color ground_amb = Scale(Mix(amb, Color(0.45f, 0.38f, 0.3f, 1), 0.3f), 0.7f);
 
   lit_.Use();
@@ -545,6 +545,9 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   float fog_mode = settings.fog ? static_cast<float>(static_cast<int>(settings.fogMode)) : 0.0f;
   glUniform4f(lit_.Uniform("u_fog"), fog_mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
   glUniform3f(lit_.Uniform("u_fog_color"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  // Without fog, distance still pales things a little towards the horizon (aerial perspective).
+  Color haze = Mix(Mix(bg, settings.fogColor, 0.5f), Color::white(), 0.35f);
+  glUniform4f(lit_.Uniform("u_haze"), haze.r, haze.g, haze.b, settings.fog ? 0.0f : 0.55f);
   glUniform1i(lit_.Uniform("u_shadow_on"), shadows_on_ ? 1 : 0);
   glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
   glUniform1f(lit_.Uniform("u_shadow_texel"), shadow_texel_world_);

@@ -68,8 +68,9 @@ void main() {
   float shn = clamp(i_params.x, 0.0, 2.0);
   vec3 l = -u_light_dir;
   float ndl = dot(n, l);
-  // Soft wrap-around diffuse with a gentle terminator: reads well on simple shapes.
-  float diffuse = smoothstep(-0.1, 0.75, ndl);
+  // Wrap-around diffuse: faces turned a little away still catch some light, so box-built
+  // figures keep their volume.
+  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
   float contrast = mix(0.6, 1.0, min(shn, 1.0));
   vec3 h = normalize(l + v);
@@ -81,7 +82,7 @@ void main() {
   v_base = albedo * ambient + u_sky_ambient * rim * 0.5 + albedo * i_params.w;
   v_direct = albedo * u_light_color * diffuse * contrast + u_light_color * spec + u_sky_ambient * rim * 0.5;
   bool shadowed = u_shadow_on != 0 && i_params.y > 0.5;
-  v_shadow = shadowed ? u_shadow_matrix * vec4(w.xyz + n * u_shadow_texel * 1.5, 1.0) : vec4(0.0, 0.0, 0.0, -1.0);
+  v_shadow = shadowed ? u_shadow_matrix * vec4(w.xyz + n * u_shadow_texel * 2.5, 1.0) : vec4(0.0, 0.0, 0.0, -1.0);
   // Faces turned from the light are in their own shade already.
   if (shadowed && ndl < -0.1) v_shadow.w = -2.0;
 }
@@ -99,6 +100,7 @@ in float v_alpha;
 uniform vec3 u_cam_pos;
 uniform vec4 u_fog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
 uniform vec3 u_fog_color;
+uniform vec4 u_haze;  // without fog: the sky's horizon colour (rgb) that far things fade into, and how much (a)
 uniform sampler2DShadow u_shadow_map;
 uniform float u_additive;
 uniform int u_soft;  // 0 hard edges, 1 radial fade over the uv square, 2 fade where the surface turns away
@@ -119,7 +121,7 @@ float Shadow() {
   if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
   // Four filtered taps (each a 2x2 comparison) around the point: a soft tent free of noise.
   float texel = 1.4 / float(textureSize(u_shadow_map, 0).x);
-  float z = p.z - 0.0015;
+  float z = p.z - 0.002;
   float s = texture(u_shadow_map, vec3(p.xy + vec2(-texel, -texel), z)) + texture(u_shadow_map, vec3(p.xy + vec2(texel, -texel), z)) +
             texture(u_shadow_map, vec3(p.xy + vec2(-texel, texel), z)) + texture(u_shadow_map, vec3(p.xy + vec2(texel, texel), z));
   s *= 0.25;
@@ -128,9 +130,17 @@ float Shadow() {
   return mix(1.0, s, smoothstep(0.0, 0.06, min(e.x, e.y)));
 }
 
+// Keeps the middle tones and rolls bright ones off, so sunlit pale surfaces do not burn out.
+vec3 Shoulder(vec3 c) {
+  vec3 e = max(c - 0.75, 0.0);
+  return min(c, 0.75) + e / (1.0 + e * 2.0);
+}
+
 void main() {
-  vec3 col = v_base + v_direct * Shadow();
-  float fog = FogFactor(length(v_world - u_cam_pos));
+  vec3 col = Shoulder(v_base + v_direct * Shadow());
+  float dist = length(v_world - u_cam_pos);
+  float fog = FogFactor(dist);
+  col = mix(col, u_haze.rgb, u_haze.a * smoothstep(40.0, 320.0, dist));
   float alpha = v_alpha;
   if (u_soft == 1) {
     float r = length(v_uv - 0.5) * 2.0;

@@ -1,0 +1,101 @@
+// The game played as a person would: the real window under a private Xvfb, the real mouse moved
+// by xdotool (press, drag, hold, release over the giants), and the run's event stream read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempDir.h"
+#include "tests/window/WindowRun.h"
+
+namespace {
+
+
+class PersonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!window_test::HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    server_ = std::make_unique<window_test::XvfbServer>();
+    if (!server_->ok()) GTEST_SKIP() << server_->error();
+  }
+  // Runs xdotool with `args` on the test's display; its standard output.
+  std::string Xdo(const std::vector<std::string>& args, int timeout_s = 30) {
+    std::vector<std::string> all = {"xdotool"};
+    all.insert(all.end(), args.begin(), args.end());
+    window_test::RunResult r = window_test::Run(all, server_->display(), timeout_s);
+    EXPECT_EQ(r.exit_code, 0) << "xdotool";
+    return r.output;
+  }
+  static void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+  std::unique_ptr<window_test::XvfbServer> server_;
+  testing_support::TempDir dir_;
+};
+
+// The summary line ("source": "run", "name": "summary") of a run's output.
+nlohmann::json Summary(const std::string& output) {
+  std::istringstream in(output);
+  std::string line;
+  nlohmann::json found;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != '{') continue;
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.value("source", "") == "run" && j.value("name", "") == "summary") found = j;
+  }
+  return found;
+}
+
+TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
+  window_test::Child game({window_test::TallorderExe().string(), "--window", "540x960", "--data-dir",
+                           (dir_.path() / "data").string(), "--seed", "3"},
+                          server_->display());
+  ASSERT_TRUE(game.ok());
+  std::string id = Xdo({"search", "--sync", "--name", "Tall Order"}, 60);
+  id = id.substr(0, id.find('\n'));
+  ASSERT_FALSE(id.empty());
+  // The window's place on the X screen, so presses land where the player would put them.
+  std::string geometry = Xdo({"getwindowgeometry", "--shell", id});
+  int wx = 0, wy = 0;
+  std::istringstream g(geometry);
+  for (std::string kv; std::getline(g, kv);) {
+    if (kv.rfind("X=", 0) == 0) wx = std::stoi(kv.substr(2));
+    if (kv.rfind("Y=", 0) == 0) wy = std::stoi(kv.substr(2));
+  }
+  auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(wx + x), std::to_string(wy + y)}; };
+  Sleep(4.0);  // the boot: ad manager, consent, analytics, the first stage
+
+  // Giants walk in from the front; the gun fires at the point under the screen centre. Each
+  // attempt presses at the centre (zooming in), drags a little upwards to aim at a body, holds,
+  // and releases to fire.
+  const int kShots = 10;
+  for (int i = 0; i < kShots; ++i) {
+    std::vector<std::string> press = at(270, 480);
+    press.insert(press.end(), {"mousedown", "1"});
+    Xdo(press);
+    Sleep(0.3);
+    for (int k = 1; k <= 5; ++k) {
+      Xdo(at(270 + (i % 3 - 1) * k * 3, 480 - k * 8));
+      Sleep(0.05);
+    }
+    Sleep(0.6);
+    Xdo({"mouseup", "1"});
+    Sleep(1.0);
+  }
+  window_test::RunResult r = game.Stop();
+  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  nlohmann::json summary = Summary(r.output);
+  ASSERT_TRUE(summary.is_object()) << "no run summary in the output";
+  const nlohmann::json& p = summary["params"];
+  // A press that lands while a stage ends or restarts fires nothing, so not every attempt counts.
+  EXPECT_GE(p.value("shots_fired", 0), 1) << summary.dump();
+  EXPECT_LE(p.value("shots_fired", 0), kShots) << summary.dump();
+  int enemy_hits = 0;
+  for (const char* zone : {"Head", "UpperBody", "UnderBody", "MainSpine", "SmallEnemy"})
+    enemy_hits += p["hits"].value(zone, 0);
+  EXPECT_GE(enemy_hits, 1) << summary.dump();
+}
+
+}  // namespace
