@@ -2,11 +2,14 @@
 // by xdotool (press, drag, hold, release over the giants), and the run's event stream read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowRun.h"
@@ -34,6 +37,56 @@ class PersonTest : public ::testing::Test {
   std::unique_ptr<window_test::XvfbServer> server_;
   testing_support::TempDir dir_;
 };
+
+// Where a person would aim on a picture of the game: the upper part of the biggest patch of giant
+// skin (orange-brown, as the body material is) near the middle of the screen; nullopt if none.
+std::optional<std::pair<int, int>> FindGiant(const engine::gl::Picture& p) {
+  const int x0 = p.width / 8, x1 = p.width * 7 / 8, y0 = p.height / 5, y1 = p.height * 3 / 5;
+  std::vector<int> column(static_cast<std::size_t>(p.width), 0);
+  int top = p.height, count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      window_test::Rgb c = window_test::Pixel(p, x, y);
+      bool skin = c.r > 110 && c.r > c.g + 25 && c.g > c.b + 10 && c.r - c.b > 55;
+      if (!skin) continue;
+      ++column[static_cast<std::size_t>(x)];
+      ++count;
+    }
+  if (count < 40) return std::nullopt;
+  // The densest 40-pixel-wide band of columns is one giant.
+  int best_x = x0, best = -1;
+  for (int x = x0; x + 40 < x1; ++x) {
+    int sum = 0;
+    for (int k = 0; k < 40; ++k) sum += column[static_cast<std::size_t>(x + k)];
+    if (sum > best) best = sum, best_x = x;
+  }
+  int bottom = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = best_x; x < best_x + 40; ++x) {
+      window_test::Rgb c = window_test::Pixel(p, x, y);
+      if (c.r > 110 && c.r > c.g + 25 && c.g > c.b + 10 && c.r - c.b > 55) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  return std::make_pair(best_x + 20, top + (bottom - top) / 4);
+}
+
+// The newest picture the window's F12 key saved under `dir`.
+std::optional<engine::gl::Picture> NewestShot(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::path newest;
+  std::filesystem::file_time_type when{};
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".png" && (newest.empty() || e.last_write_time() > when)) {
+      newest = e.path();
+      when = e.last_write_time();
+    }
+  engine::gl::Picture p;
+  std::string err;
+  if (newest.empty() || !engine::gl::ReadPng(newest, &p, &err)) return std::nullopt;
+  return p;
+}
 
 // The summary line ("source": "run", "name": "summary") of a run's output.
 nlohmann::json Summary(const std::string& output) {
@@ -68,16 +121,27 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
   Sleep(4.0);  // the boot: ad manager, consent, analytics, the first stage
 
   // Giants walk in from the front; the gun fires at the point under the screen centre. Each
-  // attempt presses at the centre (zooming in), drags a little upwards to aim at a body, holds,
-  // and releases to fire.
+  // attempt looks at the screen (F12 saves a picture), presses at the centre (zooming in), drags
+  // the view towards the giant nearest the middle, holds, and releases to fire. Dragging a full
+  // screen height turns the view by 120 degrees; at the wide starting view a giant moves about
+  // three pixels for every four dragged.
+  const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
   const int kShots = 10;
   for (int i = 0; i < kShots; ++i) {
+    Xdo({"key", "F12"});
+    Sleep(0.4);
+    int dx = 0, dy = -60;  // no giant in sight: aim a little above the horizon
+    if (auto pic = NewestShot(shots))
+      if (auto giant = FindGiant(*pic)) {
+        dx = (giant->first - 270) * 3 / 4;
+        dy = (giant->second - 480) * 3 / 4;
+      }
     std::vector<std::string> press = at(270, 480);
     press.insert(press.end(), {"mousedown", "1"});
     Xdo(press);
     Sleep(0.3);
-    for (int k = 1; k <= 5; ++k) {
-      Xdo(at(270 + (i % 3 - 1) * k * 3, 480 - k * 8));
+    for (int k = 1; k <= 6; ++k) {
+      Xdo(at(270 + dx * k / 6, 480 + dy * k / 6));
       Sleep(0.05);
     }
     Sleep(0.6);
