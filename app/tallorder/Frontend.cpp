@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Window.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -33,6 +37,8 @@ namespace tallorder {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFixedFrame = 1.0 / 60.0;
+// Frames a benchmark runs before it starts timing: the boot, the first shader builds and glyphs.
+constexpr std::int64_t kBenchWarmupFrames = 60;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -64,6 +70,13 @@ Frontend::~Frontend() { Detach(); }
 bool Frontend::interactive() const { return options_.screenshot.empty() && options_.bench_frames <= 0; }
 
 bool Frontend::OpenWindow(std::string* error) {
+#if defined(__GLIBC__)
+  // The software rasteriser (and some drivers) allocate and free buffers of several megabytes
+  // every frame; by default glibc hands each back to the kernel and faults fresh zeroed pages
+  // in again, which costs milliseconds per frame. Keep such blocks in the heap instead.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
   WindowConfig wc;
   wc.width = options_.window_width;
   wc.height = options_.window_height;
@@ -75,9 +88,10 @@ bool Frontend::OpenWindow(std::string* error) {
 bool Frontend::Attach(engine::Engine& engine, std::string* error) {
   engine_ = &engine;
   auto backend = std::make_unique<engine::gl::GlBackend>(engine);
-  // Multisampled edges cost little on a GPU; the software rasteriser under Xvfb pays per sample,
-  // so runs without a person keep one sample per pixel unless asked.
-  int samples = interactive() ? 4 : 1;
+  // Multisampled edges cost little on a GPU; the software rasteriser (Xvfb, no GPU) pays per
+  // sample, so play and benchmarks there keep one sample per pixel. Screenshots always get
+  // smooth edges: their time does not matter.
+  int samples = !options_.screenshot.empty() ? 4 : window_->SoftwareRenderer() ? 1 : 4;
   if (const char* s = std::getenv("TALLORDER_MSAA"); s && *s) samples = std::max(1, std::atoi(s));
   if (!backend->Init(samples, error)) return false;
   backend->draw_debug = [this](engine::gl::UiRenderer& ui, int w, int h) { DrawDebug(ui, w, h); };
@@ -278,7 +292,7 @@ int Frontend::Run() {
     previous_start = start;
     if (recent_ms_.size() > 60) recent_ms_.erase(recent_ms_.begin());
 
-    if (bench) {
+    if (bench && frame > kBenchWarmupFrames) {
       if (backend_->profiling()) {
         const auto& st = backend_->scene_stats();
         pass_ms_[0] += st.collect_ms;

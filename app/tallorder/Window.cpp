@@ -75,4 +75,11 @@ std::string Window::Description() const {
   return s(GL_RENDERER) + " / " + s(GL_VERSION);
 }
 
+bool Window::SoftwareRenderer() const {
+  const GLubyte* v = glGetString(GL_RENDERER);
+  std::string r = v ? reinterpret_cast<const char*>(v) : "";
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("Software") != std::string::npos || r.find("swrast") != std::string::npos;
+}
+
 }  // namespace tallorder

@@ -34,6 +34,8 @@ class Window {
   bool vsync() const { return vsync_; }
   /// "GL_RENDERER / GL_VERSION", for the log.
   std::string Description() const;
+  /// Whether the context draws on the CPU (Mesa's llvmpipe or softpipe), where every pixel counts.
+  bool SoftwareRenderer() const;
   SDL_Window* sdl() const { return window_; }
 
  private:

@@ -119,6 +119,7 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : meshes_) Release(m);
   for (auto& m : transient_) Release(*m);
+  for (auto& m : lods_) Release(*m);
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (sky_vbo_) glDeleteBuffers(1, &sky_vbo_);
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
@@ -151,6 +152,7 @@ bool SceneRenderer::Init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
+  base_instance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
   return true;
 }
 
@@ -161,7 +163,7 @@ void SceneRenderer::Release(GpuMesh& m) {
   m.vao = m.vbo = m.ibo = 0;
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner) {
+SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner, bool keep) {
   if (std::string err = mesh.Check(); !err.empty()) {
     Log::Warning("mesh \"" + mesh.name + "\" is not drawn: " + err);
     return nullptr;
@@ -205,21 +207,54 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
                mesh.triangles.data(), GL_STATIC_DRAW);
-  // Per-instance attributes come from the shared instance buffer; their offsets are set per batch.
+  // Per-instance attributes come from the shared instance buffer. With base instances the
+  // pointers stay at the start of the buffer; without, each batch points them at its records.
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   for (GLuint a = 3; a <= 11; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+  InstancePointers(0);
   glBindVertexArray(0);
   g.index_count = static_cast<GLsizei>(mesh.triangles.size());
   g.last_used = frame_;
+  if (owner) MakeLods(g, mesh);
   if (!owner) {
-    transient_.push_back(std::make_unique<GpuMesh>(g));
-    return transient_.back().get();
+    auto& list = keep ? lods_ : transient_;
+    list.push_back(std::make_unique<GpuMesh>(g));
+    return list.back().get();
   }
   auto [it, inserted] = meshes_.insert_or_assign(owner.get(), g);
   return &it->second;
+}
+
+void SceneRenderer::MakeLods(GpuMesh& g, const Mesh& mesh) {
+  // Only the built-in shapes, recognised by name and vertex count, have known coarser forms;
+  // every copy of a shape shares them.
+  if (auto it = lod_cache_.find(mesh.name); it != lod_cache_.end()) {
+    if (it->second[0] && mesh.vertices.size() == lod_source_vertices_[mesh.name]) {
+      g.lower[0] = it->second[0];
+      g.lower[1] = it->second[1];
+    }
+    return;
+  }
+  auto same = [&](const Mesh& builtin) { return mesh.name == builtin.name && mesh.vertices.size() == builtin.vertices.size(); };
+  Mesh coarse[2];
+  if (same(Mesh::Sphere())) {
+    coarse[0] = Mesh::Sphere(14, 10);
+    coarse[1] = Mesh::Sphere(8, 6);
+  } else if (same(Mesh::Capsule())) {
+    coarse[0] = Mesh::Capsule(14, 4);
+    coarse[1] = Mesh::Capsule(8, 2);
+  } else if (same(Mesh::Cylinder())) {
+    coarse[0] = Mesh::Cylinder(14);
+    coarse[1] = Mesh::Cylinder(8);
+  } else {
+    return;
+  }
+  for (int i = 0; i < 2; ++i) g.lower[i] = Upload(coarse[i], nullptr, /*keep=*/true);
+  lod_cache_[mesh.name] = {g.lower[0], g.lower[1]};
+  lod_source_vertices_[mesh.name] = mesh.vertices.size();
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Renderer& r) {
@@ -256,6 +291,7 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     if (!gm) continue;
     Item it{};
     it.mesh = gm;
+    it.draw = it.shadow_draw = gm;
     Matrix4x4 m = r->drawMatrix();
     std::memcpy(it.inst.model, &m.m[0][0], sizeof(it.inst.model));
     NormalMatrix(m, it.inst.normal);
@@ -302,17 +338,28 @@ void SceneRenderer::EnsureShadowMap() {
   glReadBuffer(GL_NONE);
 }
 
-void SceneRenderer::SortByMesh(std::vector<const Item*>& items) {
+void SceneRenderer::InstancePointers(std::size_t first_record) {
+  const std::size_t base = first_record * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+}
+
+void SceneRenderer::SortByMesh(std::vector<const Item*>& items, const GpuMesh* Item::*which) {
   // Batches by mesh, nearest batch first, so the depth test spares the shading of what is hidden.
   std::unordered_map<const GpuMesh*, float> nearest;
   for (const Item* it : items) {
-    auto [pos, fresh] = nearest.emplace(it->mesh, it->depth);
+    auto [pos, fresh] = nearest.emplace(it->*which, it->depth);
     if (!fresh) pos->second = std::min(pos->second, it->depth);
   }
   std::stable_sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
-    if (a->mesh == b->mesh) return false;
-    float da = nearest[a->mesh], db = nearest[b->mesh];
-    return da != db ? da < db : a->mesh < b->mesh;
+    if (a->*which == b->*which) return false;
+    float da = nearest[a->*which], db = nearest[b->*which];
+    return da != db ? da < db : a->*which < b->*which;
   });
 }
 
@@ -322,7 +369,8 @@ std::size_t SceneRenderer::Stage(const std::vector<const Item*>& items) {
   return base;
 }
 
-void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index) {
+void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index,
+                                const GpuMesh* Item::*which) {
   if (items.empty()) return;
   GLint additive_loc = program.Uniform("u_additive");
   GLint soft_loc = program.Uniform("u_soft");
@@ -331,28 +379,30 @@ void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram
   std::size_t i = 0;
   while (i < items.size()) {
     std::size_t j = i + 1;
-    while (j < items.size() && items[j]->mesh == items[i]->mesh && items[j]->additive == items[i]->additive &&
+    while (j < items.size() && items[j]->*which == items[i]->*which && items[j]->additive == items[i]->additive &&
            items[j]->soft == items[i]->soft)
       ++j;
     const Item& first = *items[i];
-    if (soft_loc >= 0) glUniform1i(soft_loc, first.soft ? (first.mesh->flat ? 1 : 2) : 0);
+    const GpuMesh& mesh = *(first.*which);
+    if (soft_loc >= 0) glUniform1i(soft_loc, first.soft ? (mesh.flat ? 1 : 2) : 0);
     if (additive_loc >= 0 && first.transparent && first.additive != additive_state) {
       additive_state = first.additive;
       glUniform1f(additive_loc, additive_state ? 1.0f : 0.0f);
       if (additive_state) glBlendFunc(GL_ONE, GL_ONE);
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBindVertexArray(first.mesh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    const std::size_t base = (base_index + i) * sizeof(Instance);
-    const GLsizei stride = sizeof(Instance);
-    for (int c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
-    for (int c = 0; c < 3; ++c)
-      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, first.mesh->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+    glBindVertexArray(mesh.vao);
+    const std::size_t first_record = base_index + i;
+    if (base_instance_) {
+      // Changing attribute offsets per draw makes the software rasteriser rebuild its vertex
+      // fetch each time; a base instance keeps them fixed.
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                                          static_cast<GLsizei>(j - i), static_cast<GLuint>(first_record));
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+      InstancePointers(first_record);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+    }
     ++stats_.draw_calls;
     stats_.instances += static_cast<int>(j - i);
     i = j;
@@ -407,11 +457,22 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
   Plane planes[6];
   FrustumPlanes(vp, planes);
   std::vector<const Item*> casters;
-  for (const Item& it : items_)
-    if (it.casts && BoxVisible(planes, it.center, it.extents)) casters.push_back(&it);
+  for (const Item& it : items_) {
+    if (!it.casts || !BoxVisible(planes, it.center, it.extents)) continue;
+    // A slab wider than the whole shadowed area (the ground, a floor) only shades what lies
+    // under it, and drawing it would fill the entire map: it casts nothing.
+    const float wide = std::max(it.extents.x, it.extents.z);
+    if (wide > radius && it.extents.y * 20.0f < wide) continue;
+    casters.push_back(&it);
+  }
   stats_.shadow_casters = static_cast<int>(casters.size());
   shadow_vp_ = vp;
-  SortByMesh(casters);
+  // Shadows are soft anyway: round shapes cast with their coarsest version.
+  for (const Item* c : casters) {
+    const GpuMesh* m = c->mesh;
+    const_cast<Item*>(c)->shadow_draw = m->lower[1] ? m->lower[1] : m;
+  }
+  SortByMesh(casters, &Item::shadow_draw);
   return casters;
 }
 
@@ -429,7 +490,7 @@ void SceneRenderer::RenderShadows(const std::vector<const Item*>& casters, std::
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("u_view_proj"), 1, GL_FALSE, &shadow_vp_.m[0][0]);
-  DrawBatches(casters, depth_, base);
+  DrawBatches(casters, depth_, base, &Item::shadow_draw);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -489,6 +550,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   Vector3 cfwd = cam.transform()->forward();
   std::vector<const Item*> opaque, transparent;
   const int mask = cam.cullingMask();
+  const float pixels_per_unit = vh * 0.5f / std::tan(cam.fieldOfView() * Mathf::Deg2Rad * 0.5f);
   for (const Item& it : items_) {
     if ((mask & (1 << (it.layer & 31))) == 0) continue;
     if (!BoxVisible(planes, it.center, it.extents)) {
@@ -496,7 +558,14 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
       continue;
     }
     // Distance to the near side of the box, so a large ground piece sorts behind what stands on it.
-    const_cast<Item&>(it).depth = std::max(0.0f, Vector3::Dot(it.center - cpos, cfwd) - it.extents.magnitude());
+    const float ahead = Vector3::Dot(it.center - cpos, cfwd);
+    const float size = it.extents.magnitude();
+    const_cast<Item&>(it).depth = std::max(0.0f, ahead - size);
+    // Round shapes that come out small on the screen are drawn with fewer triangles.
+    const float radius_px = cam.orthographic() ? size / std::max(1e-4f, cam.orthographicSize()) * vh * 0.5f
+                                               : size / std::max(0.05f, ahead) * pixels_per_unit;
+    const GpuMesh* m = it.mesh;
+    const_cast<Item&>(it).draw = radius_px < 12.0f && m->lower[1] ? m->lower[1] : radius_px < 40.0f && m->lower[0] ? m->lower[0] : m;
     if (it.transparent) {
       const_cast<Item&>(it).depth = Vector3::Dot(it.center - cpos, cfwd);
       transparent.push_back(&it);
@@ -504,7 +573,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
       opaque.push_back(&it);
     }
   }
-  SortByMesh(opaque);
+  SortByMesh(opaque, &Item::draw);
   std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
   // One upload of every instance this camera draws: re-filling a buffer that queued draws still
@@ -563,7 +632,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // meshes wind their front faces clockwise
-  DrawBatches(opaque, lit_, opaque_base);
+  DrawBatches(opaque, lit_, opaque_base, &Item::draw);
   // The sky goes in after the opaque pass, at the far plane, so only pixels left uncovered pay.
   if (sky) DrawSky(cam, vp);
   stats_.opaque_ms += Lap();
@@ -574,7 +643,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawBatches(transparent, lit_, transparent_base);
+    DrawBatches(transparent, lit_, transparent_base, &Item::draw);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

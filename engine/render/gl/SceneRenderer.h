@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,8 @@ class SceneRenderer {
     bool flat = false;  // one facing with texture coordinates (a quad): soft effects fade by uv
     bool flat_any = false;  // every normal the same, with or without texture coordinates
     Bounds local_bounds;
+    // Coarser versions of a built-in round shape (medium, low), for small or shadow drawing.
+    GpuMesh* lower[2] = {nullptr, nullptr};
     std::int64_t last_used = 0;
   };
   struct Instance {
@@ -90,12 +93,15 @@ class SceneRenderer {
     Instance inst;
     bool casts, transparent, additive, soft;
     int layer;
+    // The version of `mesh` each pass draws (set per camera).
+    const GpuMesh* draw;
+    const GpuMesh* shadow_draw;
     float depth;  // distance from the camera, for sorting
     Vector3 center, extents;
   };
 
   GpuMesh* MeshFor(const Renderer& r);
-  GpuMesh* Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner);
+  GpuMesh* Upload(const Mesh& mesh, std::shared_ptr<const Mesh> owner, bool keep = false);
   void Release(GpuMesh& m);
   void Collect(RenderSystem& rs);
   /// The light's view for this camera and what casts into it (sorted for drawing).
@@ -103,11 +109,18 @@ class SceneRenderer {
   void RenderShadows(const std::vector<const Item*>& casters, std::size_t base);
   void DrawCamera(RenderSystem& rs, Camera& cam, int width, int height);
   void DrawSky(const Camera& cam, const Matrix4x4& view_proj);
-  void SortByMesh(std::vector<const Item*>& items);
+  void SortByMesh(std::vector<const Item*>& items, const GpuMesh* Item::*which);
+  /// Points the bound vertex array's instance attributes at record `first_record`.
+  void InstancePointers(std::size_t first_record);
+  bool base_instance_ = false;  // glDrawElementsInstancedBaseInstance is there (GL 4.2)
   /// Appends the items' instance records to the frame's upload; returns the first one's index.
   std::size_t Stage(const std::vector<const Item*>& items);
-  /// Draws items whose records start at `base_index` of the uploaded instances.
-  void DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index);
+  /// Draws items whose records start at `base_index` of the uploaded instances, each with the
+  /// mesh version its `which` field names.
+  void DrawBatches(const std::vector<const Item*>& items, GlProgram& program, std::size_t base_index,
+                   const GpuMesh* Item::*which);
+  /// Adds the coarser versions of a built-in sphere, capsule or cylinder.
+  void MakeLods(GpuMesh& g, const Mesh& mesh);
   void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
@@ -115,9 +128,12 @@ class SceneRenderer {
   GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint target_fbo_ = 0;  // the framebuffer bound when Render began
-  int shadow_size_ = 0, shadow_size_wanted_ = 2048;
+  int shadow_size_ = 0, shadow_size_wanted_ = 1024;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<std::unique_ptr<GpuMesh>> transient_;  // meshes without an owner, dropped each frame
+  std::vector<std::unique_ptr<GpuMesh>> lods_;       // coarse versions of the built-in shapes
+  std::unordered_map<std::string, std::array<GpuMesh*, 2>> lod_cache_;  // by shape name
+  std::unordered_map<std::string, std::size_t> lod_source_vertices_;
   std::vector<Item> items_;
   std::vector<Instance> upload_;
   std::int64_t frame_ = 0;
