@@ -463,6 +463,9 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
     // under it, and drawing it would fill the entire map: it casts nothing.
     const float wide = std::max(it.extents.x, it.extents.z);
     if (wide > radius && it.extents.y * 20.0f < wide) continue;
+    // What the camera carries (a first-person gun) would only smear a blur of a few texels
+    // into the bottom of the picture.
+    if (Vector3::Distance(it.center, cpos) < 2.0f + it.extents.magnitude() && it.extents.magnitude() < 1.0f) continue;
     casters.push_back(&it);
   }
   stats_.shadow_casters = static_cast<int>(casters.size());
