@@ -76,11 +76,11 @@ void main() {
   vec3 h = normalize(l + v);
   float nh = max(dot(n, h), 0.0);
   float nh4 = nh * nh * nh * nh, nh16 = nh4 * nh4 * nh4 * nh4;
-  float spec = nh16 * nh16 * 0.3 * shn * step(0.0, ndl);  // nh^32
+  float specular = nh16 * nh16 * 0.3 * shn * step(0.0, ndl);  // nh^32
   float t = 1.0 - max(dot(n, v), 0.0);
   float rim = t * t * t * 0.3 * shn;
   v_base = albedo * ambient + u_sky_ambient * rim * 0.5 + albedo * i_params.w;
-  v_direct = albedo * u_light_color * diffuse * contrast + u_light_color * spec + u_sky_ambient * rim * 0.5;
+  v_direct = albedo * u_light_color * diffuse * contrast + u_light_color * specular + u_sky_ambient * rim * 0.5;
   bool shadowed = u_shadow_on != 0 && i_params.y > 0.5;
   v_shadow = shadowed ? u_shadow_matrix * vec4(w.xyz + n * u_shadow_texel * 2.5, 1.0) : vec4(0.0, 0.0, 0.0, -1.0);
   // Faces turned from the light are in their own shade already.
