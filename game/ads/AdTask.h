@@ -89,6 +89,10 @@ class AdTask {
     state_->continuations.push_back(std::move(fn));
   }
 
+ private:
+  struct State;
+
+ public:
   struct Awaiter {
     std::shared_ptr<typename AdTask::State> state;
     bool await_ready() const noexcept { return state->status != Status::Pending; }
