@@ -271,6 +271,7 @@ int Frontend::Run() {
     double dt = fixed || first ? kFixedFrame : std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, 0.25);
     first = false;
     last = start;
+    before_frame();
     engine_->Step(dt);
     const std::int64_t frame = engine_->time().frame_count;
 

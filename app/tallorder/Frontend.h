@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,9 @@ class Frontend {
   int Run();
   /// Takes the renderer and the audio device out of the engine and closes the window.
   void Detach();
+
+  /// Runs before each frame's step, after the window's own input (a bot feeds its input here).
+  std::function<void()> before_frame = [] {};
 
  private:
   bool PumpEvents();

@@ -62,6 +62,8 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
               (rewarded ? (v.reward_earned ? "Reward earned!" : "Watch to the end for a reward")
                         : "Tap the button to learn more");
   p.badge = closable ? "Ad" : "Ad · " + std::to_string(static_cast<int>(std::ceil(v.closable_at - now))) + " s";
+  p.accent = rewarded ? Color(0.93f, 0.45f, 0.2f, 1.0f) : Color(0.2f, 0.55f, 0.95f, 1.0f);
+  p.card_text = rewarded ? "Bonus Quest" : "Puzzle Garden";
   // Buttons: the call to action along the bottom, then a corner button (close, or skip for a
   // rewarded ad that cannot be closed yet).
   OverlayButton cta;

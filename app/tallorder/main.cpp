@@ -143,6 +143,11 @@ int main(int argc, char** argv) {
   if (frontend) {
 #ifdef TALLORDER_HAS_GAME
     game::RunSummary& window_summary = game::RunSummary::Attach(engine);
+    std::unique_ptr<game::AutoPlayer> window_bot;
+    if (opts->autoplay) {
+      window_bot = std::make_unique<game::AutoPlayer>(engine, config.seed);
+      frontend->before_frame = [&window_bot] { window_bot->BeforeFrame(); };
+    }
 #endif
     int code = frontend->Run();
     engine.NotifyQuit();

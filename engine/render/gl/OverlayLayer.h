@@ -39,6 +39,10 @@ struct OverlayPanel {
   std::string message;
   /// Small grey text in a corner ("Ad", a countdown).
   std::string badge;
+  /// When not clear: a picture-like card in this colour above the message (an ad's creative).
+  Color accent = Color::clear();
+  /// Text on the card.
+  std::string card_text;
   std::vector<OverlayButton> buttons;
   /// A press and release on button `index`; on the panel's body (outside every button) when
   /// `body_clickable`, with index -1. Runs on the main thread between frames.
@@ -50,7 +54,7 @@ struct OverlayPanel {
 
 /// Screen-pixel places of one panel's parts (origin bottom-left).
 struct OverlayPanelLayout {
-  Rect panel, title, message, badge;
+  Rect panel, title, message, badge, card;
   std::vector<Rect> buttons;
 };
 
@@ -89,12 +93,12 @@ class OverlayLayer final : public EngineModule {
   static OverlayPanelLayout Layout(const OverlayPanel& p, Vector2 screen, float scale) {
     OverlayPanelLayout l;
     l.panel = Rect(p.rect.x * screen.x, p.rect.y * screen.y, p.rect.width * screen.x, p.rect.height * screen.y);
-    const float pad = 24.0f * scale;
-    const float button_h = std::min(88.0f * scale, std::max(0.0f, l.panel.height * 0.45f));
+    const float pad = 36.0f * scale;
+    const float button_h = std::min(120.0f * scale, std::max(0.0f, l.panel.height * 0.45f));
     const float inner_w = std::max(0.0f, l.panel.width - 2 * pad);
-    const float title_h = p.title.empty() ? 0.0f : std::min(64.0f * scale, l.panel.height * 0.3f);
+    const float title_h = p.title.empty() ? 0.0f : std::min(90.0f * scale, l.panel.height * 0.3f);
     l.title = Rect(l.panel.x + pad, l.panel.yMax() - pad - title_h, inner_w, title_h);
-    l.badge = Rect(l.panel.x + 8.0f * scale, l.panel.yMax() - 36.0f * scale, 120.0f * scale, 28.0f * scale);
+    l.badge = Rect(l.panel.x + 16.0f * scale, l.panel.yMax() - 64.0f * scale, 170.0f * scale, 48.0f * scale);
     float buttons_top = l.panel.y;
     int automatic = 0;
     for (const OverlayButton& b : p.buttons) automatic += b.rect.width > 0 && b.rect.height > 0 ? 0 : 1;
@@ -113,6 +117,13 @@ class OverlayLayer final : public EngineModule {
     }
     float msg_top = l.title.y - (title_h > 0 ? pad * 0.5f : 0.0f);
     float msg_bottom = buttons_top + pad;
+    if (p.accent.a > 0.0f) {
+      // The card takes the upper part of the space between the title and the buttons.
+      float space = std::max(0.0f, msg_top - msg_bottom);
+      float card_h = space * 0.62f;
+      l.card = Rect(l.panel.x + pad, msg_top - card_h, inner_w, card_h);
+      msg_top = l.card.y - pad * 0.5f;
+    }
     l.message = Rect(l.panel.x + pad, msg_bottom, inner_w, std::max(0.0f, msg_top - msg_bottom));
     return l;
   }

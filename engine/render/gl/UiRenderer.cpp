@@ -401,40 +401,75 @@ void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Col
   DrawGlyphs(res, l, shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f});
 }
 
+void UiRenderer::DrawGradient(const Rect& r, Color top, Color bottom) {
+  Vertex v[4] = {
+      {r.x, r.y, 0, 0, bottom.r, bottom.g, bottom.b, bottom.a, kSolid, 0, 0, 0, 0},
+      {r.x, r.yMax(), 0, 1, top.r, top.g, top.b, top.a, kSolid, 0, 0, 0, 0},
+      {r.xMax(), r.yMax(), 1, 1, top.r, top.g, top.b, top.a, kSolid, 0, 0, 0, 0},
+      {r.xMax(), r.y, 1, 0, bottom.r, bottom.g, bottom.b, bottom.a, kSolid, 0, 0, 0, 0},
+  };
+  Triangle(v[0], v[1], v[2]);
+  Triangle(v[0], v[2], v[3]);
+}
+
 void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
   Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+  auto shade = [](Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); };
   for (const OverlayPanel& p : layer.panels()) {
     OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale);
     if (p.modal) DrawBox(Rect(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.55f));
     bool full = l.panel.width >= screen.x - 1 && l.panel.height >= screen.y - 1;
-    float radius = full ? 0.0f : 20.0f * scale;
+    float radius = full ? 0.0f : 28.0f * scale;
     if (!full) {
-      float grow = 14.0f * scale;
+      float grow = 18.0f * scale;
       DrawBox(Rect(l.panel.x - grow, l.panel.y - grow * 1.4f, l.panel.width + 2 * grow, l.panel.height + 2 * grow),
               Color(0, 0, 0, 0.28f), radius + grow, grow * 2.0f);
+      DrawBox(l.panel, p.background, radius);
+    } else {
+      DrawGradient(l.panel, shade(p.background, 1.25f), shade(p.background, 0.7f));
     }
-    DrawBox(l.panel, p.background, radius);
+    if (p.accent.a > 0.0f && l.card.height > 0) {
+      // A card standing in for the ad's picture: a soft gradient, a round "icon" and its name.
+      Rect c = l.card;
+      float cr = std::min(40.0f * scale, c.height * 0.2f);
+      DrawBox(Rect(c.x, c.y - 10 * scale, c.width, c.height), Color(0, 0, 0, 0.25f), cr, 24.0f * scale);
+      DrawBox(c, p.accent, cr);
+      DrawBox(Rect(c.x, c.y + c.height * 0.5f, c.width, c.height * 0.5f), Color(1, 1, 1, 0.08f), cr);
+      float icon = std::min(c.width, c.height) * 0.38f;
+      Rect ir(c.center().x - icon * 0.5f, c.y + c.height * 0.42f, icon, icon);
+      DrawBox(Rect(ir.x, ir.y - 6 * scale, ir.width, ir.height), Color(0, 0, 0, 0.2f), icon * 0.24f, 14.0f * scale);
+      DrawBox(ir, Color(1, 1, 1, 0.95f), icon * 0.24f);
+      DrawBox(Rect(ir.x + icon * 0.2f, ir.y + icon * 0.2f, icon * 0.6f, icon * 0.6f), shade(p.accent, 0.85f), icon * 0.3f);
+      if (!p.card_text.empty())
+        DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f),
+                  std::min(56.0f * scale, c.height * 0.13f), Color::white(), TextAnchor::MiddleCenter, true);
+    }
     if (!p.title.empty())
-      DrawLabel(p.title, l.title, std::min(40.0f * scale, std::max(8.0f, l.title.height * 0.8f)), p.text_color,
+      DrawLabel(p.title, l.title, std::min(52.0f * scale, std::max(8.0f, l.title.height * 0.75f)), p.text_color,
                 TextAnchor::MiddleCenter);
     if (!p.message.empty() && l.message.height > 0)
-      DrawLabel(p.message, l.message, std::min(28.0f * scale, std::max(8.0f, l.message.height * 0.4f)), p.text_color,
+      DrawLabel(p.message, l.message, std::min(38.0f * scale, std::max(8.0f, l.message.height * 0.4f)), p.text_color,
                 TextAnchor::MiddleCenter);
-    if (!p.badge.empty())
-      DrawLabel(p.badge, l.badge, 20.0f * scale, Color(p.text_color.r, p.text_color.g, p.text_color.b, 0.55f),
-                TextAnchor::MiddleLeft);
+    if (!p.badge.empty()) {
+      float bw = std::min(l.badge.width, l.panel.width * 0.4f);
+      DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.35f), l.badge.height * 0.5f);
+      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge.height * 0.55f,
+                Color(1, 1, 1, 0.9f), TextAnchor::MiddleCenter);
+    }
     int pressed = layer.PressedButton(p.id);
     for (std::size_t i = 0; i < p.buttons.size() && i < l.buttons.size(); ++i) {
       const OverlayButton& b = p.buttons[i];
       Rect br = l.buttons[i];
       Color fill = b.color;
       if (static_cast<int>(i) == pressed) {
-        fill = Color(fill.r * 0.78f, fill.g * 0.78f, fill.b * 0.78f, fill.a);
+        fill = shade(fill, 0.78f);
         float s = 0.04f;
         br = Rect(br.x + br.width * s * 0.5f, br.y + br.height * s * 0.5f, br.width * (1 - s), br.height * (1 - s));
+      } else {
+        DrawBox(Rect(br.x, br.y - 5 * scale, br.width, br.height), Color(0, 0, 0, 0.22f), br.height * 0.5f, 10 * scale);
       }
-      DrawBox(br, fill, std::min(br.height * 0.5f, 22.0f * scale));
-      DrawLabel(b.label, br, std::min(30.0f * scale, br.height * 0.42f), b.text_color, TextAnchor::MiddleCenter);
+      DrawBox(br, fill, std::min(br.height * 0.5f, 30.0f * scale));
+      DrawLabel(b.label, br, std::min(40.0f * scale, br.height * 0.42f), b.text_color, TextAnchor::MiddleCenter);
     }
   }
 }

@@ -59,6 +59,8 @@ class UiRenderer {
   void DrawLabel(std::string_view text, const Rect& screen_rect, float size, Color color, TextAnchor anchor,
                  bool shadow = false);
   void DrawBox(const Rect& screen_rect, Color color, float radius = 0.0f, float soft = 0.0f);
+  /// A rectangle shading from `top` to `bottom`.
+  void DrawGradient(const Rect& screen_rect, Color top, Color bottom);
   /// Sends what is batched to the GPU.
   void End();
 
