@@ -276,7 +276,7 @@ Ref<GameObject> Instantiate(const Template& t, Vector3 position, Quaternion rota
   e.BeginConstruction();
   Ref<GameObject> r = Instantiate(t, parent);
   if (r) r->transform()->SetPositionAndRotation(position, rotation);
-  e.EndConstruction(r.get());
+  e.EndConstruction(nullptr);  // the inner build registered the root already
   return r;
 }
 
@@ -354,7 +354,7 @@ Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quater
   e.BeginConstruction();
   Ref<GameObject> r = Instantiate(original, parent);
   r->transform()->SetPositionAndRotation(position, rotation);
-  e.EndConstruction(r.get());
+  e.EndConstruction(nullptr);  // the inner build registered the root already
   return r;
 }
 
