@@ -1,6 +1,7 @@
 #include "sdk/EventStream.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/WeakOwner.h"
 #include "engine/platform/Application.h"
 
 namespace sdk {
@@ -20,7 +21,6 @@ std::string StreamEvent::ToJsonLine() const {
 
 EventStream::~EventStream() {
   if (engine_ && log_sink_id_ != 0) engine_->log_sinks().Remove(log_sink_id_);
-  alive_.reset();
 }
 
 EventStream& EventStream::Of() { return engine::Engine::Require().GetOrAddModule<EventStream>(); }
@@ -56,7 +56,6 @@ void EventStream::Unsubscribe(int id) {
 void EventStream::ConnectEngineSources(engine::Engine& engine) {
   if (engine_) return;
   engine_ = &engine;
-  alive_ = std::make_shared<EventStream*>(this);
   log_sink_id_ = engine.log_sinks().Add([this](engine::LogLevel level, const std::string& text) {
     if (posting_log_) return;
     posting_log_ = true;
@@ -68,13 +67,11 @@ void EventStream::ConnectEngineSources(engine::Engine& engine) {
     }
     posting_log_ = false;
   });
-  std::weak_ptr<EventStream*> token = alive_;
-  engine.application().on_quit.push_back([token](int code) {
-    if (auto s = token.lock()) (*s)->Post("app", "quit", engine::Json{{"code", code}});
-  });
-  engine.application().on_open_url.push_back([token](const std::string& url) {
-    if (auto s = token.lock()) (*s)->Post("app", "open_url", engine::Json{{"url", url}});
-  });
+  const engine::WeakOwner owner = life_;
+  engine.application().on_quit.push_back(
+      owner.Bind([this](int code) { Post("app", "quit", engine::Json{{"code", code}}); }));
+  engine.application().on_open_url.push_back(
+      owner.Bind([this](const std::string& url) { Post("app", "open_url", engine::Json{{"url", url}}); }));
 }
 
 }  // namespace sdk

@@ -6,6 +6,7 @@
 
 #include "engine/assets/JsonUtil.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/Lifetime.h"
 
 namespace engine {
 class Engine;
@@ -63,9 +64,9 @@ class EventStream : public engine::EngineModule {
 
   engine::Engine* engine_ = nullptr;
   int log_sink_id_ = 0;
-  // Observers registered with the application cannot be removed; they hold this token weakly
-  // and fall silent once the module is gone.
-  std::shared_ptr<EventStream*> alive_;
+  // Observers registered with the application cannot be removed; they are bound to this and
+  // fall silent once the module is gone.
+  engine::Lifetime life_;
   // A log line written while a log line is being delivered (by a subscriber) is not posted again,
   // so a failing writer cannot feed itself.
   bool posting_log_ = false;

@@ -177,13 +177,6 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
 
 // --- the per-frame step -----------------------------------------------------------------------------
 
-bool Animator::Dying() const {
-  if (destroy_pending()) return true;
-  for (Transform* t = transform(); t; t = t->parent())
-    if (t->gameObject()->destroy_pending()) return true;
-  return false;
-}
-
 void Animator::Advance(float dt) {
   if (!EnsureRuntime() || !(dt >= 0.0f)) return;
   // Handlers may replace the controller: keep this one (and its clips) alive until we return.
@@ -191,7 +184,7 @@ void Animator::Advance(float dt) {
   Ref<Animator> self(this);
   const bool was_running = isActiveAndEnabled();
   auto running = [&] {
-    return self && !Dying() && (!was_running || isActiveAndEnabled()) && built_for_ == ctl.get();
+    return self && IsAlive(this) && (!was_running || isActiveAndEnabled()) && built_for_ == ctl.get();
   };
 
   for (int layer = 0; layer < static_cast<int>(ctl->layers.size()); ++layer) {
@@ -227,7 +220,7 @@ bool Animator::FireEvents(int layer, float t0, float t1, bool inclusive_start) {
     if (!gameObject()->SendMessage(e.function, e.argument))
       Log::Warning("Animator on \"" + gameObject()->name() + "\": event \"" + e.function + "\" of clip \"" +
                    clip->name + "\" has no receiver");
-    if (!self || Dying() || (was_running && !isActiveAndEnabled()) || built_for_ != ctl.get()) {
+    if (!self || !IsAlive(this) || (was_running && !isActiveAndEnabled()) || built_for_ != ctl.get()) {
       stopped = true;
       return false;
     }
@@ -363,7 +356,7 @@ void Animator::ApplyPose(int layer) {
         if (go->activeSelf() != want) {
           go->SetActive(want);
           // Activation runs other objects' OnEnable/OnDisable, which may stop this animator.
-          if (!self || Dying() || !isActiveAndEnabled()) return;
+          if (!self || !IsAlive(this) || !isActiveAndEnabled()) return;
         }
         break;
       }

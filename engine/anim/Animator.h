@@ -90,9 +90,6 @@ class Animator final : public Behaviour {
   /// and writes the pose. The AnimatorSystem calls this each frame; tests may call it directly.
   void Advance(float dt);
 
-  /// Destroy() is pending on this animator, its object or an ancestor: it acts no more.
-  bool Dying() const;
-
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -25,7 +25,7 @@ void AnimatorSystem::OnAnimate() {
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Animator* a = animators_[i].get();
-    if (!a || a->Dying() || !a->isActiveAndEnabled()) continue;
+    if (!IsAlive(a) || !a->isActiveAndEnabled()) continue;
     a->Advance(static_cast<float>(a->gameObject()->engine()->time().delta_time));
   }
   running_ = false;

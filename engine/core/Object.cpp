@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 namespace engine {
 
 namespace {
@@ -12,5 +16,21 @@ std::atomic<std::uint64_t> next_instance_id{1};
 Object::Object() : id_(next_instance_id++), handle_(std::make_shared<ObjectHandle>()) { handle_->object = this; }
 
 Object::~Object() { handle_->object = nullptr; }
+
+bool IsAlive(const GameObject* go) {
+  if (!go || go->destroy_pending()) return false;
+  // Destroy marks only the object it is given; its subtree is collected when the frame ends.
+  for (const Transform* t = go->transform() ? go->transform()->parent() : nullptr; t; t = t->parent())
+    if (t->gameObject()->destroy_pending()) return false;
+  return true;
+}
+
+bool IsAlive(const Component* c) { return c && !c->destroy_pending() && IsAlive(c->gameObject()); }
+
+bool IsAlive(const Object* o) {
+  if (const auto* c = dynamic_cast<const Component*>(o)) return IsAlive(c);
+  if (const auto* go = dynamic_cast<const GameObject*>(o)) return IsAlive(go);
+  return o && !o->destroy_pending();
+}
 
 }  // namespace engine

@@ -101,13 +101,6 @@ struct LayerFilter final : btOverlapFilterCallback {
   }
 };
 
-// Destroyed, or below a destroyed object (Destroy marks only the object it is given).
-bool Doomed(const GameObject* go) {
-  for (const Transform* t = go->transform(); t; t = t->parent())
-    if (t->gameObject()->destroy_pending()) return true;
-  return false;
-}
-
 template <class F>
 void Guard(const char* what, Behaviour* b, F&& f) {
   try {
@@ -749,7 +742,7 @@ struct PhysicsWorld::Impl {
   }
 
   static void CollectTargets(GameObject* go, std::vector<Ref<Behaviour>>& out) {
-    if (!go || Doomed(go) || !go->activeInHierarchy()) return;
+    if (!IsAlive(go) || !go->activeInHierarchy()) return;
     for (auto& c : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroy_pending()) out.emplace_back(b);
   }
@@ -786,7 +779,7 @@ struct PhysicsWorld::Impl {
     }
     for (auto& h : targets) {
       Behaviour* b = h.get();
-      if (!b || b->destroy_pending() || Doomed(b->gameObject()) || !b->gameObject()->activeInHierarchy()) continue;
+      if (!h.alive() || !b->gameObject()->activeInHierarchy()) continue;
       if (e.trigger)
         Guard("OnTriggerEnter", b, [&] { b->OnTriggerEnter(other); });
       else
@@ -794,7 +787,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static bool InWorld(Collider* c) { return c && c->rec_ && !c->destroy_pending() && !Doomed(c->gameObject()); }
+  static bool InWorld(Collider* c) { return c && c->rec_ && IsAlive(c); }
 
   void Dispatch() {
     if (events.empty()) return;
@@ -911,7 +904,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
   bool Accepts(const ColliderRec* c) const {
     return c && ((static_cast<unsigned>(mask) >> (c->layer & 31)) & 1u) && (hit_triggers || !c->trigger) &&
-           !c->collider->destroy_pending() && !Doomed(c->collider->gameObject());
+           IsAlive(c->collider);
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

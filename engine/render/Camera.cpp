@@ -93,7 +93,7 @@ Camera* Camera::main() {
   RenderSystem* rs = e ? e->GetModule<RenderSystem>() : nullptr;
   if (!rs) return nullptr;
   for (Camera* c : rs->cameras().Live())
-    if (c->gameObject()->CompareTag("MainCamera") && !c->gameObject()->destroy_pending()) return c;
+    if (c->gameObject()->CompareTag("MainCamera") && IsAlive(c)) return c;
   return nullptr;
 }
 

@@ -31,11 +31,11 @@ class RenderSystem final : public EngineModule {
       items_.erase(std::remove_if(items_.begin(), items_.end(), [t](const Ref<T>& r) { return !r || r.get() == t; }),
                    items_.end());
     }
-    /// Live items that are not waiting to be destroyed.
+    /// Items that are alive (not waiting to be destroyed, nor below something that is).
     std::vector<T*> Live() const {
       std::vector<T*> out;
       for (const Ref<T>& r : items_)
-        if (T* t = r.get(); t && !t->destroy_pending()) out.push_back(t);
+        if (r.alive()) out.push_back(r.get());
       return out;
     }
     const std::vector<Ref<T>>& items() const { return items_; }

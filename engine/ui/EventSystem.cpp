@@ -62,7 +62,7 @@ GameObject* FindHandler(GameObject* start, PointerEventType type) {
     for (const auto& c : t->gameObject()->components()) {
       auto* h = dynamic_cast<PointerEventHandler*>(c.get());
       auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (h && b && !b->destroy_pending() && b->isActiveAndEnabled() && h->HandlesPointerEvent(type)) return t->gameObject();
+      if (h && IsAlive(b) && b->isActiveAndEnabled() && h->HandlesPointerEvent(type)) return t->gameObject();
     }
   return nullptr;
 }
@@ -77,7 +77,7 @@ void Deliver(GameObject* go, PointerEventType type, const PointerEventData& data
   for (const Ref<Component>& r : handlers) {
     Component* c = r.get();
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || b->destroy_pending() || !b->isActiveAndEnabled()) continue;
+    if (!IsAlive(b) || !b->isActiveAndEnabled()) continue;
     try {
       dynamic_cast<PointerEventHandler*>(c)->OnPointerEvent(type, data);
     } catch (const std::exception& e) {
@@ -125,7 +125,7 @@ std::vector<UiDrawItem> EventSystem::DrawList() const {
   std::vector<Root> roots;
   for (const auto& r : canvases_) {
     const Canvas* c = r.get();
-    if (!c || c->destroy_pending() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (!IsAlive(c) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     roots.push_back({c, HierarchyKey(*c->gameObject()->engine(), c->transform())});
   }
   std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.key < b.key; });

@@ -9,7 +9,7 @@ namespace detail {
 
 void InvokePersistentCall(const PersistentCall& call) {
   GameObject* target = call.target.get();
-  if (!target || target->destroy_pending()) return;
+  if (!IsAlive(target)) return;
   if (!target->SendMessage(call.method, call.argument))
     Log::Warning("UI event: no handler \"" + call.method + "\" on \"" + target->transform()->GetPath() + "\"");
 }

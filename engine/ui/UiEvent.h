@@ -8,6 +8,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/MessageArg.h"
 #include "engine/core/Object.h"
+#include "engine/core/WeakOwner.h"
 
 namespace engine {
 
@@ -37,14 +38,11 @@ class UiEvent {
   using Listener = std::function<void(Args...)>;
 
   /// Adds a listener; the returned id removes it again.
-  int AddListener(Listener fn) { return Add(nullptr, false, std::move(fn)); }
-  /// Adds a listener that is skipped (and dropped) from the moment `owner` is destroyed (already
-  /// when Destroy is called, not only at the end of that frame). A null owner owns nothing: the
-  /// listener stays until removed.
-  int AddListener(Ref<Object> owner, Listener fn) {
-    const bool owned = static_cast<bool>(owner);
-    return Add(std::move(owner), owned, std::move(fn));
-  }
+  int AddListener(Listener fn) { return Add(WeakOwner(), std::move(fn)); }
+  /// Adds a listener that is skipped (and dropped) once `owner` is not alive (for a scene object
+  /// already from its Destroy() call, or an ancestor's, not only at the end of that frame). A null
+  /// owner owns nothing: the listener stays until removed.
+  int AddListener(WeakOwner owner, Listener fn) { return Add(std::move(owner), std::move(fn)); }
   void RemoveListener(int id) {
     std::erase_if(listeners_, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
   }
@@ -73,18 +71,13 @@ class UiEvent {
  private:
   struct Entry {
     int id;
-    Ref<Object> owner;
-    bool owned;
+    WeakOwner owner;
     Listener fn;
-    bool Live() const {
-      if (!owned) return true;
-      const Object* o = owner.get();
-      return o && !o->destroy_pending();
-    }
+    bool Live() const { return owner.alive(); }
   };
-  int Add(Ref<Object> owner, bool owned, Listener fn) {
+  int Add(WeakOwner owner, Listener fn) {
     int id = next_id_++;
-    listeners_.push_back(std::make_shared<Entry>(Entry{id, std::move(owner), owned, std::move(fn)}));
+    listeners_.push_back(std::make_shared<Entry>(Entry{id, std::move(owner), std::move(fn)}));
     return id;
   }
   std::vector<std::shared_ptr<Entry>> listeners_;

@@ -22,9 +22,7 @@ AccessStatic* FindShared() { return kestrel::detail::FindEngineStatic<AccessStat
 AppAdManagerV2* Alive() {
   AccessStatic* s = FindShared();
   if (!s) return nullptr;
-  AppAdManagerV2* m = s->instance.get();
-  if (!m || m->destroy_pending() || !m->gameObject() || m->gameObject()->destroy_pending()) return nullptr;
-  return m;
+  return s->instance.alive() ? s->instance.get() : nullptr;
 }
 
 struct Completion {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakOwner.h"
 
 namespace kestrel {
 
@@ -26,7 +27,7 @@ static std::string ResultText(RetryTask::TaskResult r) {
   return n ? std::string(n) : std::to_string(static_cast<std::int32_t>(r));
 }
 
-RetryTask::RetryTask() : life_(std::make_shared<int>(0)) {}
+RetryTask::RetryTask() = default;
 RetryTask::~RetryTask() = default;
 
 void RetryTask::Run(Task task, std::function<void(TaskResult)> onComplete, int retryCount, int retryIntervalSec,
@@ -53,9 +54,9 @@ void RetryTask::Attempt() {
   ++_tryCount;
   _status = Status::WaitingTaskResult;
   const int id = _taskId;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   Completion done = [this, life, id](TaskResult r) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     OnTaskResult(id, r);
   };
   Task task = _task;  // the task may start a new run from inside itself

@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Lifetime.h"
+
 namespace kestrel {
 
 /// Runs one asynchronous task that reports its own outcome, retrying it after a growing interval
@@ -62,7 +64,7 @@ class RetryTask {
   int _retryAddIntervalSec = 0;
   int _retryIntervalMaxSec = 0;
   int _taskId = kNoTask;
-  std::shared_ptr<int> life_;  // completion callbacks hold it weakly to detect a dead RetryTask
+  engine::Lifetime life_;  // completion callbacks hold it weakly to detect a dead RetryTask
 };
 
 /// Name of a result as the log prints it ("Success"; the number for a value outside the enumeration).

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/WeakOwner.h"
 #include "game/ads/UmpModule.h"
 #include "sdk/ump/ConsentInformation.h"
 
@@ -11,7 +12,7 @@ namespace {
 [[noreturn]] void NoModule() { throw std::logic_error("ConsentModule is null."); }
 }  // namespace
 
-UmpAsyncRunner::UmpAsyncRunner() : life_(std::make_shared<int>(0)) {}
+UmpAsyncRunner::UmpAsyncRunner() = default;
 
 bool UmpAsyncRunner::CanRequestAds() const { return ConsentModule && ConsentModule->CanRequestAds(); }
 
@@ -33,9 +34,9 @@ void UmpAsyncRunner::GetInformation(bool forceUpdate) {
     ReportInformation();
     return;
   }
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   ConsentModule->UpdateConsentInformation([this, life] {
-    if (!life.expired()) ReportInformation();
+    if (life.alive()) ReportInformation();
   });
 }
 
@@ -60,9 +61,9 @@ void UmpAsyncRunner::AsyncShowConsentForm(std::function<void(FormResult)> onResu
   if (!ConsentModule) NoModule();
   _onFormAsyncResult = std::move(onResult);
   _formShowShowAsyncStatus = FormShowAsyncStatus::Load;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   auto on_shown = [this, life] {
-    if (life.expired() || !ConsentModule) return;
+    if (!life.alive() || !ConsentModule) return;
     if (ConsentModule->GetConsentFormStatus() == UmpModule::ConsentFormStatus::FormError) {
       _formShowShowAsyncStatus = FormShowAsyncStatus::ShowError;
       if (auto cb = _onFormAsyncResult) cb(FormResult::ShowError);
@@ -72,7 +73,7 @@ void UmpAsyncRunner::AsyncShowConsentForm(std::function<void(FormResult)> onResu
     }
   };
   ConsentModule->LoadConsentForm([this, life, on_shown] {
-    if (life.expired() || !ConsentModule) return;
+    if (!life.alive() || !ConsentModule) return;
     if (ConsentModule->GetConsentFormStatus() == UmpModule::ConsentFormStatus::Ready) {
       _formShowShowAsyncStatus = FormShowAsyncStatus::Show;
       ConsentModule->ShowConsentForm(on_shown);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "game/ads/UMPConsentStatus.h"
 
 namespace kestrel {
@@ -45,7 +46,7 @@ class UmpAsyncRunner {
   bool _waitingConsentInfoLoad = false;
   std::function<void(FormResult)> _onFormAsyncResult;
   FormShowAsyncStatus _formShowShowAsyncStatus = FormShowAsyncStatus::None;
-  std::shared_ptr<int> life_;
+  engine::Lifetime life_;
 };
 
 }  // namespace kestrel

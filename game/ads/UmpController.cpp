@@ -2,12 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/core/WeakOwner.h"
 #include "game/ads/UmpModule.h"
 
 namespace kestrel {
 
 UmpController::UmpController()
-    : _umpAsyncRunner(std::make_shared<UmpAsyncRunner>()), _umpModule(std::make_shared<UmpModule>()), life_(std::make_shared<int>(0)) {
+    : _umpAsyncRunner(std::make_shared<UmpAsyncRunner>()), _umpModule(std::make_shared<UmpModule>()) {
   _umpAsyncRunner->ConsentModule = _umpModule;
 }
 
@@ -19,26 +20,26 @@ void UmpController::Init() {
 
 void UmpController::StartInformation() {
   _initState = eInitState::ConsentInformationUpdating;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   _umpAsyncRunner->AsyncGetConsentInformation(
       [this, life](bool /*formAvailable*/, UMPConsentStatus status) {
-        if (life.expired()) return;
+        if (!life.alive()) return;
         if (status != UMPConsentStatus::Required && _umpAsyncRunner->ConsentModule && _umpAsyncRunner->CanRequestAds())
           _initState = eInitState::SuccessConsent;
         else
           _initState = eInitState::StartRequireConsent;
       },
       [this, life] {
-        if (!life.expired()) _initState = eInitState::FailedConsentInformationUpdate;
+        if (life.alive()) _initState = eInitState::FailedConsentInformationUpdate;
       },
       false);
 }
 
 void UmpController::StartForm() {
   _initState = eInitState::ConsentChecking;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   _umpAsyncRunner->AsyncShowConsentForm([this, life](UmpAsyncRunner::FormResult result) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (result == UmpAsyncRunner::FormResult::Close)
       _initState = _umpAsyncRunner->ConsentModule && _umpAsyncRunner->CanRequestAds() ? eInitState::SuccessConsent
                                                                                       : eInitState::RejectedConsent;

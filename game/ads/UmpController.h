@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "game/ads/UMPConsentStatus.h"
 #include "game/ads/UmpAsyncRunner.h"
 
@@ -57,7 +58,7 @@ class UmpController {
   std::shared_ptr<UmpAsyncRunner> _umpAsyncRunner;
   std::shared_ptr<UmpModule> _umpModule;
   eInitState _initState = eInitState::None;
-  std::shared_ptr<int> life_;
+  engine::Lifetime life_;
 };
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakOwner.h"
 #include "sdk/ump/ConsentInformation.h"
 
 namespace kestrel {
@@ -18,7 +19,7 @@ UMPConsentStatus ConsentStatusCaster::ToUMPConsentStatus(sdk::ump::ConsentStatus
   throw std::out_of_range("status: " + std::to_string(static_cast<std::int32_t>(status)) + " is not a consent status");
 }
 
-UmpModule::UmpModule() : life_(std::make_shared<int>(0)) {}
+UmpModule::UmpModule() = default;
 
 bool UmpModule::CanRequestAds() const { return sdk::ump::ConsentInformation::CanRequestAds(); }
 
@@ -28,9 +29,9 @@ void UmpModule::UpdateConsentInformation(std::function<void()> onResult) {
   sdk::ump::ConsentRequestParameters params;
   params.tag_for_under_age_of_consent = false;
   params.consent_debug_settings = sdk::ump::ConsentDebugSettings{sdk::ump::DebugGeography::EEA, {}};
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   sdk::ump::ConsentInformation::Update(params, [this, life](const std::optional<sdk::ump::FormError>& error) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (error) {
       engine::Log::Error("Failed to update consent information with error: " + error->message);
       _consentInfoStatus = ConsentInfoStatus::Error;
@@ -53,10 +54,10 @@ bool UmpModule::LoadConsentForm(std::function<void()> onLoadResult) {
     return false;
   }
   _consentFormStatus = ConsentFormStatus::Loading;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   sdk::ump::ConsentForm::Load(
       [this, life](std::shared_ptr<sdk::ump::ConsentForm> form, const std::optional<sdk::ump::FormError>& error) {
-        if (life.expired()) return;
+        if (!life.alive()) return;
         if (form) {
           _consentForm = std::move(form);
           engine::Log::Info("Consent form is loaded and is ready to show.");
@@ -80,9 +81,9 @@ void UmpModule::ShowConsentForm(std::function<void()> onClose) {
     return;
   }
   _consentFormStatus = ConsentFormStatus::Show;
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   _consentForm->Show([this, life](const std::optional<sdk::ump::FormError>& error) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (error) {
       engine::Log::Error(error->message);
       _consentFormStatus = ConsentFormStatus::FormError;

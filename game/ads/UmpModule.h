@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "game/ads/UMPConsentStatus.h"
 #include "sdk/ump/ConsentForm.h"
 
@@ -50,7 +51,7 @@ class UmpModule {
   ConsentFormStatus _consentFormStatus = ConsentFormStatus::None;
   std::function<void()> _onConsentFormLoadResult;
   std::function<void()> _onConsentFormShowResult;
-  std::shared_ptr<int> life_;
+  engine::Lifetime life_;
 };
 
 }  // namespace kestrel

@@ -46,7 +46,7 @@ void Raise(const std::shared_ptr<FirebaseHelper::CoreEvent>& event, const char* 
 
 FirebaseFps* FindLoadedSampler(engine::Engine& e) {
   for (engine::GameObject* root : e.roots())
-    if (!root->destroy_pending())
+    if (engine::IsAlive(root))
       if (auto* f = root->GetComponentInChildren<FirebaseFps>()) return f;
   return nullptr;
 }

@@ -22,8 +22,7 @@ ControllerStatic& Shared() { return detail::EngineStatic<ControllerStatic>(); }
 DmyAdController* Live() {
   auto* s = detail::FindEngineStatic<ControllerStatic>();
   if (!s) return nullptr;
-  DmyAdController* c = s->instance.get();
-  return c && !c->destroy_pending() ? c : nullptr;
+  return s->instance.alive() ? s->instance.get() : nullptr;
 }
 
 // A function that calls the shared slot as it is at the moment of the call.

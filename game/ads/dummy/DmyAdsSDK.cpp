@@ -1,23 +1,13 @@
 #include "game/ads/dummy/DmyAdsSDK.h"
 
+#include "engine/core/WeakOwner.h"
 #include "game/ads/UmpController.h"
 #include "game/ads/dummy/DmyAdController.h"
 #include "game/ads/dummy/DmyAdViews.h"
 
 namespace kestrel {
 
-namespace {
-// Binds a shared controller callback to this backend; it does nothing once the backend is gone.
-template <class F>
-std::function<void()> Bound(const std::shared_ptr<int>& life, F f) {
-  std::weak_ptr<int> w = life;
-  return [w, f] {
-    if (!w.expired()) f();
-  };
-}
-}  // namespace
-
-DmyAdsSDK::DmyAdsSDK() : life_(std::make_shared<int>(0)) {}
+DmyAdsSDK::DmyAdsSDK() = default;
 DmyAdsSDK::~DmyAdsSDK() = default;
 
 bool DmyAdsSDK::IsBannerShowing() const { return DmyAdController::IsBannerShowing(); }
@@ -42,10 +32,10 @@ bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   if (!CanShowFullScreen() || !c->rewardView()) return false;
   _rewardResultEvents = std::move(rewardResultEvents);
   // Each outcome takes the current record and drops it, so one request fires one event.
-  DmyAdController::RewardRewarded() = Bound(life_, [this] {
+  DmyAdController::RewardRewarded() = engine::WeakOwner(life_).Bind([this] {
     if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
-  DmyAdController::RewardSkip() = Bound(life_, [this] {
+  DmyAdController::RewardSkip() = engine::WeakOwner(life_).Bind([this] {
     if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnSkipped.Invoke();
   });
   DmyAdController::ShowReward();
@@ -56,7 +46,7 @@ bool DmyAdsSDK::Async_RequestInterstitial(InterstitialResultEventsPtr interstiti
   DmyAdController* c = DmyAdController::Instance();
   if (!CanShowFullScreen() || !c->interstitialView()) return false;
   _interstitialResultEvents = std::move(interstitialResultEvents);
-  DmyAdController::InterstitialRewarded() = Bound(life_, [this] {
+  DmyAdController::InterstitialRewarded() = engine::WeakOwner(life_).Bind([this] {
     if (auto r = std::exchange(_interstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
   DmyAdController::ShowInterstitial();
@@ -68,7 +58,7 @@ bool DmyAdsSDK::Async_RequestImageInterstitial(InterstitialResultEventsPtr inter
   if (!CanShowFullScreen() || !c->interstitialView()) return false;
   // Shares the interstitial view and its callback: the latest interstitial-type request wins.
   _imageInterstitialResultEvents = std::move(interstitialResultEvents);
-  DmyAdController::InterstitialRewarded() = Bound(life_, [this] {
+  DmyAdController::InterstitialRewarded() = engine::WeakOwner(life_).Bind([this] {
     if (auto r = std::exchange(_imageInterstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
   DmyAdController::ShowInterstitial();
@@ -85,10 +75,10 @@ engine::Vector2 DmyAdsSDK::GetRectangleSizeOnScreen() { return DmyAdController::
 
 void DmyAdsSDK::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
   _appOpenAdResultEvents = std::move(events);
-  DmyAdController::AppOpenAdRewarded() = Bound(life_, [this] {
+  DmyAdController::AppOpenAdRewarded() = engine::WeakOwner(life_).Bind([this] {
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
   });
-  DmyAdController::AppOpenAdOpened() = Bound(life_, [this] {
+  DmyAdController::AppOpenAdOpened() = engine::WeakOwner(life_).Bind([this] {
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "game/ads/AdUnitEvents.h"
 #include "game/ads/IAdApi.h"
 
@@ -87,7 +88,7 @@ class DmyAdsSDK final : public IAdApi {
   AppAdRectangleEvents _appAdRectangleEvents;
   std::shared_ptr<UmpController> _umpController;
   std::shared_ptr<ILRDEvents> _ILRDEvents;
-  std::shared_ptr<int> life_;
+  engine::Lifetime life_;
 };
 
 }  // namespace kestrel

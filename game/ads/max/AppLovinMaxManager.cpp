@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakOwner.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
 #include "game/ads/AdEventExecutor.h"
@@ -43,11 +44,6 @@ bool IsUsableAdvertisingId(const std::string& id) {
   if (max_detail::IsBlank(id)) return false;
   return std::any_of(id.begin(), id.end(), [](char c) { return c != '0' && c != '-'; });
 }
-
-template <class F>
-void Guarded(const std::weak_ptr<int>& life, F&& f) {
-  if (!life.expired()) f();
-}
 }  // namespace
 
 AppLovinMaxManager::AppLovinMaxManager()
@@ -68,53 +64,53 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
   State_ = SDKStatus::Initializing;
 
   // Queued raisings of these records may outlive the manager; its listeners then do nothing.
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   _appAdRewardEvents = std::make_shared<AppAdRewardEvents>();
   _appAdRewardEvents->OnShowFailed += [this, life](const std::string& m) {
-    if (!life.expired()) OnRewardShowFailed(m);
+    if (life.alive()) OnRewardShowFailed(m);
   };
   _appAdRewardEvents->OnRewarded += [this, life] {
-    if (!life.expired()) OnRewardRewarded();
+    if (life.alive()) OnRewardRewarded();
   };
   _appAdRewardEvents->OnSkipped += [this, life] {
-    if (!life.expired()) OnRewardSkipped();
+    if (life.alive()) OnRewardSkipped();
   };
 
   _appAdInterstitialEvents = std::make_shared<AppAdInterstitialEvents>();
   _appAdInterstitialEvents->OnRewarded += [this, life] {
-    if (!life.expired()) OnInterstitialClosed();
+    if (life.alive()) OnInterstitialClosed();
   };
   _appAdInterstitialEvents->OnShowFailed += [this, life](const std::string& m) {
-    if (!life.expired()) OnInterstitialShowFailed(m);
+    if (life.alive()) OnInterstitialShowFailed(m);
   };
 
   _appAdBannerEvents = std::make_shared<AppAdBannerEvents>();
   _appAdBannerEvents->OnAdContentOpenedNoSafe = [this, life] {
-    if (!life.expired()) OnShowOtherAd();
+    if (life.alive()) OnShowOtherAd();
   };
   _appAdRectangleEvents = std::make_shared<AppAdRectangleEvents>();
   _appAdRectangleEvents->OnAdContentOpenedNoSafe = [this, life] {
-    if (!life.expired()) OnShowOtherAd();
+    if (life.alive()) OnShowOtherAd();
   };
 
   // The app-open unit of this backend never raises these; they are wired for the shape every
   // backend shares.
   _appAdAppOpenAdAdEvents = std::make_shared<AppAdAppOpenAdEvents>();
   _appAdAppOpenAdAdEvents->OnLoadFailed += [this, life](const std::string&) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
   };
   _appAdAppOpenAdAdEvents->OnShow += [this, life] {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
   };
   _appAdAppOpenAdAdEvents->OnRewarded += [this, life] {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
     _appAdAppOpenAd->ReLoad();
   };
   _appAdAppOpenAdAdEvents->OnShowFailed += [this, life](const std::string&) {
-    if (life.expired()) return;
+    if (!life.alive()) return;
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnFail.Invoke();
     _appAdAppOpenAd->ReLoad();
   };
@@ -122,7 +118,7 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
   initialized_subscription_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.OnSdkInitializedEvent; },
                                 [this, life](const sdk::max::SdkConfiguration&) {
                                   // The SDK may call from anywhere; the work runs on the executor.
-                                  AdEventExecutor::ExecuteInUpdate([this, life] { Guarded(life, [this] { OnSdkInitialized(); }); }, 0);
+                                  AdEventExecutor::ExecuteInUpdate(life.Bind([this] { OnSdkInitialized(); }), 0);
                                 });
 
   if (_settings && _settings->IsReleaseMode()) {
@@ -140,16 +136,13 @@ void AppLovinMaxManager::DevelopmentStart() {
     case engine::RuntimePlatform::IPhonePlayer: {
       // The platform answers the identifier request later; the simulated device answers in the
       // next executor run from the bridge's settings.
-      std::weak_ptr<int> life = life_;
-      AdEventExecutor::ExecuteInUpdate(
-          [this, life] {
-            Guarded(life, [this] {
-              const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
-              const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
-              StartWithAdvertisingId(tracking_enabled ? s.advertising_id : std::string());
-            });
-          },
-          0);
+      engine::WeakOwner life = life_;
+      AdEventExecutor::ExecuteInUpdate(life.Bind([this] {
+                                         const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
+                                         const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
+                                         StartWithAdvertisingId(tracking_enabled ? s.advertising_id : std::string());
+                                       }),
+                                       0);
       return;
     }
     default:
@@ -331,9 +324,9 @@ void AppLovinMaxManager::OnDestroy() {
 }
 
 void AppLovinMaxManager::AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
-  std::weak_ptr<int> life = life_;
+  engine::WeakOwner life = life_;
   sdk::max::MaxCmpService::ShowCmpForExistingUser([callback = std::move(callback), life](const std::optional<sdk::max::CmpError>& error) {
-    if (life.expired() || !callback) return;
+    if (!life.alive() || !callback) return;
     callback(error ? UmpAsyncRunner::FormResult::ShowError : UmpAsyncRunner::FormResult::Close);
   });
 }

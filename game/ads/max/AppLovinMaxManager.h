@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "game/ads/AdUnitEvents.h"
 #include "game/ads/IAdApi.h"
 #include "game/ads/max/IAppAppLovinAdAppOpen.h"
@@ -128,7 +129,7 @@ class AppLovinMaxManager final : public IAdApi {
   double interstitial_load_error_s_ = 0.0;  // the same for the interstitial unit
   max_detail::Subscriptions initialized_subscription_;
   max_detail::Subscriptions revenue_subscriptions_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);  // queued work holds it weakly
+  engine::Lifetime life_;  // queued work holds it weakly
 };
 
 }  // namespace kestrel

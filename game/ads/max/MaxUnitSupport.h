@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
+#include "engine/core/WeakOwner.h"
 #include "sdk/max/MaxNetwork.h"
 
 namespace kestrel::max_detail {
@@ -16,12 +18,12 @@ double UtcNowSeconds();
 /// Whether `s` is empty or only white space.
 bool IsBlank(const std::string& s);
 
-/// SDK subscriptions of one unit. Handlers are guarded by the owner's life token: once the owner
+/// SDK subscriptions of one unit. Handlers are bound to the owner's lifetime: once the owner
 /// is gone they do nothing, even if the SDK outlives it. Unsubscribing reaches the current
 /// engine's SDK only if it still exists.
 class Subscriptions {
  public:
-  Subscriptions() : life_(std::make_shared<int>(0)) {}
+  Subscriptions() = default;
   Subscriptions(const Subscriptions&) = delete;
   Subscriptions& operator=(const Subscriptions&) = delete;
 
@@ -30,10 +32,7 @@ class Subscriptions {
   template <class Pick, class Fn>
   void Add(Pick pick, Fn fn) {
     sdk::max::MaxCallbacks& cb = sdk::max::MaxNetwork::Of().callbacks();
-    std::weak_ptr<int> life = life_;
-    const int id = pick(cb).Subscribe([life, fn](auto&&... args) {
-      if (!life.expired()) fn(args...);
-    });
+    const int id = pick(cb).Subscribe(engine::WeakOwner(life_).Bind(std::move(fn)));
     removers_.push_back([pick, id](sdk::max::MaxCallbacks& c) { pick(c).Unsubscribe(id); });
   }
   void RemoveAll() {
@@ -42,11 +41,11 @@ class Subscriptions {
     removers_.clear();
   }
   std::size_t size() const { return removers_.size(); }
-  /// A token that expires with the owner, for work queued on the ad event executor.
-  std::weak_ptr<int> life() const { return life_; }
+  /// Expires with the owner, for work queued on the ad event executor.
+  engine::WeakOwner life() const { return life_; }
 
  private:
-  std::shared_ptr<int> life_;
+  engine::Lifetime life_;
   std::vector<std::function<void(sdk::max::MaxCallbacks&)>> removers_;
 };
 
