@@ -1,7 +1,6 @@
 #include "sdk/EventStream.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/WeakOwner.h"
 #include "engine/platform/Application.h"
 
 namespace sdk {
@@ -19,9 +18,7 @@ std::string StreamEvent::ToJsonLine() const {
   return line;
 }
 
-EventStream::~EventStream() {
-  if (engine_ && log_sink_id_ != 0) engine_->log_sinks().Remove(log_sink_id_);
-}
+EventStream::~EventStream() = default;
 
 EventStream& EventStream::Of() { return engine::Engine::Require().GetOrAddModule<EventStream>(); }
 
@@ -33,30 +30,17 @@ void EventStream::Post(const std::string& source, const std::string& name, engin
   ev.source = source;
   ev.name = name;
   ev.params = std::move(params);
-  const std::size_t n = subscribers_.size();
-  for (std::size_t i = 0; i < n && i < subscribers_.size(); ++i) {
-    auto fn = subscribers_[i].fn;  // the subscriber may unsubscribe itself while running
-    fn(ev);
-  }
+  subscribers_.Invoke(ev);
 }
 
-int EventStream::Subscribe(Subscriber s) {
-  subscribers_.push_back({next_id_, std::move(s)});
-  return next_id_++;
-}
+int EventStream::Subscribe(Subscriber s) { return subscribers_.Add(std::move(s)); }
 
-void EventStream::Unsubscribe(int id) {
-  for (auto it = subscribers_.begin(); it != subscribers_.end(); ++it)
-    if (it->id == id) {
-      subscribers_.erase(it);
-      return;
-    }
-}
+void EventStream::Unsubscribe(int id) { subscribers_.Remove(id); }
 
 void EventStream::ConnectEngineSources(engine::Engine& engine) {
   if (engine_) return;
   engine_ = &engine;
-  log_sink_id_ = engine.log_sinks().Add([this](engine::LogLevel level, const std::string& text) {
+  log_sink_ = engine.log_sinks().Connect([this](engine::LogLevel level, const std::string& text) {
     if (posting_log_) return;
     posting_log_ = true;
     try {
@@ -67,11 +51,9 @@ void EventStream::ConnectEngineSources(engine::Engine& engine) {
     }
     posting_log_ = false;
   });
-  const engine::WeakOwner owner = life_;
-  engine.application().on_quit.push_back(
-      owner.Bind([this](int code) { Post("app", "quit", engine::Json{{"code", code}}); }));
-  engine.application().on_open_url.push_back(
-      owner.Bind([this](const std::string& url) { Post("app", "open_url", engine::Json{{"url", url}}); }));
+  engine.application().on_quit.Add([this](int code) { Post("app", "quit", engine::Json{{"code", code}}); }, life_);
+  engine.application().on_open_url.Add([this](const std::string& url) { Post("app", "open_url", engine::Json{{"url", url}}); },
+                                       life_);
 }
 
 }  // namespace sdk

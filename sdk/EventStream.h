@@ -6,6 +6,7 @@
 
 #include "engine/assets/JsonUtil.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ struct StreamEvent {
 /// `engine.GetOrAddModule<sdk::EventStream>()` or `EventStream::Of()` for the current engine).
 /// Subscribers (tests, the --events printer, the events.jsonl writer) see events in post order.
 /// Everything runs on the main thread; a subscriber may post (the nested event is delivered
-/// before the outer Post returns) and may subscribe or unsubscribe.
+/// before the outer Post returns) and may subscribe or unsubscribe, with the rule of
+/// `engine::Event` (a subscriber added during a delivery sees the next event; one removed is not
+/// called again).
 class EventStream : public engine::EngineModule {
  public:
   using Subscriber = std::function<void(const StreamEvent&)>;
@@ -55,17 +58,11 @@ class EventStream : public engine::EngineModule {
   bool engine_sources_connected() const { return engine_ != nullptr; }
 
  private:
-  struct Entry {
-    int id;
-    Subscriber fn;
-  };
-  std::vector<Entry> subscribers_;
-  int next_id_ = 1;
+  engine::Event<const StreamEvent&> subscribers_;
 
   engine::Engine* engine_ = nullptr;
-  int log_sink_id_ = 0;
-  // Observers registered with the application cannot be removed; they are bound to this and
-  // fall silent once the module is gone.
+  engine::Connection log_sink_;
+  // Owns this module's observers of the application: they are dropped once the module is gone.
   engine::Lifetime life_;
   // A log line written while a log line is being delivered (by a subscriber) is not posted again,
   // so a failing writer cannot feed itself.

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Assert.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
@@ -23,15 +24,10 @@ Engine* current_engine = nullptr;
 enum ListId { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
 constexpr unsigned kListHook[3] = {Behaviour::kUpdate, Behaviour::kFixedUpdate, Behaviour::kLateUpdate};
 
+// A behaviour's hook behind the exception barrier, logged as "<hook> of <object>: <message>".
 template <class F>
-void Guarded(const char* what, Behaviour* b, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": unknown exception");
-  }
+void Guarded(const char* hook, Behaviour* b, F&& f) {
+  CatchAndLog([&] { return HookSite(hook, b); }, std::forward<F>(f));
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -284,14 +280,12 @@ void RunListOf(std::vector<Behaviour*>& list) {
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
     if (!b || !b->started()) continue;
-    try {
+    constexpr const char* kHook = Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate";
+    Guarded(kHook, b, [b] {
       if constexpr (Which == kUpdateList) b->Update();
       else if constexpr (Which == kFixedList) b->FixedUpdate();
       else b->LateUpdate();
-    } catch (const std::exception& e) {
-      Log::Exception(std::string(Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate") +
-                     " of " + b->gameObject()->name() + ": " + e.what());
-    }
+    });
   }
 }
 }  // namespace

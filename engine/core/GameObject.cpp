@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 
 namespace engine {
 
@@ -67,11 +68,7 @@ bool GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
     if (c->destroy_pending() || !c->type_info()) continue;
     if (const auto* h = c->type_info()->FindMessage(method)) {
       any = true;
-      try {
-        (*h)(*c, arg);
-      } catch (const std::exception& e) {
-        Log::Exception(std::string(method) + ": " + e.what());
-      }
+      CatchAndLog(method, [&] { (*h)(*c, arg); });
     }
   }
   return any;

@@ -25,31 +25,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::string s(text);
   Engine* e = Engine::Current();
   if (e && !e->log_sinks().empty()) {
-    e->log_sinks().Deliver(level, s);
+    e->log_sinks().Invoke(level, s);
     return;
   }
   std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), s.c_str());
-}
-
-int LogSinks::Add(Log::Sink sink) {
-  sinks_.push_back({next_id_, std::move(sink)});
-  return next_id_++;
-}
-
-void LogSinks::Remove(int id) {
-  for (auto it = sinks_.begin(); it != sinks_.end(); ++it)
-    if (it->id == id) {
-      sinks_.erase(it);
-      return;
-    }
-}
-
-void LogSinks::Deliver(LogLevel level, const std::string& text) {
-  const std::size_t n = sinks_.size();
-  for (std::size_t i = 0; i < n && i < sinks_.size(); ++i) {
-    auto sink = sinks_[i].sink;  // a sink may remove itself while running
-    sink(level, text);
-  }
 }
 
 }  // namespace engine

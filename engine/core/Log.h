@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error, Exception };
@@ -24,22 +26,9 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
 };
 
-/// Ordered list of log sinks owned by an Engine. Sinks added while a message is being delivered
-/// start with the next message.
-class LogSinks {
- public:
-  int Add(Log::Sink sink);
-  void Remove(int id);
-  void Deliver(LogLevel level, const std::string& text);
-  bool empty() const { return sinks_.empty(); }
-
- private:
-  struct Entry {
-    int id;
-    Log::Sink sink;
-  };
-  std::vector<Entry> sinks_;
-  int next_id_ = 1;
-};
+/// The log sinks of an Engine, in the order they were added: an `Event`, with its rule for changes
+/// during a delivery (a sink added while a message is being delivered starts with the next
+/// message; one removed is not called again).
+using LogSinks = Event<LogLevel, const std::string&>;
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Collision.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -100,17 +101,6 @@ struct LayerFilter final : btOverlapFilterCallback {
     return (matrix[a->getUserIndex() & 31] >> (b->getUserIndex() & 31)) & 1u;
   }
 };
-
-template <class F>
-void Guard(const char* what, Behaviour* b, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " of " + b->gameObject()->name() + ": unknown exception");
-  }
-}
 
 // One pair of colliders touching in this step, before deciding whether it is new.
 struct TouchCandidate {
@@ -781,9 +771,9 @@ struct PhysicsWorld::Impl {
       Behaviour* b = h.get();
       if (!h.alive() || !b->gameObject()->activeInHierarchy()) continue;
       if (e.trigger)
-        Guard("OnTriggerEnter", b, [&] { b->OnTriggerEnter(other); });
+        CatchAndLog([&] { return HookSite("OnTriggerEnter", b); }, [&] { b->OnTriggerEnter(other); });
       else
-        Guard("OnCollisionEnter", b, [&] { b->OnCollisionEnter(col); });
+        CatchAndLog([&] { return HookSite("OnCollisionEnter", b); }, [&] { b->OnCollisionEnter(col); });
     }
   }
 

@@ -9,14 +9,12 @@ void ApplicationState::Quit(int code) {
     quit_requested_ = true;
     exit_code_ = code;
   }
-  auto observers = on_quit;
-  for (auto& f : observers) f(code);
+  on_quit.Invoke(code);
 }
 
 void ApplicationState::OpenURL(const std::string& url) {
   opened_urls_.push_back(url);
-  auto observers = on_open_url;
-  for (auto& f : observers) f(url);
+  on_open_url.Invoke(url);
 }
 
 static ApplicationState& A() { return Engine::Require().application(); }

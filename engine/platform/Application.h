@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
@@ -26,8 +28,8 @@ class ApplicationState {
   void set_paused(bool p) { paused_ = p; }
 
   /// Observers of quit and open-URL requests (the event stream listens here).
-  std::vector<std::function<void(int)>> on_quit;
-  std::vector<std::function<void(const std::string&)>> on_open_url;
+  Event<int> on_quit;
+  Event<const std::string&> on_open_url;
 
  private:
   bool quit_requested_ = false;

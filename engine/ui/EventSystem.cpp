@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -78,11 +79,8 @@ void Deliver(GameObject* go, PointerEventType type, const PointerEventData& data
     Component* c = r.get();
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!IsAlive(b) || !b->isActiveAndEnabled()) continue;
-    try {
-      dynamic_cast<PointerEventHandler*>(c)->OnPointerEvent(type, data);
-    } catch (const std::exception& e) {
-      Log::Exception("pointer event of " + go->name() + ": " + e.what());
-    }
+    CatchAndLog([&] { return "pointer event of " + go->name(); },
+                [&] { dynamic_cast<PointerEventHandler*>(c)->OnPointerEvent(type, data); });
   }
 }
 

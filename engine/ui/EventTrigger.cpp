@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::size_t EventTrigger::AddListener(EventTriggerType type, Ref<Object> owner, std::function<void(const PointerEventData&)> fn) {
+std::size_t EventTrigger::AddListener(EventTriggerType type, WeakOwner owner, std::function<void(const PointerEventData&)> fn) {
   Entry& e = triggers.emplace_back();
   e.eventID = type;
   e.callback.AddListener(std::move(owner), std::move(fn));

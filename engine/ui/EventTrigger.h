@@ -29,7 +29,7 @@ class EventTrigger : public Behaviour, public PointerEventHandler {
 
   /// Appends an entry of `type` with one listener owned by `owner` (null: owned by nobody);
   /// returns the entry's index.
-  std::size_t AddListener(EventTriggerType type, Ref<Object> owner, std::function<void(const PointerEventData&)> fn);
+  std::size_t AddListener(EventTriggerType type, WeakOwner owner, std::function<void(const PointerEventData&)> fn);
 
   bool HandlesPointerEvent(PointerEventType type) const override;
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;

@@ -14,16 +14,6 @@ void InvokePersistentCall(const PersistentCall& call) {
     Log::Warning("UI event: no handler \"" + call.method + "\" on \"" + target->transform()->GetPath() + "\"");
 }
 
-void GuardedListenerCall(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string("UI event listener: ") + e.what());
-  } catch (...) {
-    Log::Exception("UI event listener: unknown exception");
-  }
-}
-
 }  // namespace detail
 
 void FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& v, ReadContext& ctx) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/Event.h"
 #include "engine/core/MessageArg.h"
 #include "engine/core/Object.h"
 #include "engine/core/WeakOwner.h"
@@ -23,65 +24,45 @@ struct PersistentCall {
 namespace detail {
 /// Runs one persistent call; a dead target is skipped, a target without the handler is warned about.
 void InvokePersistentCall(const PersistentCall& call);
-/// Runs `f`, turning an escaping exception into an exception-level log line.
-void GuardedListenerCall(const std::function<void()>& f);
 }  // namespace detail
 
 /// The event of a UI control (a button's click, an event trigger's entry): the persistent calls of
-/// its template, then the listeners code added, in the order added.
-///
-/// Invoke works on a snapshot: listeners added or removed while it runs take effect from the next
-/// Invoke, and the event may even be moved or destroyed by a listener without harm.
+/// its template, then the listeners code added, in the order added. Listeners follow the rule of
+/// `Event` for changes during an invocation (one added runs from the next invocation; one removed,
+/// or whose owner stops being alive, is not called again); an exception from a listener is logged
+/// and the next one runs.
 template <class... Args>
 class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
   /// Adds a listener; the returned id removes it again.
-  int AddListener(Listener fn) { return Add(WeakOwner(), std::move(fn)); }
+  int AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
   /// Adds a listener that is skipped (and dropped) once `owner` is not alive (for a scene object
   /// already from its Destroy() call, or an ancestor's, not only at the end of that frame). A null
   /// owner owns nothing: the listener stays until removed.
-  int AddListener(WeakOwner owner, Listener fn) { return Add(std::move(owner), std::move(fn)); }
-  void RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
-  }
+  int AddListener(WeakOwner owner, Listener fn) { return listeners_.Add(std::move(fn), std::move(owner)); }
+  void RemoveListener(int id) { listeners_.Remove(id); }
   /// Removes every listener added by code; the template's persistent calls stay.
-  void RemoveAllListeners() { listeners_.clear(); }
+  void RemoveAllListeners() { listeners_.Clear(); }
 
   int GetPersistentEventCount() const { return static_cast<int>(persistent_calls.size()); }
   /// Listeners added by code that are still live.
-  int listener_count() const {
-    int n = 0;
-    for (const auto& e : listeners_) n += e->Live() ? 1 : 0;
-    return n;
-  }
+  int listener_count() const { return static_cast<int>(listeners_.size()); }
 
   void Invoke(Args... args) {
+    // Both lists are taken before anything runs: a call may add listeners (they run from the next
+    // invocation) or move this event (an entry list growing), so nothing below touches `this`.
     std::vector<PersistentCall> calls = persistent_calls;
-    std::erase_if(listeners_, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
-    std::vector<std::shared_ptr<Entry>> snapshot = listeners_;
+    const auto listeners = listeners_.Prepare();
     for (const PersistentCall& c : calls) detail::InvokePersistentCall(c);
-    for (const auto& e : snapshot)
-      if (e->Live()) detail::GuardedListenerCall([&] { e->fn(args...); });
+    listeners.InvokeGuarded("UI event listener", args...);
   }
 
   std::vector<PersistentCall> persistent_calls;
 
  private:
-  struct Entry {
-    int id;
-    WeakOwner owner;
-    Listener fn;
-    bool Live() const { return owner.alive(); }
-  };
-  int Add(WeakOwner owner, Listener fn) {
-    int id = next_id_++;
-    listeners_.push_back(std::make_shared<Entry>(Entry{id, std::move(owner), std::move(fn)}));
-    return id;
-  }
-  std::vector<std::shared_ptr<Entry>> listeners_;
-  int next_id_ = 1;
+  Event<Args...> listeners_;
 };
 
 /// Written as {"target": "path/from/root", "method": "Name"} with an optional "argument"

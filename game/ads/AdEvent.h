@@ -1,55 +1,16 @@
 #pragma once
 #include <functional>
-#include <utility>
-#include <vector>
+
+#include "engine/core/Event.h"
 
 namespace kestrel {
 
-/// A multicast event: listeners run in the order they were added; invoking an event without
-/// listeners does nothing. The list is copied before a call, so a listener may add or remove
-/// listeners (the change applies from the next invocation). An exception from a listener stops
-/// the invocation and reaches the invoker, who decides whether to catch it.
+/// A multicast event of the ad wrapper's records: the engine's event type, with its rules
+/// (listeners run in the order they were added; one added during an invocation runs from the
+/// next; one removed during an invocation is not called again in it; an exception from a listener
+/// stops the invocation and reaches the invoker, who decides whether to catch it).
 template <class... Args>
-class AdEvent {
- public:
-  using Listener = std::function<void(Args...)>;
-
-  /// Adds a listener; the id removes it again. An empty function is accepted and skipped.
-  int Add(Listener listener) {
-    entries_.push_back(Entry{next_id_, std::move(listener)});
-    return next_id_++;
-  }
-  void Remove(int id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->id == id) {
-        entries_.erase(it);
-        return;
-      }
-  }
-  AdEvent& operator+=(Listener listener) {
-    Add(std::move(listener));
-    return *this;
-  }
-  void Clear() { entries_.clear(); }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-
-  void Invoke(Args... args) const {
-    if (entries_.empty()) return;
-    std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot)
-      if (e.fn) e.fn(args...);
-  }
-  void operator()(Args... args) const { Invoke(args...); }
-
- private:
-  struct Entry {
-    int id;
-    Listener fn;
-  };
-  std::vector<Entry> entries_;
-  int next_id_ = 1;
-};
+using AdEvent = engine::Event<Args...>;
 
 /// A callback: one plain function slot, empty until its owner assigns it. Callers test it first.
 template <class Signature>

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/analytics/FirebaseFps.h"
@@ -35,13 +36,7 @@ FirebaseHelperState& S() { return engine::Engine::Require().GetOrAddModule<Fireb
 // Listeners are outside code: what they throw is logged, never passed to the helper's caller.
 void Raise(const std::shared_ptr<FirebaseHelper::CoreEvent>& event, const char* name) {
   if (!event) return;
-  try {
-    event->Invoke();
-  } catch (const std::exception& e) {
-    engine::Log::Exception(std::string("FirebaseHelper.") + name + " listener: " + e.what());
-  } catch (...) {
-    engine::Log::Exception(std::string("FirebaseHelper.") + name + " listener: unknown exception");
-  }
+  engine::CatchAndLog([name] { return std::string("FirebaseHelper.") + name + " listener"; }, [&] { event->Invoke(); });
 }
 
 FirebaseFps* FindLoadedSampler(engine::Engine& e) {

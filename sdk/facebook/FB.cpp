@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "sdk/EventStream.h"
 
 namespace sdk::facebook {
@@ -13,13 +14,7 @@ namespace {
 
 template <class F>
 void Deliver(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    engine::Log::Exception(std::string("Facebook ") + what + ": " + e.what());
-  } catch (...) {
-    engine::Log::Exception(std::string("Facebook ") + what + ": unknown exception");
-  }
+  engine::CatchAndLog([what] { return std::string("Facebook ") + what; }, std::forward<F>(f));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "sdk/EventStream.h"
 
 namespace sdk::firebase {
@@ -42,13 +43,7 @@ void FirebaseSdk::OnFrameBegin() {
   auto run = std::move(main_thread_);
   main_thread_.clear();
   for (auto& fn : run) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      engine::Log::Exception(std::string("Firebase main-thread continuation: ") + e.what());
-    } catch (...) {
-      engine::Log::Exception("Firebase main-thread continuation: unknown exception");
-    }
+    engine::CatchAndLog("Firebase main-thread continuation", fn);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "sdk/EventStream.h"
@@ -119,13 +120,7 @@ void MaxNetwork::OnFrameBegin() {
     if (best == scheduled_.end()) break;
     Scheduled s = std::move(*best);
     scheduled_.erase(best);
-    try {
-      s.fn();
-    } catch (const std::exception& e) {
-      engine::Log::Exception("max " + s.what + " callback: " + e.what());
-    } catch (...) {
-      engine::Log::Exception("max " + s.what + " callback: unknown exception");
-    }
+    engine::CatchAndLog([&] { return "max " + s.what + " callback"; }, s.fn);
   }
 }
 

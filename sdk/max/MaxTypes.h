@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace sdk::max {
 
 /// Error codes of load and display failures. Values without a name print as their number.
@@ -67,46 +69,17 @@ struct CmpError {
   std::string Message;
 };
 
-/// A multicast callback. Subscribe returns a token for Unsubscribe. Raising walks a snapshot, so
-/// a handler may subscribe or unsubscribe (itself included) while it runs; a handler unsubscribed
-/// during a raise is not called afterwards in that raise.
+/// A multicast callback of the SDK, under the SDK's names: the engine's event type and its rule
+/// for changes during a raise (a handler unsubscribed during a raise is not called afterwards in
+/// it; one subscribed during a raise runs from the next). Subscribe returns a token for
+/// Unsubscribe; exceptions from a handler pass to the raiser (the network catches and logs them).
 template <class... A>
-class MaxEvent {
+class MaxEvent : public engine::Event<A...> {
  public:
   using Handler = std::function<void(A...)>;
-
-  int Subscribe(Handler h) {
-    const int id = next_id_++;
-    handlers_->push_back({id, std::make_shared<Handler>(std::move(h))});
-    return id;
-  }
-  void Unsubscribe(int id) {
-    auto& v = *handlers_;
-    v.erase(std::remove_if(v.begin(), v.end(), [id](const Entry& e) { return e.id == id; }), v.end());
-  }
-  std::size_t size() const { return handlers_->size(); }
-
-  /// Calls every handler; exceptions pass to the caller (the network catches and logs them).
-  void Raise(A... args) const {
-    const std::vector<Entry> snapshot = *handlers_;
-    for (const Entry& e : snapshot) {
-      if (!Contains(e.id)) continue;
-      (*e.fn)(args...);
-    }
-  }
-
- private:
-  struct Entry {
-    int id;
-    std::shared_ptr<Handler> fn;
-  };
-  bool Contains(int id) const {
-    for (const Entry& e : *handlers_)
-      if (e.id == id) return true;
-    return false;
-  }
-  std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
-  int next_id_ = 1;
+  int Subscribe(Handler h) { return this->Add(std::move(h)); }
+  void Unsubscribe(int id) { this->Remove(id); }
+  void Raise(A... args) const { this->Invoke(args...); }
 };
 
 using AdEvent = MaxEvent<const std::string&, const AdInfoPtr&>;

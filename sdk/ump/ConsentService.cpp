@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ExceptionBarrier.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "sdk/EventStream.h"
@@ -40,13 +41,7 @@ const char* GeographyName(DebugGeography g) {
 
 template <class F>
 void Deliver(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    engine::Log::Exception(std::string("ump ") + what + " callback: " + e.what());
-  } catch (...) {
-    engine::Log::Exception(std::string("ump ") + what + " callback: unknown exception");
-  }
+  engine::CatchAndLog([what] { return std::string("ump ") + what + " callback"; }, std::forward<F>(f));
 }
 }  // namespace
 

@@ -194,7 +194,9 @@ TEST(IlrdHelper, DropsRecordsWithoutChannelOrHandler) {
   EXPECT_EQ(got, 1);
 }
 
-TEST(AdEventTest, ListenersRunInOrderAndChangesDuringAnInvokeApplyFromTheNext) {
+// The engine's rule for changes during an invocation: one added runs from the next invocation,
+// one removed is not called again.
+TEST(AdEventTest, ListenersRunInOrderAndChangesDuringAnInvokeFollowTheEngineRule) {
   kestrel::AdEvent<> ev;
   std::vector<int> seen;
   int second = 0;
@@ -205,7 +207,7 @@ TEST(AdEventTest, ListenersRunInOrderAndChangesDuringAnInvokeApplyFromTheNext) {
   });
   second = ev.Add([&] { seen.push_back(2); });
   ev.Invoke();
-  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(seen, (std::vector<int>{1}));
   seen.clear();
   ev.Invoke();
   EXPECT_EQ(seen, (std::vector<int>{1, 3}));
