@@ -4,7 +4,7 @@
 
 struct SDL_Window;
 
-namespace tallorder {
+namespace app {
 
 struct WindowConfig {
   int width = 540;
@@ -45,4 +45,4 @@ class Window {
   bool vsync_ = false;
 };
 
-}  // namespace tallorder
+}  // namespace app

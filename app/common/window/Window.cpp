@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-namespace tallorder {
+namespace app {
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
+  // SIGINT and SIGTERM end the run through its own handlers (the run's report, the exit code);
+  // SDL would otherwise turn them into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -82,4 +85,4 @@ bool Window::SoftwareRenderer() const {
          r.find("Software") != std::string::npos || r.find("swrast") != std::string::npos;
 }
 
-}  // namespace tallorder
+}  // namespace app
