@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #ifdef TALLORDER_HAS_WINDOW
+#include "OverlayBot.h"
 #include "engine/render/gl/GlBackend.h"
 #include "window/WindowObservers.h"
 #include "window/WindowPlatform.h"
