@@ -130,6 +130,8 @@ const std::vector<Row>& Table() {
        kGame | kBrowser, Flag(&Options::autoplay)},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
        kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},
+      {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", kBrowser,
+       Flag(&Options::keep_store)},
       {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)",
        kGame, Text(&Options::ad_profile, "a file name")},
       {"--help", nullptr, "this text", kExecutables, Flag(&Options::help)},

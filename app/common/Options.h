@@ -27,6 +27,9 @@ struct Options {
   bool autoplay = false;     // a bot plays through the input surface
   std::int64_t stages = -1;  // stop after N stage ends (-1: no limit)
 
+  // The browser page.
+  bool keep_store = false;  // ?keep: a bot plays on the stored progress instead of a fresh store
+
   // The sample screens.
   bool manager = false;  // the KestrelSampleManager screen instead of SdkSampleApp
 
