@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +28,21 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// Two normal draws (Marsaglia's polar method) computed here rather than by std::normal_distribution,
+// whose output order differs between standard libraries: the same seed gives the same aim natively
+// and in the web build.
+std::pair<float, float> NormalPair(std::mt19937_64& rng, float sigma) {
+  auto uniform = [&rng] { return static_cast<double>(rng() >> 11) * 0x1.0p-53 * 2.0 - 1.0; };
+  for (;;) {
+    const double u = uniform();
+    const double v = uniform();
+    const double s = u * u + v * v;
+    if (s <= 0.0 || s >= 1.0) continue;
+    const double m = std::sqrt(-2.0 * std::log(s) / s);
+    return {static_cast<float>(u * m * sigma), static_cast<float>(v * m * sigma)};
+  }
+}
 constexpr float kBulletSpeed = 90.0f;     // what the bot has learnt of the gun
 constexpr float kDragDegrees = 120.0f;    // a full-screen drag turns the player this far
 constexpr float kAimLimit = 58.0f;        // targets beyond the player's turn limit are skipped
@@ -154,8 +171,8 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
     target_.radius = best_radius;
     velocity_ = Vector3::zero();
     // A person's aim is a little off: up to about a third of the target's size.
-    std::normal_distribution<float> n(0.0f, best_radius * 0.35f);
-    aim_error_ = Vector3(n(rng_), n(rng_), 0.0f);
+    const auto [ex, ey] = NormalPair(rng_, best_radius * 0.35f);
+    aim_error_ = Vector3(ex, ey, 0.0f);
   }
   return true;
 }

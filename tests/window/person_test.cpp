@@ -149,7 +149,8 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
     Sleep(1.0);
   }
   window_test::RunResult r = game.Stop();
-  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  // Stopped by SIGTERM: the run ends with its summary and the conventional 128 + 15.
+  ASSERT_EQ(r.exit_code, 143) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   nlohmann::json summary = Summary(r.output);
   ASSERT_TRUE(summary.is_object()) << "no run summary in the output";
   const nlohmann::json& p = summary["params"];

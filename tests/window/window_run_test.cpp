@@ -1,0 +1,43 @@
+// Stop conditions and the bot in a live window (real time, a person's screens): the run ends
+// where the same options end it headless, and the bot answers the SDKs' full-screen ads itself.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/TempDir.h"
+#include "tests/window/WindowRun.h"
+
+namespace {
+
+TEST(WindowRun, ABotInALiveWindowClosesTheInterstitialsAndStopsAfterItsStages) {
+  window_test::XvfbServer server;
+  if (!server.ok()) GTEST_SKIP() << server.error();
+  testing_support::TempDir dir;
+  // Three stages of the perfect bot take about a minute of real time; an interstitial follows the
+  // second clear (30 s of play have passed), and nothing but the bot closes it in a live window.
+  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--autoplay", "--stages", "3",
+                                               "--seed", "7", "--window", "360x640", "--events", "--data-dir",
+                                               (dir.path() / "data").string()},
+                                              server.display(), 300);
+  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  std::istringstream in(r.output);
+  std::string line, last_json;
+  int displayed = 0, hidden = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != '{') continue;
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) continue;
+    last_json = line;
+    if (j.value("source", "") != "max" || j["params"].value("format", "") != "interstitial") continue;
+    displayed += j.value("name", "") == "ad_displayed";
+    hidden += j.value("name", "") == "ad_hidden";
+  }
+  EXPECT_GE(displayed, 1);
+  EXPECT_EQ(hidden, displayed) << "every interstitial shown was closed";
+  nlohmann::json summary = nlohmann::json::parse(last_json, nullptr, false);
+  ASSERT_EQ(summary.value("name", ""), "summary") << "the run summary is the last line";
+  EXPECT_EQ(summary["params"].value("stages_cleared", 0) + summary["params"].value("stages_failed", 0), 3);
+}
+
+}  // namespace
