@@ -4,7 +4,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "game/shell/GlobalObject.h"
 
 namespace game {
 
@@ -40,7 +39,9 @@ void AudioSourceManager::PlaySE(const std::string& name) {
 }
 
 AudioSourceManager* AudioSourceManager::Find() {
-  GlobalObject* core = GlobalObject::GetInstance("SystemCore");
+  // "SystemCore" is the persistent object of the shell's registry; it is found here by name, so the
+  // combat needs nothing from the shell (a second "SystemCore" destroys itself on creation).
+  engine::GameObject* core = engine::GameObject::Find("SystemCore");
   if (!core) return nullptr;
   engine::Transform* t = core->transform()->Find("AudioSourceManager");
   return t ? t->GetComponent<AudioSourceManager>() : nullptr;

@@ -14,12 +14,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/ArrowController.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RockController.h"
 #include "game/combat/SmallEnemyController.h"
-#include "game/stage/GameView.h"
-#include "game/stage/StageController.h"
+#include "game/combat/StageEnemy.h"
 
 namespace game {
 
@@ -80,18 +80,17 @@ bool InSight(Vector3 eye, const Transform* t, const Transform* owner) {
 
 bool EnemyAlive(Transform* e) {
   if (!e || !e->gameObject()->activeInHierarchy() || e->CompareTag("Dead")) return false;
-  if (auto* tall = e->GetComponent<EnemyController>()) return !tall->GetDead();
-  if (auto* small = e->GetComponent<SmallEnemyController>()) return !small->GetDead();
-  return false;
+  auto* enemy = e->GetComponent<StageEnemy>();
+  return enemy && !enemy->GetDead();
 }
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed ^ 0x5EEDB07ull) {}
 
-StageController* AutoPlayer::FindStage() const {
+StageContract* AutoPlayer::FindStage() const {
   engine::GameObject* view = engine::GameObject::Find("GameView");
-  auto* gv = view ? view->GetComponent<GameView>() : nullptr;
-  return gv ? gv->GetStageController() : nullptr;
+  Transform* sc = view ? view->transform()->Find(names::kStageController) : nullptr;
+  return sc ? sc->GetComponent<StageContract>() : nullptr;
 }
 
 bool AutoPlayer::TargetAlive() const {
@@ -102,14 +101,14 @@ bool AutoPlayer::TargetAlive() const {
   }
   for (Transform* a = t; a; a = a->parent()) {
     if (auto* rock = a->GetComponent<RockController>()) return rock->enabled() && rock->shooting();
-    if (a->GetComponent<EnemyController>() || a->GetComponent<SmallEnemyController>()) return EnemyAlive(a);
+    if (a->GetComponent<StageEnemy>()) return EnemyAlive(a);
   }
   return false;
 }
 
 bool AutoPlayer::Pending(const Transform* t) const { return shot_frames_left_ > 0 && shot_at_.get() == t; }
 
-bool AutoPlayer::ChooseTarget(StageController& stage) {
+bool AutoPlayer::ChooseTarget(StageContract& stage) {
   Transform* root = stage.GetActiveStage();
   Transform* player = stage.GetActivePlayer();
   if (!root || !player) return false;
@@ -208,7 +207,7 @@ void AutoPlayer::Release() {
 }
 
 void AutoPlayer::BeforeFrame() {
-  StageController* stage = FindStage();
+  StageContract* stage = FindStage();
   Transform* player = stage ? stage->GetActivePlayer() : nullptr;
   auto* pc = player ? player->GetComponent<PlayerController>() : nullptr;
   if (!pc || stage->GetClear() || stage->GetFailed() || stage_root_.get() != stage->GetActiveStage()) {

@@ -14,7 +14,7 @@ class Engine;
 namespace game {
 
 class PlayerController;
-class StageController;
+class StageContract;
 
 /// A bot that plays the stage through the input surface as a person would: it presses the
 /// screen, drags toward a target (an arrow or rock in flight first, else the nearest living
@@ -40,8 +40,8 @@ class AutoPlayer {
     float radius = 0.5f;
   };
 
-  StageController* FindStage() const;
-  bool ChooseTarget(StageController& stage);
+  StageContract* FindStage() const;
+  bool ChooseTarget(StageContract& stage);
   bool TargetAlive() const;
   bool Pending(const engine::Transform* t) const;
   engine::Vector3 AimPoint(engine::Vector3 from);

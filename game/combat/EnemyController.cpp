@@ -14,11 +14,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/combat/AudioSourceManager.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/DestroyBodyParts.h"
 #include "game/combat/PartsController.h"
 #include "game/combat/RockController.h"
 #include "game/combat/ShadowAnimationEventFunction.h"
-#include "game/stage/StageController.h"
 
 namespace game {
 
@@ -44,7 +44,19 @@ void EnemyController::Describe(engine::TypeBuilder<EnemyController>& b) {
       .Field("throw_", &EnemyController::throw_);
 }
 
-void EnemyController::SetStageController(StageController* s) { stage_controller_ = s; }
+void EnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
+
+void EnemyController::BindToStage(const StageBinding& b) {
+  SetStageController(b.stage);
+  SetPlayer(b.player);
+  SetRockArea(b.rock_area);
+  AddDamage = StageCall(b.stage, &StageContract::AddDamage);
+  TriggerOnHeadShot = b.TriggerOnHeadShot;
+  CheckClear = StageCall(b.stage, &StageContract::CheckClear);
+  Failed = StageCall(b.stage, &StageContract::Failed);
+  StartHitStop = StageCall(b.stage, &StageContract::StartHitStop);
+  Init();
+}
 
 void EnemyController::Init() {
   init_ = true;
@@ -52,8 +64,8 @@ void EnemyController::Init() {
   speed_factor_ = engine::Random::Range(0.8f, 2.0f);
   if (CompareTag("TallEnemy")) damage_dead_ = 3;
   else if (CompareTag("MiddleEnemy")) damage_dead_ = 2;
-  look_point_ = transform()->Find("LookPoint");
-  body_mesh_ = transform()->Find("BodyMesh");
+  look_point_ = transform()->Find(names::kLookPoint);
+  body_mesh_ = transform()->Find(names::kBodyMesh);
   broken_parts_ = transform()->Find("BrokenParts");
 
   eyes_.clear();
@@ -200,7 +212,7 @@ void EnemyController::ThrowRock() {
     rock->set_localScale(Vector3{0.6f, 0.6f, 0.6f});
     Vector3 target = Vector3::zero();
     if (player_) {
-      Transform* tp = player_->Find("ThrowPoint");
+      Transform* tp = player_->Find(names::kThrowPoint);
       target = tp ? tp->position() : player_->position();
     }
     if (auto* rc = rock->GetComponent<RockController>()) rc->Init(target);
@@ -315,8 +327,8 @@ engine::Routine EnemyController::GrayOut(engine::Ref<Transform> mesh_) {
   auto* first = mesh_->GetChild(0)->GetComponent<engine::Renderer>();
   if (!first || first->materialCount() < 2) co_return;
   std::vector<engine::Material*> m0 = first->materials();
-  const engine::Color c1 = m0[0]->GetColor("_Color"), c2 = m0[1]->GetColor("_Color");
-  const float s1 = m0[0]->GetFloat("_ShnIntense"), s2 = m0[1]->GetFloat("_ShnIntense");
+  const engine::Color c1 = m0[0]->GetColor(names::kColor), c2 = m0[1]->GetColor(names::kColor);
+  const float s1 = m0[0]->GetFloat(names::kShineIntensity), s2 = m0[1]->GetFloat(names::kShineIntensity);
   const engine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
   // Counted in whole steps so that float rounding cannot add an eleventh.
   for (int step = 1;; ++step) {
@@ -327,10 +339,10 @@ engine::Routine EnemyController::GrayOut(engine::Ref<Transform> mesh_) {
       auto* r = child->GetComponent<engine::Renderer>();
       if (!r || r->materialCount() < 2) continue;
       std::vector<engine::Material*> m = r->materials();
-      m[0]->SetColor("_Color", engine::Color::Lerp(c1, grey, t));
-      m[0]->SetFloat("_ShnIntense", engine::Mathf::Lerp(s1, 0.0f, t));
-      m[1]->SetColor("_Color", engine::Color::Lerp(c2, grey, t));
-      m[1]->SetFloat("_ShnIntense", engine::Mathf::Lerp(s2, 0.0f, t));
+      m[0]->SetColor(names::kColor, engine::Color::Lerp(c1, grey, t));
+      m[0]->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s1, 0.0f, t));
+      m[1]->SetColor(names::kColor, engine::Color::Lerp(c2, grey, t));
+      m[1]->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s2, 0.0f, t));
     }
     if (step >= 10) co_return;
     co_await engine::WaitForSeconds(0.02);
@@ -384,7 +396,7 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
       copy->gameObject()->SetActive(true);
       if (Transform* pushed = broken_parts_->Find(row->push_path))
         if (auto* rb = pushed->GetComponent<engine::Rigidbody>()) rb->AddForce(force_, engine::ForceMode::Impulse);
-      StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find("BodyMesh"))));
+      StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find(names::kBodyMesh))));
       copy->SetParent(Stage(), true);
     }
   }

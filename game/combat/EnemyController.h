@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "game/combat/StageEnemy.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +14,6 @@ class Animator;
 
 namespace game {
 
-class StageController;
 class AudioSourceManager;
 class ShadowAnimationEventFunction;
 
@@ -21,17 +21,18 @@ class ShadowAnimationEventFunction;
 /// stop in the stage's rock area to throw rocks, strikes every 4 s once close, staggers or falls
 /// when shot, loses limbs, and dies after a fixed number of body hits or at once on a head shot.
 ///
-/// The stage controller wires it with SetStageController, SetPlayer, SetRockArea and the five
-/// callbacks, then calls Init; before Init it does nothing. It reports back only through those
+/// The stage controller wires it through BindToStage (SetStageController, SetPlayer, SetRockArea and
+/// the five callbacks, then Init); before Init it does nothing. It reports back only through those
 /// callbacks. Its body parts (PartsController) call the hit handlers and DestroyBodyParts; the
 /// shadow's throwing clip calls PickUpRock and ThrowRock.
-class EnemyController : public engine::Behaviour {
+class EnemyController : public engine::Behaviour, public StageEnemy {
  public:
-  void SetStageController(StageController* s);
+  void BindToStage(const StageBinding& binding) override;
+  void SetStageController(engine::InterfaceRef<StageContract> s);
   void SetPlayer(engine::Transform* p) { player_ = p; }
   void SetRockArea(engine::Transform* a) { rock_area_ = a; }
   void Init();
-  bool GetDead() const { return dead_; }
+  bool GetDead() const override { return dead_; }
 
   void DamageUpper();
   void DamageUnder();
@@ -95,7 +96,7 @@ class EnemyController : public engine::Behaviour {
   engine::Animator* ShadowAnimator() const;
   engine::Transform* Stage() const;
 
-  engine::Ref<StageController> stage_controller_;
+  engine::InterfaceRef<StageContract> stage_controller_;
   engine::Ref<AudioSourceManager> audio_source_manager_;
   engine::Ref<engine::Transform> player_;
   engine::Ref<engine::Transform> head_;

@@ -4,7 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "game/stage/StageController.h"
+#include "game/combat/CombatNames.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void GrandeEnemyController::Describe(engine::TypeBuilder<GrandeEnemyController>&
   b.Field("player_", &GrandeEnemyController::player_);
 }
 
-void GrandeEnemyController::SetStageController(StageController* s) { stage_controller_ = s; }
+void GrandeEnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
 
 void GrandeEnemyController::SetRandomSpeed() {
   if (auto* anim = GetComponentInChildren<engine::Animator>(true)) anim->SetFloat("Speed", engine::Random::Range(0.8f, 1.2f));
@@ -24,8 +24,8 @@ void GrandeEnemyController::Awake() { SetRandomSpeed(); }
 
 void GrandeEnemyController::Init() {
   init_ = true;
-  look_point_ = transform()->Find("LookPoint");
-  body_mesh_ = transform()->Find("BodyMesh");
+  look_point_ = transform()->Find(names::kLookPoint);
+  body_mesh_ = transform()->Find(names::kBodyMesh);
   head_ = transform()->Find(kHeadPath);
   eyes_.clear();
   if (head_) {

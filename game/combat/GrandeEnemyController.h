@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/combat/StageContract.h"
 
 namespace game {
-
-class StageController;
 
 /// A decorative background giant that never fights: it walks in place at a random pace. Init (no
 /// caller in the game itself) also varies its eyes and, once a player is set, turns its head toward
@@ -17,7 +17,7 @@ class GrandeEnemyController : public engine::Behaviour {
   void Awake() override;
   void Init();
   void LateUpdate() override;
-  void SetStageController(StageController* s);
+  void SetStageController(engine::InterfaceRef<StageContract> s);
   void SetPlayer(engine::Transform* p) { player_ = p; }
 
   static constexpr const char* kHeadPath =
@@ -28,7 +28,7 @@ class GrandeEnemyController : public engine::Behaviour {
  private:
   void SetRandomSpeed();
 
-  engine::Ref<StageController> stage_controller_;
+  engine::InterfaceRef<StageContract> stage_controller_;
   engine::Ref<engine::Transform> player_;
   engine::Ref<engine::Transform> head_;
   std::vector<engine::Ref<engine::Transform>> eyes_;

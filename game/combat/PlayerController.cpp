@@ -1,5 +1,6 @@
 #include "game/combat/PlayerController.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
@@ -7,12 +8,10 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/anim/Animator.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/combat/AudioSourceManager.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/GunfireController.h"
-#include "game/stage/GameView.h"
-#include "game/stage/StageController.h"
 
 namespace game {
 
@@ -36,8 +35,8 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& b) {
       .Field("camera_zoom_pos_zoom_", &PlayerController::camera_zoom_pos_zoom_);
 }
 
-void PlayerController::SetGameView(GameView* v) { game_view_ = v; }
-void PlayerController::SetStageController(StageController* s) { stage_controller_ = s; }
+void PlayerController::SetGameView(engine::InterfaceRef<StageHud> v) { game_view_ = v; }
+void PlayerController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
 
 Transform* PlayerController::RigChild(const char* path) const {
   return camera_ ? camera_->Find(path) : nullptr;
@@ -46,7 +45,7 @@ Transform* PlayerController::RigChild(const char* path) const {
 void PlayerController::SetCamera(Transform* camera) {
   camera_ = camera;
   if (!camera) return;
-  if (Transform* cam = camera->Find("Center/Rot/Zoom/MainCamera"))
+  if (Transform* cam = camera->Find(names::kRigMainCamera))
     if (auto* c = cam->GetComponent<engine::Camera>()) c->set_fieldOfView(90.0f);
   field_view_origin_ = 90.0f;
   camera->set_forward(transform()->forward());
@@ -59,8 +58,8 @@ void PlayerController::SetActiveStage(Transform* stage) {
 }
 
 void PlayerController::Init() {
-  if (game_view_ && game_view_->button_input_) {
-    if (auto* trigger = game_view_->button_input_->GetComponent<engine::EventTrigger>()) {
+  if (Transform* input = game_view_ ? game_view_->GetButtonInput() : nullptr) {
+    if (auto* trigger = input->GetComponent<engine::EventTrigger>()) {
       engine::Ref<engine::Object> owner(this);
       trigger->AddListener(engine::EventTriggerType::PointerDown, owner,
                            [this](const engine::PointerEventData&) { PointerDown(); });
@@ -105,7 +104,7 @@ void PlayerController::PointerUp() {
   const Vector3 aim = GetRayHitPoint();
   if (transform()->childCount() > 0)
     if (auto* gun = transform()->GetChild(0)->GetComponent<GunfireController>()) {
-      engine::Ref<StageController> stage = stage_controller_;
+      engine::InterfaceRef<StageContract> stage = stage_controller_;
       gun->FireWeapon(aim, [stage](Transform* bullet) {
         if (stage) stage->SetNewerBullet(bullet);
       });
@@ -117,7 +116,7 @@ void PlayerController::PointerUp() {
 Vector3 PlayerController::GetRayHitPoint() const {
   engine::Camera* cam = engine::Camera::main();
   if (!cam)
-    if (Transform* t = RigChild("Center/Rot/Zoom/MainCamera")) cam = t->GetComponent<engine::Camera>();
+    if (Transform* t = RigChild(names::kRigMainCamera)) cam = t->GetComponent<engine::Camera>();
   if (!cam) return Vector3::zero();
   const Vector3 centre(static_cast<float>(engine::Screen::width()) * 0.5f,
                        static_cast<float>(engine::Screen::height()) * 0.5f, 0.0f);
@@ -157,12 +156,12 @@ engine::Routine PlayerController::Focus() {
     const float fov_t = engine::Mathf::Clamp01(dt * 4.0f);
     const float move_t = engine::Mathf::Clamp01(dt * 6.0f);
     engine::Camera* cam = nullptr;
-    if (Transform* t = RigChild("Center/Rot/Zoom/MainCamera")) cam = t->GetComponent<engine::Camera>();
+    if (Transform* t = RigChild(names::kRigMainCamera)) cam = t->GetComponent<engine::Camera>();
     Transform* center = RigChild("Center");
     Transform* rot = RigChild("Center/Rot");
     Transform* zoom = RigChild("Center/Rot/Zoom");
     Transform* dammy = RigChild("Center/DammyRot");
-    const bool reticle_shown = game_view_ && game_view_->reticle_ && game_view_->reticle_->gameObject()->activeSelf();
+    const bool reticle_shown = game_view_ && game_view_->ReticleShown();
     if (zoom_) {
       if (cam) {
         cam->set_fieldOfView(engine::Mathf::Lerp(cam->fieldOfView(), field_view_target_, fov_t));

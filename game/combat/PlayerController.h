@@ -1,22 +1,24 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "game/combat/StageContract.h"
+#include "game/combat/StageHud.h"
 
 namespace game {
 
 class AudioSourceManager;
-class GameView;
-class StageController;
 
 /// The player at the stage's firing point: press to zoom, drag to aim, release to fire.
 /// The stage controller calls SetGameView, SetStageController, SetCamera, SetActiveStage, Init, in
 /// that order. The touch handlers are owned by this component, so a replaced player's handlers stop.
 class PlayerController : public engine::Behaviour {
  public:
-  void SetGameView(GameView* v);
-  void SetStageController(StageController* s);
+  /// The stage session (its HUD).
+  void SetGameView(engine::InterfaceRef<StageHud> v);
+  void SetStageController(engine::InterfaceRef<StageContract> s);
   /// Stores the rig, opens its camera to the normal field of view and turns the rig to the player.
   void SetCamera(engine::Transform* camera);
   /// Stores the stage and hands it to the gun on the first child.
@@ -42,8 +44,8 @@ class PlayerController : public engine::Behaviour {
  private:
   engine::Transform* RigChild(const char* path) const;
 
-  engine::Ref<GameView> game_view_;
-  engine::Ref<StageController> stage_controller_;
+  engine::InterfaceRef<StageHud> game_view_;
+  engine::InterfaceRef<StageContract> stage_controller_;
   engine::Ref<AudioSourceManager> audio_source_manager_;
   engine::Ref<engine::Transform> active_stage_;
   engine::Ref<engine::Transform> camera_;

@@ -9,8 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/AudioSourceManager.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/SmallEnemyPartsController.h"
-#include "game/stage/StageController.h"
 
 namespace game {
 
@@ -33,14 +33,24 @@ void SmallEnemyController::Describe(engine::TypeBuilder<SmallEnemyController>& b
       .Message("SpawnNextArrow", &SmallEnemyController::SpawnNextArrow);
 }
 
-void SmallEnemyController::SetStageController(StageController* s) { stage_controller_ = s; }
+void SmallEnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
+
+void SmallEnemyController::BindToStage(const StageBinding& b) {
+  SetStageController(b.stage);
+  SetPlayer(b.player);
+  AddDamage = StageCall(b.stage, &StageContract::AddDamage);
+  CheckClear = StageCall(b.stage, &StageContract::CheckClear);
+  Failed = StageCall(b.stage, &StageContract::Failed);
+  StartHitStop = StageCall(b.stage, &StageContract::StartHitStop);
+  Init();
+}
 
 void SmallEnemyController::Init() {
   init_ = true;
   audio_source_manager_ = AudioSourceManager::Find();
   speed_factor_ = engine::Random::Range(0.8f, 2.0f);
-  look_point_ = transform()->Find("LookPoint");
-  body_mesh_ = transform()->Find("BodyMesh");
+  look_point_ = transform()->Find(names::kLookPoint);
+  body_mesh_ = transform()->Find(names::kBodyMesh);
   ChangeEyeSize();
   engine::Ref<SmallEnemyController> self(this);
   for (const auto& part : collision_parts_) {
@@ -96,7 +106,7 @@ void SmallEnemyController::LateUpdate() {
   if (!player_) return;
   if (look) look->set_position(Vector3::Lerp(look->position(), player_->position(), 0.05f));
   if (use_bow_) {
-    Transform* throw_point = player_->Find("ThrowPoint");
+    Transform* throw_point = player_->Find(names::kThrowPoint);
     const Vector3 target = throw_point ? throw_point->position() : player_->position();
     const Vector3 d = target - transform()->position();
     if (d.magnitude() > 0.00001f) transform()->set_forward(d.normalized());
@@ -130,7 +140,7 @@ void SmallEnemyController::ShootArrow() {
   arrow->transform()->set_localScale(Vector3(5.0f, 5.0f, 5.0f));
   if (Transform* from = transform()->Find("ArrowGeneratePosition")) arrow->transform()->set_position(from->position());
   if (auto* flight = arrow->GetComponent<ArrowController>()) {
-    Transform* throw_point = player_ ? player_->Find("ThrowPoint") : nullptr;
+    Transform* throw_point = player_ ? player_->Find(names::kThrowPoint) : nullptr;
     const Vector3 target = throw_point ? throw_point->position() : (player_ ? player_->position() : Vector3::zero());
     flight->Init(target);
     flight->AddDamage = AddDamage;
@@ -190,15 +200,15 @@ engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
   };
   std::vector<Start> starts;
   for (auto* r : mesh_->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
-    if (engine::Material* m = r->material()) starts.push_back({m, m->GetColor("_Color"), m->GetFloat("_ShnIntense")});
+    if (engine::Material* m = r->material()) starts.push_back({m, m->GetColor(names::kColor), m->GetFloat(names::kShineIntensity)});
   const engine::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
   engine::Ref<engine::Transform> mesh(mesh_);
   for (float t = 0.0f; t < 1.0f;) {
     t += 0.1f;
     if (!mesh) co_return;
     for (const Start& s : starts) {
-      s.material->SetColor("_Color", engine::Color::Lerp(s.color, grey, t));
-      s.material->SetFloat("_ShnIntense", engine::Mathf::Lerp(s.intensity, 0.0f, t));
+      s.material->SetColor(names::kColor, engine::Color::Lerp(s.color, grey, t));
+      s.material->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s.intensity, 0.0f, t));
     }
     co_await engine::WaitForSeconds(0.02);
   }

@@ -6,21 +6,22 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "game/combat/StageEnemy.h"
 
 namespace game {
 
 class AudioSourceManager;
-class StageController;
 
-/// Drives one small enemy (a walker or an archer). Wired by the stage controller with
-/// SetStageController, SetPlayer and four callbacks, then Init. Any bullet or shock wave that
+/// Drives one small enemy (a walker or an archer). Wired by the stage controller through
+/// BindToStage (SetStageController, SetPlayer and four callbacks, then Init). Any bullet or shock wave that
 /// touches one of its collision bodies kills it.
-class SmallEnemyController : public engine::Behaviour {
+class SmallEnemyController : public engine::Behaviour, public StageEnemy {
  public:
-  void SetStageController(StageController* s);
+  void BindToStage(const StageBinding& binding) override;
+  void SetStageController(engine::InterfaceRef<StageContract> s);
   void SetPlayer(engine::Transform* p) { player_ = p; }
   void Init();
-  bool GetDead() const { return dead_; }
+  bool GetDead() const override { return dead_; }
 
   void ChangeEyeSize();
   engine::Routine DeadSmallEnemy();
@@ -47,7 +48,7 @@ class SmallEnemyController : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<SmallEnemyController>& b);
 
  private:
-  engine::Ref<StageController> stage_controller_;
+  engine::InterfaceRef<StageContract> stage_controller_;
   engine::Ref<engine::Transform> player_;
   engine::Ref<AudioSourceManager> audio_source_manager_;
   engine::Ref<engine::Transform> head_;

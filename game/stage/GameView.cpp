@@ -13,11 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManagerAccess.h"
 #include "game/ads/AdResultEvents.h"
-#include "game/shell/App.h"
-#include "game/shell/GameMain.h"
-#include "game/shell/GameUI.h"
 #include "game/analytics/FirebaseHelper.h"
-#include "game/shell/Startup.h"
+#include "game/combat/CombatNames.h"
 #include "game/stage/StageController.h"
 #include "sdk/gameanalytics/GameAnalytics.h"
 
@@ -28,7 +25,6 @@ using engine::Transform;
 void GameView::Describe(engine::TypeBuilder<GameView>& b) {
   b.Field("video_mode_", &GameView::video_mode_)
       .Field("volume_", &GameView::volume_)
-      .Field("gameui", &GameView::gameui)
       .Field("intersitital_interval_", &GameView::intersitital_interval_);
 }
 
@@ -48,9 +44,8 @@ void SetTrigger(const engine::Ref<Transform>& t, const char* trigger) {
 void GameView::Init() {
   if (isinit_) return;
   isinit_ = true;
-  if (engine::GameObject* s = engine::GameObject::Find("Startup")) startup_ = s->GetComponent<Startup>();
-  camera_ = transform()->Find("Size/Camera");
-  if (Transform* sc = transform()->Find("Size/StageController")) stage_controller_ = sc->GetComponent<StageController>();
+  camera_ = transform()->Find(names::kCameraRig);
+  if (Transform* sc = transform()->Find(names::kStageController)) stage_controller_ = sc->GetComponent<StageController>();
   if (stage_controller_) stage_controller_->TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
 
   game_ui_ = transform()->Find("Size/GameUI");
@@ -99,7 +94,7 @@ void GameView::InitUI() {
 
 void GameView::SetMainCameraEnabled(bool enabled) {
   if (!camera_) return;
-  if (Transform* cam = camera_->Find("Center/Rot/Zoom/MainCamera"))
+  if (Transform* cam = camera_->Find(names::kRigMainCamera))
     if (auto* c = cam->GetComponent<engine::Camera>()) c->set_enabled(enabled);
 }
 
@@ -261,8 +256,9 @@ float GameView::VignetteIntensity() const {
   return v ? v->intensity : 0.0f;
 }
 
-void GameView::SetGameUI(GameUI* ui) { gameui = ui; }
-void GameView::SetGameMain(GameMain* obj) { game_main_ = obj; }
-void GameView::SetApp(App* app) { app_ = app; }
+void GameView::SetGameUI(engine::Ref<GameUI> ui) { gameui = std::move(ui); }
+void GameView::SetGameMain(engine::Ref<GameMain> obj) { game_main_ = std::move(obj); }
+void GameView::SetApp(engine::Ref<App> app) { app_ = std::move(app); }
+void GameView::SetStartup(engine::Ref<Startup> startup) { startup_ = std::move(startup); }
 
 }  // namespace game

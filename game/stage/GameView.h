@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "game/combat/StageHud.h"
 
 namespace engine {
 class PostProcessVolume;
@@ -23,7 +24,10 @@ using ResultCallback = std::function<void(const std::string&, int)>;
 /// The player's stage session: reads the stored level, reports the start, builds the stage,
 /// keeps the HUD current, and on a clear or a failure shows the result, reports it, may offer an
 /// interstitial (at most once per 30 s of play) and starts the next stage (or the same again).
-class GameView : public engine::Behaviour {
+///
+/// Its links up to the shell (the app, the session owner, the boot component and the game screen)
+/// are handed in by the shell (`GameMain.Init`); the player sees it through `StageHud`.
+class GameView : public engine::Behaviour, public StageHud {
  public:
   void Init();
   void ClearAll();
@@ -34,13 +38,16 @@ class GameView : public engine::Behaviour {
   void ControlEnemyAmount(bool kill_enemy_);
   void ControlDamageScreen();
   void TriggerOnHeadShot();
-  void ControlReticle(bool active_);
+  void ControlReticle(bool active_) override;
   void ControlButtonInput(bool active_);
-  void ControlVignette(float target_intensity_);
+  void ControlVignette(float target_intensity_) override;
+  engine::Transform* GetButtonInput() const override { return button_input_.get(); }
+  bool ReticleShown() const override { return reticle_ && reticle_->gameObject()->activeSelf(); }
   GameUI* GetGameUI() const { return gameui.get(); }
-  void SetGameUI(GameUI* ui);
-  void SetGameMain(GameMain* obj);
-  void SetApp(App* app);
+  void SetGameUI(engine::Ref<GameUI> ui);
+  void SetGameMain(engine::Ref<GameMain> obj);
+  void SetApp(engine::Ref<App> app);
+  void SetStartup(engine::Ref<Startup> startup);
   void SetStageIndex(int num) { current_stage_idx = dev_stage_idx = num; }
   void AddStageIndex() { AddStageIndex(1); }
   void AddStageIndex(int num) {

@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "game/combat/AudioSourceManager.h"
 #include "game/combat/CameraShaker.h"
-#include "game/combat/EnemyController.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/PlayerController.h"
-#include "game/combat/SmallEnemyController.h"
+#include "game/combat/StageEnemy.h"
 #include "game/stage/GameView.h"
 
 namespace game {
@@ -76,30 +76,16 @@ void StageController::GenerateStage(int num_) {
     for (int i = 0; i < count; ++i) enemies_root->GetChild(order[i])->gameObject()->SetActive(true);
   }
 
-  Transform* rock_area = stage->transform()->Find("RockArea");
+  StageBinding binding;
+  binding.stage = this;
+  binding.player = player;
+  binding.rock_area = stage->transform()->Find("RockArea");
+  binding.TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
   std::vector<Transform*> children = enemies_root->children();
   for (Transform* e : children) {
     if (!e->gameObject()->activeInHierarchy()) continue;
     enemies_.push_back(e);
-    if (auto* tall = e->GetComponent<EnemyController>()) {
-      tall->SetStageController(this);
-      tall->SetPlayer(player);
-      tall->SetRockArea(rock_area);
-      tall->AddDamage = [this] { AddDamage(); };
-      tall->TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
-      tall->CheckClear = [this] { CheckClear(); };
-      tall->Failed = [this] { Failed(); };
-      tall->StartHitStop = [this] { StartHitStop(); };
-      tall->Init();
-    } else if (auto* small = e->GetComponent<SmallEnemyController>()) {
-      small->SetStageController(this);
-      small->SetPlayer(player);
-      small->AddDamage = [this] { AddDamage(); };
-      small->CheckClear = [this] { CheckClear(); };
-      small->Failed = [this] { Failed(); };
-      small->StartHitStop = [this] { StartHitStop(); };
-      small->Init();
-    }
+    if (auto* enemy = e->GetComponent<StageEnemy>()) enemy->BindToStage(binding);
   }
 
   damage_cnt_ = 0;
@@ -113,7 +99,7 @@ void StageController::AddDamage() {
   ++damage_cnt_;
   if (game_view_) game_view_->ControlDamageScreen();
   if (camera_)
-    if (Transform* cam = camera_->Find("Center/Rot/Zoom/MainCamera"))
+    if (Transform* cam = camera_->Find(names::kRigMainCamera))
       if (auto* shaker = cam->GetComponent<CameraShaker>()) shaker->StartShake(0.4f, 0.8f, 0.1f);
   if (damage_cnt_ >= damage_dead_) Failed();
   if (AudioSourceManager* audio = AudioSourceManager::Find()) audio->PlaySE("PlayerDamaged");

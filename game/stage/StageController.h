@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "game/combat/StageContract.h"
 
 namespace game {
 
@@ -12,30 +13,31 @@ class GameView;
 
 /// Turns a stage number into a playable stage and referees it: wires the template's player and
 /// enemies, counts the player's hits, decides failure (five hits) or clear (every enemy "Dead")
-/// exactly once per stage, and runs the short global freeze (hit stop) enemies ask for.
-class StageController : public engine::Behaviour {
+/// exactly once per stage, and runs the short global freeze (hit stop) enemies ask for. What it
+/// wires sees it through `StageContract`; every enemy kind is wired through `StageEnemy`.
+class StageController : public engine::Behaviour, public StageContract {
  public:
   /// Replaces the current stage with "Stage/" + stage_adress_[num_ mod n]. Numbers past the end
   /// of the list reuse templates with a random 6 to 9 of their first nine enemies.
   void GenerateStage(int num_);
-  void AddDamage();
-  void CheckClear();
-  void Failed();
-  void StartHitStop();
+  void AddDamage() override;
+  void CheckClear() override;
+  void Failed() override;
+  void StartHitStop() override;
 
-  void SetNewerBullet(engine::Transform* bullet_) { newer_active_bullet_ = bullet_; }
-  engine::Transform* GetNewerBullet() const { return newer_active_bullet_.get(); }
+  void SetNewerBullet(engine::Transform* bullet_) override { newer_active_bullet_ = bullet_; }
+  engine::Transform* GetNewerBullet() const override { return newer_active_bullet_.get(); }
   float GetRemainHP() const;
   int GetKillEnemyAmount() const;
   int GetTotalEnemyAmount() const { return static_cast<int>(enemies_.size()); }
-  bool GetClear() const { return clear_; }
-  bool GetFailed() const { return failed_; }
+  bool GetClear() const override { return clear_; }
+  bool GetFailed() const override { return failed_; }
   int GetDamageCount() const { return damage_cnt_; }
   void SetGameView(GameView* script);
   void SetCamera(engine::Transform* camera) { camera_ = camera; }
-  engine::Transform* GetActiveStage() const { return active_stage_.get(); }
-  engine::Transform* GetActivePlayer() const { return active_player_.get(); }
-  const std::vector<engine::Ref<engine::Transform>>& GetEnemies() const { return enemies_; }
+  engine::Transform* GetActiveStage() const override { return active_stage_.get(); }
+  engine::Transform* GetActivePlayer() const override { return active_player_.get(); }
+  const std::vector<engine::Ref<engine::Transform>>& GetEnemies() const override { return enemies_; }
   bool GetHitStop() const { return hit_stop_; }
 
   /// Set by the stage session; handed on to every tall enemy.

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/InterfaceRef.h"
+#include "game/combat/StageContract.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+/// What the stage controller hands every enemy when it wires a stage.
+struct StageBinding {
+  engine::InterfaceRef<StageContract> stage;
+  engine::Transform* player = nullptr;
+  /// The stage's "RockArea", or null.
+  engine::Transform* rock_area = nullptr;
+  /// The session's head-shot report (the stage controller's `TriggerOnHeadShot`).
+  std::function<void()> TriggerOnHeadShot = [] {};
+};
+
+/// An enemy kind as the stage controller and the bot see it. The stage controller wires every
+/// active child of the stage's "Enemies" that has one, without knowing the kind, so a new kind
+/// implements this and touches nothing else.
+class StageEnemy {
+ public:
+  /// Wires the enemy to its stage (its stage controller, player and callbacks) and starts it.
+  virtual void BindToStage(const StageBinding& binding) = 0;
+  virtual bool GetDead() const = 0;
+
+ protected:
+  ~StageEnemy() = default;
+};
+
+/// The callbacks an enemy reports through, bound to `stage`: each does nothing once the stage
+/// controller is gone.
+std::function<void()> StageCall(const engine::InterfaceRef<StageContract>& stage, void (StageContract::*report)());
+
+}  // namespace game
