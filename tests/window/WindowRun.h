@@ -22,7 +22,7 @@ class XvfbServer {
   bool ok() const { return display_ >= 0; }
   const std::string& error() const { return error_; }
   /// ":N".
-  std::string display() const { return ":" + std::to_string(display_); }
+  std::string display() const { return std::string(":").append(std::to_string(display_)); }
 
  private:
   int pid_ = -1;
