@@ -137,6 +137,18 @@ TEST_F(WindowScreenshotTest, BootSceneShowsTheHudOverTheSky) {
   EXPECT_LT(sky.r, sky.b);
 }
 
+TEST_F(WindowScreenshotTest, AGameTouchAreaDrawsNothing) {
+  // A ClickDetector covers the middle 400 x 400 pixels of a plain sky: it takes touches and
+  // shows nothing, so each row looks the same inside the area and beside it.
+  Picture p = Shot("Test/Window/TouchArea", 3);
+  ASSERT_EQ(p.width, 540);
+  for (int y : {300, 480, 660}) {
+    Rgb inside = Pixel(p, 270, y), outside = Pixel(p, 20, y);
+    EXPECT_TRUE(Near(inside, outside, 6)) << "row " << y << ": inside " << inside.r << "," << inside.g << "," << inside.b
+                                          << ", beside " << outside.r << "," << outside.g << "," << outside.b;
+  }
+}
+
 TEST_F(WindowScreenshotTest, WindowSizeOptionSetsThePictureSize) {
   Picture p = Shot("Test/Window/Scene", 1, {"--window", "360x640"});
   EXPECT_EQ(p.width, 360);
