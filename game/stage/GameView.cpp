@@ -73,6 +73,11 @@ void GameView::Init() {
     if (Transform* b = button_undo_->Find("Size/Button"))
       if (auto* button = b->GetComponent<engine::Button>()) button->onClick().AddListener([this] { AdvanceNextStage(false); });
   InitUI();
+  // The zoom moves the volume's vignette; a volume without one would leave the picture unchanged
+  // without a word.
+  if (volume_ && !volume_->profile().TryGetVignette())
+    engine::Log::Warning("GameView: the post-processing volume \"" + volume_->gameObject()->name() +
+                         "\" has no vignette, so zooming in cannot darken the corners");
   if (stage_controller_) {
     stage_controller_->SetGameView(this);
     stage_controller_->SetCamera(camera_.get());
