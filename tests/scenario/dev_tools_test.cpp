@@ -82,6 +82,37 @@ TEST_F(DevToolsTest, PagesWrapBothWaysAndTheOverlaySwitchFlipsItsLabel) {
   EXPECT_EQ(Label(dev, "TextDebugUIDisplay"), "非表示中");
 }
 
+TEST_F(DevToolsTest, TheMenusOverlaySwitchShowsAndHidesTheOverlayAtOnce) {
+  GameObject* overlay = GameObject::Find("DebugUI");
+  ASSERT_NE(overlay, nullptr);
+  GameObject* canvas = overlay->transform()->Find("Canvas")->gameObject();
+  GameObject* buttons = overlay->transform()->Find("Canvas/Size/Buttons")->gameObject();
+  ASSERT_FALSE(canvas->activeSelf());
+  std::vector<std::pair<std::string, int>> sent;
+  game::DevTop* dev = OpenDevTop(&sent);
+  Press(dev, "PageChange1");  // the switch is on the second page
+  Press(dev, "DebugUIDisplay");
+  EXPECT_TRUE(canvas->activeSelf()) << "switched on";
+  EXPECT_TRUE(buttons->activeInHierarchy());
+  Press(dev, "DebugUIDisplay");
+  EXPECT_FALSE(canvas->activeSelf()) << "switched off";
+
+  // Switched on, it stays up in the game, and its buttons reach the mode machine's screens.
+  Press(dev, "DebugUIDisplay");
+  app()->StartGame();
+  Step();
+  EXPECT_TRUE(canvas->activeInHierarchy());
+  overlay->transform()->Find("Canvas/Size/Buttons/Success")->GetComponent<Button>()->Press();
+  auto* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
+  EXPECT_EQ(mode->GetState(), game::GameMode::SUCCESS);
+  // The overlay's own menu button hides its panels; switching it on again brings the buttons back.
+  overlay->transform()->Find("Canvas/Size/Buttons/DevTop")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(buttons->activeSelf());
+  Press(dev, "DebugUIDisplay");
+  Press(dev, "DebugUIDisplay");
+  EXPECT_TRUE(buttons->activeSelf());
+}
+
 TEST_F(DevToolsTest, AllClearWipesTheStoredLevel) {
   Prefs::SetInt("StageLevel", 5);
   Prefs::SetInt("Stage_Index", 3);
