@@ -17,6 +17,10 @@ class App : public engine::Behaviour {
   void StartGameDevelopStage(int stage_idx);
   void StartDevTop();
   void ActiveDevTop();
+  /// The development key: opens the menu over the game, or, when the menu is showing, closes it
+  /// and starts the game again from the stored level (as the menu's own start button does).
+  void ToggleDevTop();
+  bool IsDevTopShowing() const;
   void CallbackGame(const std::string& cmd, int arg1);
   void CallbackGameStage(const std::string& cmd, int arg1) { CallbackGame(cmd, arg1); }
   void CallbackDevTop(const std::string& cmd, int v1);

@@ -84,6 +84,10 @@ void GameView::Init() {
   }
 }
 
+void GameView::OnEnable() {
+  if (isinit_) StartCoroutine(HitPointBar());
+}
+
 void GameView::SetActive(const engine::Ref<Transform>& t, bool active) {
   if (t) t->gameObject()->SetActive(active);
 }
@@ -207,6 +211,10 @@ void GameView::AdvanceNextStage(bool clear_) {
     engine::Prefs::SetInt("StageLevel", current_stage_idx);
     CheckMaltipleOfTen();
   }
+  // An ad's result can arrive while the router shows another screen (the development menu has
+  // hidden the session): a stage built now would come up inactive and half wired. The router
+  // starts the session again from the stored level when it shows it.
+  if (!isActiveAndEnabled()) return;
   StartStage();
   InitUI();
 }
