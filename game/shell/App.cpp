@@ -23,6 +23,7 @@ DevTop* App::FindDevTop() const {
 }
 
 void App::Init() {
+  isinit_ = true;
   if (GameMain* gm = FindGameMain()) gm->SetApp(this);
   StartGame();
 }
@@ -73,6 +74,7 @@ bool App::IsDevTopShowing() const {
 }
 
 void App::ToggleDevTop() {
+  if (!isinit_) return;
   if (IsDevTopShowing()) StartGame();
   else StartDevTop();
 }

@@ -19,6 +19,7 @@ class App : public engine::Behaviour {
   void ActiveDevTop();
   /// The development key: opens the menu over the game, or, when the menu is showing, closes it
   /// and starts the game again from the stored level (as the menu's own start button does).
+  /// Does nothing before `Init`: until then the boot owns the screen (the ad manager, consent).
   void ToggleDevTop();
   bool IsDevTopShowing() const;
   void CallbackGame(const std::string& cmd, int arg1);
@@ -36,6 +37,8 @@ class App : public engine::Behaviour {
  private:
   GameMain* FindGameMain() const;
   DevTop* FindDevTop() const;
+
+  bool isinit_ = false;
 };
 
 }  // namespace game

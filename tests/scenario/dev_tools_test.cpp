@@ -121,13 +121,16 @@ TEST_F(DevToolsTest, TheDevelopmentKeyOpensAndClosesTheMenuAndAnAdClosedMeanwhil
   net.profile().interstitial.fill_rate = 1.0;
   net.profile().interstitial.load_latency_s = 0.5;
   net.viewer_closes = false;  // the person closes the ad
-  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
   GameObject* router = GameObject::Find("Router");
   GameObject* menu = router->transform()->Find("DevTop")->gameObject();
   GameObject* game = router->transform()->Find("GameMain")->gameObject();
   auto* view = game->transform()->Find("GameView")->GetComponent<game::GameView>();
   auto* fill = view->transform()->Find("Size/GameUI/UI/Canvas/Size/PlayerHP/Size/Bar/Fill")->GetComponent<Image>();
   auto toggle = [&] { router->SendMessage("ToggleDevTop"); };  // what the window's F1 sends
+
+  toggle();  // during the boot: the boot keeps the screen
+  EXPECT_FALSE(menu->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
 
   toggle();
   EXPECT_TRUE(menu->activeSelf());
