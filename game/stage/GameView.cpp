@@ -73,10 +73,19 @@ void GameView::Init() {
     if (Transform* b = button_undo_->Find("Size/Button"))
       if (auto* button = b->GetComponent<engine::Button>()) button->onClick().AddListener([this] { AdvanceNextStage(false); });
   InitUI();
+  // The zoom moves the volume's vignette; a volume without one would leave the picture unchanged
+  // without a word.
+  if (volume_ && !volume_->profile().TryGetVignette())
+    engine::Log::Warning("GameView: the post-processing volume \"" + volume_->gameObject()->name() +
+                         "\" has no vignette, so zooming in cannot darken the corners");
   if (stage_controller_) {
     stage_controller_->SetGameView(this);
     stage_controller_->SetCamera(camera_.get());
   }
+}
+
+void GameView::OnEnable() {
+  if (isinit_) StartCoroutine(HitPointBar());
 }
 
 void GameView::SetActive(const engine::Ref<Transform>& t, bool active) {
@@ -202,6 +211,10 @@ void GameView::AdvanceNextStage(bool clear_) {
     engine::Prefs::SetInt("StageLevel", current_stage_idx);
     CheckMaltipleOfTen();
   }
+  // An ad's result can arrive while the router shows another screen (the development menu has
+  // hidden the session): a stage built now would come up inactive and half wired. The router
+  // starts the session again from the stored level when it shows it.
+  if (!isActiveAndEnabled()) return;
   StartStage();
   InitUI();
 }

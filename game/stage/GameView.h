@@ -51,6 +51,9 @@ class GameView : public engine::Behaviour {
   bool IsInterstitialAllowed() const { return interstitial_can_show_; }
   float VignetteIntensity() const;
 
+  /// The router hides the session (the development menu) by deactivating it, which ends its
+  /// routines: the hit-point bar's routine starts again when the session is shown again.
+  void OnEnable() override;
   void Update() override;
 
   /// The level index of the session (the stored "StageLevel").

@@ -158,6 +158,12 @@ void StageController::StartHitStop() {
   StartCoroutine(HitStop());
 }
 
+void StageController::OnDisable() {
+  if (!hit_stop_) return;
+  engine::Time::set_timeScale(1.0f);
+  hit_stop_ = false;
+}
+
 engine::Routine StageController::HitStop() {
   engine::Time::set_timeScale(0.0f);
   co_await engine::WaitForSecondsRealtime(0.1);

@@ -37,6 +37,9 @@ class StageController : public engine::Behaviour {
   engine::Transform* GetActivePlayer() const { return active_player_.get(); }
   const std::vector<engine::Ref<engine::Transform>>& GetEnemies() const { return enemies_; }
   bool GetHitStop() const { return hit_stop_; }
+  /// The hit stop's routine ends with the object (the router hides the game for the development
+  /// menu): the freeze it started must not outlive it.
+  void OnDisable() override;
 
   /// Set by the stage session; handed on to every tall enemy.
   std::function<void()> TriggerOnHeadShot = [] {};

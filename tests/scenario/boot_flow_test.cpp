@@ -3,6 +3,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -97,6 +98,19 @@ TEST_F(BootFlowTest, APressAnywhereOnTheScreenReachesTheInputSurfaceFirst) {
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().gameObject->name(), "ButtonInput") << p.x << "," << p.y;
   }
+}
+
+TEST_F(BootFlowTest, TheBootVolumeCarriesTheZoomVignetteAndAVolumeWithoutOneIsReported) {
+  BootToStage();
+  EXPECT_FALSE(log().Contains(LogLevel::Warning, "has no vignette")) << log().Dump();
+  EXPECT_FLOAT_EQ(view()->VignetteIntensity(), 0.0f);
+  for (int i = 0; i < 30; ++i) view()->ControlVignette(0.45f);
+  EXPECT_NEAR(view()->VignetteIntensity(), 0.45f, 0.01f);
+
+  ASSERT_TRUE(Reboot()) << log().Dump();
+  GameObject::Find("PostProcess")->GetComponent<PostProcessVolume>()->profile().vignette.reset();
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
+  EXPECT_TRUE(log().Contains(LogLevel::Warning, "GameView: the post-processing volume \"PostProcess\" has no vignette"));
 }
 
 TEST_F(BootFlowTest, MissingAdSettingsQuitWithCodeOne) {

@@ -61,7 +61,9 @@ TEST_F(ArenaStageTest, EveryStageCarriesThePlayerNineEnemiesOfEveryKindARockArea
     EXPECT_GT(middle, 0);
     EXPECT_GT(walkers, 0);
     EXPECT_GT(archers, 0);
-    if (i <= 8) EXPECT_TRUE(layouts.insert(layout).second) << "the same layout as an earlier stage";
+    if (i <= 8) {
+      EXPECT_TRUE(layouts.insert(layout).second) << "the same layout as an earlier stage";
+    }
 
     EXPECT_FALSE(stage->GetComponentsInChildren<game::BarrelAction>().empty());
     EXPECT_FALSE(stage->GetComponentsInChildren<game::BuildingPartsAction>().empty());
