@@ -1,5 +1,6 @@
 #include "game/shell/Startup.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/ads/AdManagerAccess.h"
@@ -8,6 +9,7 @@
 #include "game/analytics/TenjinHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/GlobalObject.h"
+#include "game/stage/StageController.h"
 #include "sdk/facebook/FB.h"
 #include "sdk/gameanalytics/GameAnalytics.h"
 
@@ -61,6 +63,21 @@ void Startup::Update() {
   }
 }
 
+bool Startup::CheckStages() {
+  const std::string scene = engine::Engine::Require().scenes().activeSceneName();
+  StageController* stages = app_ ? app_->gameObject()->GetComponentInChildren<StageController>(true) : nullptr;
+  if (!stages) {
+    engine::Log::Error("Startup: " + scene + ": object \"" + gameObject()->name() + "\": field \"app_\": " +
+                       (app_ ? "the router holds no StageController" : "no router") + "; the game has no stages to play");
+    return false;
+  }
+  // Every stage the list names is built once now, so that a broken one ends the run at the start
+  // with its file and field named, rather than as an empty stage somewhere later in play.
+  std::vector<std::string> problems = stages->CheckStages();
+  for (const std::string& p : problems) engine::Log::Error("Stage check: " + p);
+  return problems.empty();
+}
+
 void Startup::StartServices() {
   if (TenjinHelpers::TenjinHelper* tenjin = TenjinHelpers::TenjinHelper::Instance()) tenjin->StartTenjin();
   FirebaseHelper::InitCore();
@@ -76,6 +93,11 @@ void Startup::Step() {
       break;
     case LOAD_DATA:
       GlobalObject::GetInstance("SystemCore");
+      if (!CheckStages()) {
+        current_state_ = ERROR_QUIT_WAIT;
+        engine::Application::Quit(1);
+        break;
+      }
       current_state_ = START_SW;
       break;
     case START_SW: {

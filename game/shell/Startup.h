@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 
@@ -46,6 +48,8 @@ class Startup : public engine::Behaviour {
   void OnReady() { current_state_ = START_GAME; }
   void Step();
   void StartServices();
+  /// Checks every stage of the game's stage list; false (each problem in the log) if one fails.
+  bool CheckStages();
   void InitCallback();
   void OnHideUnity(bool isGameShown);
 

@@ -324,4 +324,27 @@ TEST_F(AssetFault, TheGameQuitsWithAClearMessageOnABadOrMissingBootScene) {
   EXPECT_NE(missing.output.find("Scenes/Nowhere"), std::string::npos) << missing.output;
 }
 
+// A scene that carries the game but cannot start it ends the run with code 1 and says why, rather
+// than sitting there with nothing on screen.
+TEST_F(AssetFault, ABootSceneWithoutStartupOrStageControllerEndsTheRun) {
+  fs::path exe = GameExecutable();
+  if (exe.empty()) GTEST_SKIP() << "the game executable is not built beside this test";
+  Write(root() / "Scenes/NoStartup.json", R"({"objects": [{"name": "Router", "components": [{"type": "App"}]}]})");
+  Write(root() / "Scenes/NoStages.json",
+        R"({"objects": [{"name": "Startup", "components": [{"type": "Startup", "app_": "Router"}]},
+                        {"name": "Router", "components": [{"type": "App"}]}]})");
+  struct Case {
+    const char* scene;
+    const char* named;
+  } cases[] = {
+      {"Scenes/NoStartup", R"(Scenes/NoStartup: object "Startup": component "Startup": missing)"},
+      {"Scenes/NoStages", "the router holds no StageController"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame(exe, {"--headless", "--frames", "600", "--assets", root().string(), "--data-dir", data_.path().string(), "--scene", c.scene});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace
