@@ -33,8 +33,9 @@ const char* UsageText() {
          "                      waiting, report the median and 99th-percentile frame time and exit\n"
          "  --script FILE       replay recorded pointer input: JSON lines\n"
          "                      {\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
-         "  --autoplay          a bot plays the stages through the touch surface (without\n"
-         "                      --data-dir it plays from a fresh temporary data directory)\n"
+         "  --autoplay [PROFILE] a bot plays the stages through the touch surface (without\n"
+         "                      --data-dir it plays from a fresh temporary data directory);\n"
+         "                      PROFILE perfect (default) or person (a person's reaction and aim)\n"
          "  --stages N          stop after N stage ends (cleared or failed)\n"
          "  --ad-profile FILE   the simulated ad network's profile (JSON; default\n"
          "                      assets/AdNetworkProfile.json)\n"
@@ -83,6 +84,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.assets = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+      if (i + 1 < argc && (std::string(argv[i + 1]) == "person" || std::string(argv[i + 1]) == "perfect"))
+        o.autoplay_profile = argv[++i];
     } else if (a == "--stages") {
       const char* v = value("--stages");
       if (!v) return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
   std::string script;  // recorded pointer input to replay
   std::string ad_profile;  // --ad-profile FILE: the simulated ad network's profile (JSON)
   bool autoplay = false;       // --autoplay: a bot plays through the input surface
+  std::string autoplay_profile = "perfect";  // --autoplay person: the bot plays like a person
   std::int64_t stages = -1;    // --stages N: stop after N stage ends (-1: no limit)
   std::vector<std::string> extra;  // options later subsystems read (name, value pairs flattened)
 

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     game::RunSummary& window_summary = game::RunSummary::Attach(engine);
     std::unique_ptr<game::AutoPlayer> window_bot;
     if (opts->autoplay) {
-      window_bot = std::make_unique<game::AutoPlayer>(engine, config.seed);
+      window_bot = std::make_unique<game::AutoPlayer>(
+          engine, config.seed, game::AutoPlayer::ParseProfile(opts->autoplay_profile).value_or(game::AutoPlayer::Profile::Perfect));
       frontend->before_frame = [&window_bot] { window_bot->BeforeFrame(); };
     }
 #endif
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
 #ifdef TALLORDER_HAS_GAME
   game::RunSummary& summary = game::RunSummary::Attach(engine);
   std::unique_ptr<game::AutoPlayer> bot;
-  if (opts->autoplay) bot = std::make_unique<game::AutoPlayer>(engine, config.seed);
+  if (opts->autoplay) bot = std::make_unique<game::AutoPlayer>(
+          engine, config.seed, game::AutoPlayer::ParseProfile(opts->autoplay_profile).value_or(game::AutoPlayer::Profile::Perfect));
 #endif
   std::int64_t frame = 0;
   while (opts->frames < 0 || frame < opts->frames) {
