@@ -6,7 +6,9 @@
 //                     [--stages Stage01,Stage02,...]
 //
 // Each run is one stage from a fresh boot with that template pinned, until it is cleared or
-// failed (or four minutes of game time pass). Runs are spread over J worker processes.
+// failed (or four minutes of game time pass). Runs are spread over J worker processes. With
+// STAGE_RATES_WHY set, every run, what blocks a hidden enemy and who is alive at a failure are
+// written to stderr.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +107,11 @@ Result RunOne(const std::string& stage, std::uint64_t seed, game::AutoPlayer::Pr
         Transform* e = ref.get();
         if (!e || e->CompareTag("Dead") || !e->gameObject()->activeInHierarchy()) continue;
         ++r.alive;
+        if (std::getenv("STAGE_RATES_WHY")) {
+          auto* sm = e->GetComponent<game::SmallEnemyController>();
+          std::fprintf(stderr, "alive at failure: %s %s z %.1f\n", stage.c_str(),
+                       sm ? (sm->use_bow() ? "archer" : "walker") : e->tag().c_str(), e->position().z);
+        }
         auto* small = e->GetComponent<game::SmallEnemyController>();
         if (!small || small->GetDead()) continue;
         ++r.small_alive;
@@ -114,6 +121,13 @@ Result RunOne(const std::string& stage, std::uint64_t seed, game::AutoPlayer::Pr
     }
   }
   r.seconds = static_cast<double>(run.frames() - start) / 60.0;
+  if (std::getenv("STAGE_RATES_WHY")) {
+    game::RunSummary& sum = game::RunSummary::Attach(run.engine());
+    std::string hits;
+    for (const auto& [zone, n] : sum.hits()) hits += zone + "=" + std::to_string(n) + " ";
+    std::fprintf(stderr, "run %s seed %llu outcome %d %.1fs shots %lld hits %s\n", stage.c_str(),
+                 static_cast<unsigned long long>(seed), r.outcome, r.seconds, static_cast<long long>(sum.shots()), hits.c_str());
+  }
   return r;
 }
 

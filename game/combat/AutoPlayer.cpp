@@ -195,20 +195,23 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
     velocity_ = Vector3::zero();
     if (person) {
       const float dist = Vector3::Distance(eye, AimCentre(best));
-      const float spread = best_radius * kPersonSizeError + dist * std::tan(kPersonAngleError * engine::Mathf::Deg2Rad);
-      std::normal_distribution<float> n(0.0f, spread);
-      aim_error_ = Vector3(n(rng_), n(rng_), 0.0f);
+      error_spread_ = best_radius * kPersonSizeError + dist * std::tan(kPersonAngleError * engine::Mathf::Deg2Rad);
       std::normal_distribution<float> react(kPersonReaction, kPersonReactionSpread);
       wait_frames_ = std::max(wait_frames_, static_cast<int>(std::max(0.1f, react(rng_)) * 60.0f));
-      lead_ = std::uniform_real_distribution<float>(0.4f, 1.0f)(rng_);
+      lead_ = std::uniform_real_distribution<float>(0.7f, 1.0f)(rng_);
     } else {
       // Even the perfect bot's aim is a little off: up to about a third of the target's size.
-      std::normal_distribution<float> n(0.0f, best_radius * 0.35f);
-      aim_error_ = Vector3(n(rng_), n(rng_), 0.0f);
+      error_spread_ = best_radius * 0.35f;
       lead_ = 1.0f;
     }
+    DrawAimError();
   }
   return true;
+}
+
+void AutoPlayer::DrawAimError() {
+  std::normal_distribution<float> n(0.0f, error_spread_);
+  aim_error_ = Vector3(n(rng_), n(rng_), 0.0f);
 }
 
 Vector3 AutoPlayer::AimPoint(Vector3 from) {
@@ -317,6 +320,10 @@ void AutoPlayer::BeforeFrame() {
   if ((pc->focused() && settled && may_fire) || frames_in_phase_ > kGiveUpFrames) {
     Release();
     if (pc->focused()) {
+      // Every shot is a new drag with its own error; a person who saw the last one miss the
+      // same target corrects part of it.
+      if (profile_ == Profile::Person) error_spread_ *= 0.7f;
+      DrawAimError();
       shot_at_ = target_.t;
       shot_frames_left_ = static_cast<int>(dist / kBulletSpeed * 60.0f) + 8;
     }

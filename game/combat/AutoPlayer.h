@@ -62,6 +62,7 @@ class AutoPlayer {
   bool TargetAlive() const;
   bool Pending(const engine::Transform* t) const;
   engine::Vector3 AimPoint(engine::Vector3 from);
+  void DrawAimError();
   void Press(engine::Vector2 at);
   void MoveTo(engine::Vector2 at);
   void Release();
@@ -78,6 +79,7 @@ class AutoPlayer {
   Target target_;
   engine::Vector3 velocity_{};
   engine::Vector3 aim_error_{};
+  float error_spread_ = 0.0f;  // one standard deviation of aim_error_, units
   engine::Vector2 finger_{};
   bool down_ = false;
   int frames_in_phase_ = 0;
