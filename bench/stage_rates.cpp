@@ -53,6 +53,7 @@ bool Blocked(Vector3 eye, Vector3 p, const Transform* owner) {
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(engine::Ray(eye, d.normalized()), d.magnitude())) {
     const Transform* t = h.collider ? h.collider->transform() : h.transform.get();
     if (!t || t == owner || t->IsChildOf(*owner)) continue;
+    if (t->CompareTag("Arrow")) continue;  // an arrow in flight is no cover
     if (std::getenv("STAGE_RATES_WHY")) {
       std::string path = t->name();
       for (const Transform* p = t->parent(); p && p->parent(); p = p->parent()) path = p->name() + "/" + path;
