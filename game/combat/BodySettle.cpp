@@ -30,6 +30,11 @@ void BodySettle::Freeze(engine::Transform& root) {
 }
 
 engine::Routine BodySettle::Settle(engine::Ref<engine::Transform> root) {
+  if (!root) co_return;
+  // The bodies are taken once: a settling body gains none, and loses only parts that are cut
+  // off (switched off or destroyed), which are skipped.
+  std::vector<engine::Ref<engine::Rigidbody>> bodies;
+  for (auto* rb : root->gameObject()->GetComponentsInChildren<engine::Rigidbody>(false)) bodies.emplace_back(rb);
   float elapsed = 0.0f, calm = 0.0f;
   while (root) {
     co_await engine::WaitForFixedUpdate{};
@@ -37,19 +42,23 @@ engine::Routine BodySettle::Settle(engine::Ref<engine::Transform> root) {
     const float dt = engine::Time::fixedDeltaTime();
     elapsed += dt;
     bool still = true;
-    for (auto* rb : root->gameObject()->GetComponentsInChildren<engine::Rigidbody>(false)) {
-      if (rb->isKinematic()) continue;
+    for (const auto& ref : bodies) {
+      engine::Rigidbody* rb = ref.get();
+      if (!rb || rb->isKinematic() || !rb->gameObject()->activeInHierarchy()) continue;
       LimitRise(*rb);
       if (elapsed >= kDampFrom) {
-        // Damping grows over the second after kDampFrom, so a body that is still rolling slows
-        // down without stopping dead in the air.
+        // Spin is damped more and more over the second after kDampFrom, so a body that rocks on
+        // the ground calms down; the fall itself is left to gravity.
         const float k = engine::Mathf::Clamp01(elapsed - kDampFrom);
-        rb->set_drag(std::max(rb->drag(), 2.0f * k));
-        rb->set_angularDrag(std::max(rb->angularDrag(), 4.0f * k));
+        rb->set_angularDrag(std::max(rb->angularDrag(), 2.0f * k));
       }
-      if (rb->velocity().magnitude() > kRestSpeed || rb->angularVelocity().magnitude() > kRestSpin) still = false;
+      if (rb->velocity().sqrMagnitude() > kRestSpeed * kRestSpeed ||
+          rb->angularVelocity().sqrMagnitude() > kRestSpin * kRestSpin)
+        still = false;
     }
-    calm = still ? calm + dt : 0.0f;
+    // A body that has just gone limp starts from rest: stillness counts only once it had time
+    // to fall.
+    calm = still && elapsed >= kDampFrom ? calm + dt : 0.0f;
     if (calm >= kRestFor || elapsed >= kFreezeAfter) {
       Freeze(*root);
       co_return;
