@@ -16,9 +16,9 @@ TEST(WindowRun, ABotInALiveWindowClosesTheInterstitialsAndStopsAfterItsStages) {
   window_test::XvfbServer server;
   if (!server.ok()) GTEST_SKIP() << server.error();
   testing_support::TempDir dir;
-  // Three stages of the perfect bot take about a minute of real time; an interstitial follows the
-  // second clear (30 s of play have passed), and nothing but the bot closes it in a live window.
-  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--autoplay", "--stages", "3",
+  // Five stages of the perfect bot take about a minute of real time; an interstitial follows the
+  // first clear after 30 s of play, and nothing but the bot closes it in a live window.
+  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--autoplay", "--stages", "5",
                                                "--seed", "7", "--window", "360x640", "--events", "--data-dir",
                                                (dir.path() / "data").string()},
                                               server.display(), 300);
@@ -39,7 +39,7 @@ TEST(WindowRun, ABotInALiveWindowClosesTheInterstitialsAndStopsAfterItsStages) {
   EXPECT_EQ(hidden, displayed) << "every interstitial shown was closed";
   nlohmann::json summary = nlohmann::json::parse(last_json, nullptr, false);
   ASSERT_EQ(summary.value("name", ""), "summary") << "the run summary is the last line";
-  EXPECT_EQ(summary["params"].value("stages_cleared", 0) + summary["params"].value("stages_failed", 0), 3);
+  EXPECT_EQ(summary["params"].value("stages_cleared", 0) + summary["params"].value("stages_failed", 0), 5);
 }
 
 TEST(WindowRun, AWindowDestroyedFromOutsideEndsTheRunWithItsSummary) {
