@@ -45,12 +45,46 @@ set(TALLORDER_WEB_LINK_OPTIONS
   "-sEXPORTED_FUNCTIONS=${TALLORDER_WEB_EXPORTED_FUNCTIONS}"
   -sENVIRONMENT=web)
 
-# tallorder_web_executable(<target>): links <target> as the browser build, with the assets
-# packed into <target>.data. The page loads <target>.js, which fetches .wasm and .data beside it.
+# The UI face for the page: the glyphs the game can show, cut from Debian's Noto Sans CJK (the
+# whole collection is 19 MB; the cut is about 80 KB). It is packed at /fonts/UiFont.otf, the first
+# place engine/render/gl looks on the web target.
+find_program(TALLORDER_PYFTSUBSET pyftsubset)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(TALLORDER_CJK_FONT /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc CACHE FILEPATH
+    "Font the web build's UI face is cut from")
+set(TALLORDER_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/web-font)
+if(NOT TALLORDER_PYFTSUBSET OR NOT EXISTS ${TALLORDER_CJK_FONT})
+  message(FATAL_ERROR "the web build needs pyftsubset (fonttools) and ${TALLORDER_CJK_FONT} (fonts-noto-cjk): scripts/setup installs them")
+endif()
+file(GLOB_RECURSE TALLORDER_TEXT_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+  ${CMAKE_SOURCE_DIR}/sdk/*.cpp ${CMAKE_SOURCE_DIR}/sdk/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp)
+add_custom_command(
+  OUTPUT ${TALLORDER_WEB_FONT_DIR}/chars.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TALLORDER_WEB_FONT_DIR}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/tools/webfont/font_chars.py ${TALLORDER_WEB_FONT_DIR}/chars.txt
+          ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/sdk ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/app
+  DEPENDS ${TALLORDER_TEXT_SOURCES} ${CMAKE_SOURCE_DIR}/app/tools/webfont/font_chars.py
+  COMMENT "Collecting the characters of the UI texts")
+add_custom_command(
+  OUTPUT ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TALLORDER_WEB_FONT_DIR}/fonts
+  COMMAND ${TALLORDER_PYFTSUBSET} ${TALLORDER_CJK_FONT} --font-number=0 --text-file=${TALLORDER_WEB_FONT_DIR}/chars.txt
+          --no-hinting --output-file=${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf
+  DEPENDS ${TALLORDER_WEB_FONT_DIR}/chars.txt
+  COMMENT "Cutting the web build's UI font")
+add_custom_target(tallorder_web_font DEPENDS ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf)
+
+# tallorder_web_executable(<target>): links <target> as the browser build, with the assets and
+# the UI font packed into <target>.data (mounted at /assets and /fonts). The page loads
+# <target>.js, which fetches .wasm and .data beside it before main() runs.
 function(tallorder_web_executable target)
+  add_dependencies(${target} tallorder_web_font)
   target_link_options(${target} PRIVATE ${TALLORDER_WEB_LINK_OPTIONS} ${TALLORDER_WEB_EXTRA_LINK_OPTIONS}
-    "SHELL:--preload-file ${TALLORDER_ASSET_DIR}@/assets")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TALLORDER_ASSET_DIR})
+    "SHELL:--preload-file ${TALLORDER_ASSET_DIR}@/assets"
+    "SHELL:--preload-file ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf@/fonts/UiFont.otf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TALLORDER_ASSET_DIR}
+    ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf)
   target_compile_definitions(${target} PRIVATE TALLORDER_WEB_ASSET_DIR="/assets")
 endfunction()
 

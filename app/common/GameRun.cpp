@@ -13,7 +13,8 @@ namespace {
 
 class BotObserver final : public FrameObserver {
  public:
-  BotObserver(engine::Engine& engine, std::uint64_t seed) : bot_(engine, seed) {}
+  BotObserver(engine::Engine& engine, std::uint64_t seed, game::AutoPlayer::Profile profile)
+      : bot_(engine, seed, profile) {}
   void BeforeFrame(engine::Engine&) override { bot_.BeforeFrame(); }
 
  private:
@@ -48,7 +49,9 @@ class SummaryReport final : public FrameObserver {
 
 void AddGameObservers(RunLoop& loop, engine::Engine& engine, const Options& options) {
   game::RunSummary& summary = game::RunSummary::Attach(engine);
-  if (options.autoplay) loop.Add(std::make_unique<BotObserver>(engine, options.seed_given ? options.seed : 0));
+  if (options.autoplay) loop.Add(std::make_unique<BotObserver>(
+        engine, options.seed_given ? options.seed : 0,
+        game::AutoPlayer::ParseProfile(options.autoplay_profile).value_or(game::AutoPlayer::Profile::Perfect)));
   if (options.stages > 0) loop.Add(std::make_unique<StageLimit>(summary, options.stages));
   loop.Add(std::make_unique<SummaryReport>(summary));
 }

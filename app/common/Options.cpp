@@ -34,6 +34,7 @@ struct Row {
   unsigned programs;
   Apply apply;
   const char* adsample_help = nullptr;  // where the sample executable's meaning differs
+  bool optional_value = false;  // the value may be left out (the next word is taken unless it is an option)
 };
 
 Apply Flag(bool Options::*field) {
@@ -70,6 +71,19 @@ bool ApplySeed(Options& o, std::string_view v, std::string& why) {
     return false;
   }
   o.seed_given = true;
+  return true;
+}
+
+bool ApplyAutoplay(Options& o, std::string_view v, std::string& why) {
+  o.autoplay = true;
+  if (v.empty() || v == "perfect") {
+    o.autoplay_profile = "perfect";
+  } else if (v == "person") {
+    o.autoplay_profile = "person";
+  } else {
+    why = "not a bot profile (perfect or person): " + std::string(v);
+    return false;
+  }
   return true;
 }
 
@@ -124,10 +138,11 @@ const std::vector<Row>& Table() {
        "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
        "in screen pixels of the run (headless: 1080x1920; in the window\nadd --window 1080x1920 to replay a headless "
        "recording)"},
-      {"--autoplay", nullptr,
+      {"--autoplay", "[PROFILE]",
        "a bot plays the stages through the touch surface (without\n--data-dir it plays from a fresh temporary data "
-       "directory)",
-       kGame | kBrowser, Flag(&Options::autoplay)},
+       "directory);\nPROFILE perfect (default: knows every target, reacts at once)\nor person (a person's reaction, "
+       "aim and view)",
+       kGame | kBrowser, ApplyAutoplay, nullptr, true},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
        kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},
       {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", kBrowser,
@@ -184,7 +199,9 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
       return std::nullopt;
     }
     std::string_view value;
-    if (row->value) {
+    if (row->optional_value) {
+      if (i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+    } else if (row->value) {
       if (i + 1 >= argc) {
         error = std::string("option ") + row->name + " needs a value";
         return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
   // The game.
   std::string ad_profile;    // the simulated ad network's profile (JSON)
   bool autoplay = false;     // a bot plays through the input surface
+  std::string autoplay_profile = "perfect";  // how the bot plays: "perfect" or "person"
   std::int64_t stages = -1;  // stop after N stage ends (-1: no limit)
 
   // The browser page.

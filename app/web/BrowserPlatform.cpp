@@ -91,7 +91,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   const int samples = EM_ASM_INT({
     var gl = GL.currentContext && GL.currentContext.GLctx;
     var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : '');
+    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
     return /SwiftShader|llvmpipe|Software/i.test(String(name)) ? 1 : 4;
   });
   if (!backend->Init(samples, error)) return false;
@@ -157,6 +157,10 @@ void BrowserPlatform::UpdateSize() {
 bool BrowserPlatform::PumpEvents() {
   UpdateSize();
   return true;
+}
+
+void BrowserPlatform::Present() {
+  if (backend_) backend_->Present();
 }
 
 int BrowserPlatform::TouchPointer(long touch_id, bool create) {

@@ -19,8 +19,8 @@ namespace app {
 /// The game in a browser page: a WebGL2 context on the page's canvas with the GL renderer, the
 /// page's touch, mouse and keyboard events through the overlay-aware pointer router, the canvas
 /// size at the device pixel ratio, and the page's visibility and focus as the application's pause
-/// and focus. The browser calls the frame (its animation callback) and presents it afterwards, so
-/// Present and Pace do nothing here.
+/// and focus. The browser calls the frame (its animation callback) and shows the canvas once the
+/// callback returns: Present copies the renderer's picture into the canvas, Pace does nothing.
 ///
 /// Event callbacks run on the main thread between frames, inside the browser's event handler
 /// (which is what lets the first touch start the sound: `on_first_gesture`).
@@ -34,6 +34,7 @@ class BrowserPlatform final : public Platform {
   bool Attach(engine::Engine& engine, std::string* error) override;
   void Detach() override;
   bool PumpEvents() override;
+  void Present() override;
 
   engine::gl::GlBackend* backend() const { return backend_; }
   engine::PointerRouter* router() const { return router_.get(); }

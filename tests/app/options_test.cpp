@@ -36,6 +36,7 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::Game, {"--stages"}, "option --stages needs a value"},
       {Program::Game, {"--manager"}, "unknown option: --manager (see --help)"},
       {Program::AdSample, {"--autoplay"}, "unknown option: --autoplay"},
+      {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect or person): cheater"},
       {Program::AdSample, {"--bench-frames", "5"}, "unknown option: --bench-frames"},
       {Program::AdSample, {"--headless", "--screenshot", "x.png"}, "--headless does not go with --window or --screenshot"},
   };
@@ -57,6 +58,14 @@ TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
   EXPECT_EQ(game->stages, 3);
   EXPECT_EQ(game->window_width, 360);
   EXPECT_EQ(game->at_frame, 90);
+  EXPECT_EQ(game->autoplay_profile, "perfect") << "--autoplay without a profile word";
+  for (const char* profile : {"person", "perfect"}) {
+    auto bot = Parse(Program::Game, {"--autoplay", profile, "--stages", "2"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_TRUE(bot->autoplay);
+    EXPECT_EQ(bot->autoplay_profile, profile);
+    EXPECT_EQ(bot->stages, 2);
+  }
 
   auto sample = Parse(Program::AdSample, {"--manager", "--frames", "10", "--script", "s.jsonl"}, error);
   ASSERT_TRUE(sample) << error;

@@ -119,7 +119,7 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   await waitForMark(page, 'firstStageAt');
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
   assert.ok(started, 'a level_start event after the reload');
-  assert.equal(started.params.level, s.params.final_level, 'the level the run reached is the one played after reload');
+  assert.equal(Number(started.params.level), Number(s.params.final_level), 'the level the run reached is the one played after reload');
   await page.close();
 });
 

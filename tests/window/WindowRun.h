@@ -60,6 +60,8 @@ class Child {
   bool ok() const { return pid_ > 0; }
   /// Sends SIGTERM (the game ends its run as on a close, with exit code 143) and waits at most `timeout_s`.
   RunResult Stop(int timeout_s = 60);
+  /// Waits at most `timeout_s` for the child to end by itself (then kills it).
+  RunResult Wait(int timeout_s = 60);
 
  private:
   int pid_ = -1;

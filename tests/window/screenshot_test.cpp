@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "tests/support/TempDir.h"
@@ -140,6 +141,36 @@ TEST_F(WindowScreenshotTest, BootSceneShowsTheHudOverTheSky) {
     EXPECT_GT(sky.b, 200);
     EXPECT_GT(sky.g, 180);
     EXPECT_LT(sky.r, sky.b);
+  }
+}
+
+TEST_F(WindowScreenshotTest, ZoomingInTheGameDarkensTheCorners) {
+  // The same seeded start twice: once untouched, once with the finger held down from frame 200,
+  // which zooms in and moves the boot scene's vignette towards 0.45.
+  const std::string hold = (dir_.path() / "hold.jsonl").string();
+  {
+    std::ofstream f(hold);
+    f << R"({"frame":200,"event":"down","x":270,"y":480})" << "\n";
+  }
+  Picture free = Shot("", 260);
+  Picture zoomed = Shot("", 260, {"--script", hold});
+  ASSERT_EQ(free.width, 540);
+  ASSERT_EQ(zoomed.width, 540);
+  for (auto [x, y] : {std::pair{6, 6}, std::pair{533, 6}, std::pair{4, 300}, std::pair{535, 300}}) {
+    int before = Pixel(free, x, y).luma(), after = Pixel(zoomed, x, y).luma();
+    EXPECT_LT(after, before - 40) << "at " << x << "," << y << ": " << before << " untouched, " << after << " zoomed";
+  }
+}
+
+TEST_F(WindowScreenshotTest, AGameTouchAreaDrawsNothing) {
+  // A ClickDetector covers the middle 400 x 400 pixels of a plain sky: it takes touches and
+  // shows nothing, so each row looks the same inside the area and beside it.
+  Picture p = Shot("Test/Window/TouchArea", 3);
+  ASSERT_EQ(p.width, 540);
+  for (int y : {300, 480, 660}) {
+    Rgb inside = Pixel(p, 270, y), outside = Pixel(p, 20, y);
+    EXPECT_TRUE(Near(inside, outside, 6)) << "row " << y << ": inside " << inside.r << "," << inside.g << "," << inside.b
+                                          << ", beside " << outside.r << "," << outside.g << "," << outside.b;
   }
 }
 

@@ -118,7 +118,7 @@ void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
 
 void ConnectGameOverlays(engine::Engine& engine) {
   engine::WindowHooks::Of(engine).on_development_menu = [] {
-    if (engine::GameObject* router = engine::GameObject::Find("Router")) router->SendMessage("StartDevTop");
+    if (engine::GameObject* router = engine::GameObject::Find("Router")) router->SendMessage("ToggleDevTop");
   };
   engine::Engine* e = &engine;
   engine::OverlayLayer::Of(engine).AddProvider([e](std::vector<OverlayPanel>& out) {

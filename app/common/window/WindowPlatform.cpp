@@ -177,7 +177,7 @@ bool WindowPlatform::PumpEvents() {
     return engine::WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, win, px);
   };
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PollEvent(&e) && !window_->lost()) {
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
@@ -232,6 +232,11 @@ bool WindowPlatform::PumpEvents() {
       default: break;
     }
   }
+  if (window_->lost()) {
+    engine::Log::Error("window: the display's connection was lost (the window was destroyed from outside)");
+    engine_->application().Quit(1);
+    return false;
+  }
   UpdateScreen();
   return true;
 }
@@ -241,6 +246,7 @@ bool WindowPlatform::SaveScreenshot(const std::string& file, std::string* error)
 }
 
 void WindowPlatform::Present() {
+  if (window_->lost()) return;
   backend_->Present();
   window_->Swap();
   // A benchmark times the frame the GPU really finished.
