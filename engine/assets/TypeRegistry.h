@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -58,9 +59,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  /// A field stored in a member.
-  template <class V>
-  TypeBuilder& Field(const char* name, V T::*member) {
+  /// A field stored in a member (of T or of one of its bases).
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(const char* name, V B::*member) {
     info_.fields_.push_back(FieldInfo{
         name,
         [member](Component& c, const Json& j, ReadContext& ctx) { FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx); },

@@ -15,10 +15,8 @@
 #include "engine/render/Camera.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/CombatNames.h"
-#include "game/combat/EnemyController.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RockController.h"
-#include "game/combat/SmallEnemyController.h"
 #include "game/combat/StageEnemy.h"
 
 namespace game {
@@ -63,15 +61,6 @@ constexpr int kPersonBlindShotFrames = 40;  // aimed at a hidden enemy this long
 
 float SignedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 
-Transform* FindTagged(Transform* t, const char* tag) {
-  for (Transform* c : t->children()) {
-    if (!c->gameObject()->activeInHierarchy()) continue;
-    if (c->CompareTag(tag)) return c;
-    if (Transform* f = FindTagged(c, tag)) return f;
-  }
-  return nullptr;
-}
-
 // Where a person would aim at `t`: the middle of its collider, else its origin.
 Vector3 AimCentre(const Transform* t) {
   if (auto* c = t->GetComponent<engine::Collider>()) return t->TransformPoint(c->center());
@@ -113,7 +102,7 @@ bool AutoPlayer::OnScreen(const Transform* t) const {
 }
 
 StageContract* AutoPlayer::FindStage() const {
-  engine::GameObject* view = engine::GameObject::Find("GameView");
+  engine::GameObject* view = engine::GameObject::Find(names::kGameView);
   Transform* sc = view ? view->transform()->Find(names::kStageController) : nullptr;
   return sc ? sc->GetComponent<StageContract>() : nullptr;
 }
@@ -166,7 +155,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
   }
   for (auto* rock : root->gameObject()->GetComponentsInChildren<RockController>()) {
     if (!rock->enabled() || !rock->shooting()) continue;
-    Transform* dammy = rock->transform()->Find("Rot/Dammy");
+    Transform* dammy = rock->transform()->Find(names::kRockIntact);
     if (!dammy || !dammy->gameObject()->activeInHierarchy()) continue;
     const float left = rock->speed > 0 ? Vector3::Distance(rock->transform()->position(), eye) / rock->speed : 0.0f;
     if (left < min_reaction || !reachable(dammy->position()) || Pending(dammy)) continue;
@@ -179,17 +168,9 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     for (const auto& ref : stage.GetEnemies()) {
       Transform* e = ref.get();
       if (!EnemyAlive(e)) continue;
-      Transform* aim = nullptr;
-      float radius = 0.45f, score = e->position().z;
-      if (e->GetComponent<EnemyController>()) {
-        aim = FindTagged(e, "Head");
-        if (aim && !InSight(eye, aim, e)) aim = FindTagged(e, "UpperBody");
-        radius = 0.5f;
-        score -= 5.0f;
-      } else if (auto* small = e->GetComponent<SmallEnemyController>()) {
-        aim = e->Find("Body");
-        if (small->use_bow()) score -= 15.0f;
-      }
+      const BotAim how = e->GetComponent<StageEnemy>()->AimForBot([&](const Transform* t) { return InSight(eye, t, e); });
+      Transform* aim = how.point;
+      const float radius = how.radius, score = e->position().z + how.priority;
       if (!aim) aim = e;
       if (!reachable(aim->position()) || Pending(aim)) continue;
       if (!seen(aim, e)) {

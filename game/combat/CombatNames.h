@@ -10,6 +10,21 @@ inline constexpr const char* kCameraRig = "Size/Camera";
 /// Under the camera rig: the object carrying the main camera.
 inline constexpr const char* kRigMainCamera = "Center/Rot/Zoom/MainCamera";
 
+/// The stage session's object, found by name.
+inline constexpr const char* kGameView = "GameView";
+
+/// Under a stage template: the player, the enemies' holder, the area giants throw from.
+inline constexpr const char* kStagePlayer = "Player";
+inline constexpr const char* kStageEnemies = "Enemies";
+inline constexpr const char* kRockArea = "RockArea";
+
+/// Under a rock: the intact stone and its fragments.
+inline constexpr const char* kRockIntact = "Rot/Dammy";
+inline constexpr const char* kRockDebris = "Rot/Debris";
+
+/// Under a giant (and under each of its detached limbs): the skeleton root, which settles on death.
+inline constexpr const char* kSkeleton = "Bone";
+
 /// Under an enemy: what its head turns toward, and its visible mesh (greyed out on death).
 inline constexpr const char* kLookPoint = "LookPoint";
 inline constexpr const char* kBodyMesh = "BodyMesh";

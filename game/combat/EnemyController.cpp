@@ -14,8 +14,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/combat/AudioSourceManager.h"
-#include "game/combat/CombatNames.h"
 #include "game/combat/BodySettle.h"
+#include "game/combat/CombatNames.h"
 #include "game/combat/DestroyBodyParts.h"
 #include "game/combat/PartsController.h"
 #include "game/combat/RockController.h"
@@ -27,13 +27,20 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kStopZ = 25.0f;           // the enemy walks no closer; nearer than this it strikes
-constexpr float kAttackInterval = 4.0f;   // seconds between close attacks
 constexpr float kRockAreaRange = 50.0f;   // distance to the rock area's centre that counts as inside
 constexpr float kThrowWait = 4.0f;        // seconds in the rock area before each throw
 constexpr float kStaggerTime = 1.5f;
 constexpr float kFallTime = 3.0f;
-constexpr float kBulletWatchRange = 30.0f;  // a bullet nearer than this (in z, beyond the enemy) is watched
+
+// The first active descendant of `t` tagged `tag`, depth first.
+Transform* FindTagged(Transform* t, const char* tag) {
+  for (Transform* c : t->children()) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
+    if (c->CompareTag(tag)) return c;
+    if (Transform* f = FindTagged(c, tag)) return f;
+  }
+  return nullptr;
+}
 }  // namespace
 
 void EnemyController::Describe(engine::TypeBuilder<EnemyController>& b) {
@@ -45,41 +52,25 @@ void EnemyController::Describe(engine::TypeBuilder<EnemyController>& b) {
       .Field("throw_", &EnemyController::throw_);
 }
 
-void EnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
-
 void EnemyController::BindToStage(const StageBinding& b) {
-  SetStageController(b.stage);
-  SetPlayer(b.player);
+  BindReports(b);
   SetRockArea(b.rock_area);
-  AddDamage = StageCall(b.stage, &StageContract::AddDamage);
   TriggerOnHeadShot = b.TriggerOnHeadShot;
-  CheckClear = StageCall(b.stage, &StageContract::CheckClear);
-  Failed = StageCall(b.stage, &StageContract::Failed);
-  StartHitStop = StageCall(b.stage, &StageContract::StartHitStop);
   Init();
 }
 
+BotAim EnemyController::AimForBot(const std::function<bool(const Transform*)>& in_sight) const {
+  Transform* aim = FindTagged(transform(), "Head");
+  if (aim && !in_sight(aim)) aim = FindTagged(transform(), "UpperBody");
+  return BotAim{aim, 0.5f, -5.0f};
+}
+
 void EnemyController::Init() {
-  init_ = true;
-  audio_source_manager_ = AudioSourceManager::Find();
-  speed_factor_ = engine::Random::Range(0.8f, 2.0f);
+  InitCommon();
   if (CompareTag("TallEnemy")) damage_dead_ = 3;
   else if (CompareTag("MiddleEnemy")) damage_dead_ = 2;
-  look_point_ = transform()->Find(names::kLookPoint);
-  body_mesh_ = transform()->Find(names::kBodyMesh);
   broken_parts_ = transform()->Find("BrokenParts");
-
-  eyes_.clear();
-  if (head_) {
-    for (Transform* c : head_->children()) {
-      if (!c->CompareTag("Eye")) continue;
-      eyes_.push_back(c);
-      c->set_localScale(c->localScale() * engine::Random::Range(0.8f, 1.2f));
-      Vector3 p = c->localPosition();
-      p.y += engine::Random::Range(-0.0004f, 0.0004f);
-      c->set_localPosition(p);
-    }
-  }
+  VaryEyes();
 
   auto wire = [this](Transform* t, std::function<void()> PartsController::*slot, void (EnemyController::*handler)()) {
     if (!t) return;
@@ -112,10 +103,6 @@ engine::Animator* EnemyController::ShadowAnimator() const {
   return shadow ? shadow->GetComponent<engine::Animator>() : nullptr;
 }
 
-Transform* EnemyController::Stage() const {
-  return stage_controller_ ? stage_controller_->GetActiveStage() : nullptr;
-}
-
 void EnemyController::ChangeAnimation(bool init_) {
   engine::Animator* anim = ShadowAnimator();
   if (!anim) return;
@@ -133,11 +120,7 @@ void EnemyController::ChangeAnimation(bool init_) {
   if (!anim->GetCurrentAnimatorStateInfo(0).IsName(state)) anim->SetTrigger(state);
 }
 
-void EnemyController::ChangeEyeSize() {
-  for (const auto& eye : eyes_)
-    if (eye)
-      if (auto* a = eye->GetComponent<engine::Animator>()) a->SetTrigger("Damage");
-}
+void EnemyController::ChangeEyeSize() { BlinkEyes(); }
 
 // ---- walking, facing, the rock cycle ----
 
@@ -171,13 +154,8 @@ bool EnemyController::CheckRockAreaInner() {
 void EnemyController::LateUpdate() {
   if (!init_ || dead_ || damaged_ || down_ || !look_point_) return;
   Transform* self = transform();
-  Transform* bullet = stage_controller_ ? stage_controller_->GetNewerBullet() : nullptr;
-  if (bullet && bullet->position().z <= self->position().z + kBulletWatchRange) {
-    look_point_->set_position(Vector3::Lerp(look_point_->position(), bullet->position(), 0.2f));
-    if (head_) head_->LookAt(*look_point_);
-    return;
-  }
-  if (player_) look_point_->set_position(Vector3::Lerp(look_point_->position(), player_->position(), 0.05f));
+  if (WatchBullet()) return;
+  EaseLookToPlayer();
   Transform* target = (throw_ && !throw_ready_ && rock_area_) ? rock_area_.get() : player_.get();
   if (target) {
     Vector3 dir = target->position() - self->position();
@@ -188,7 +166,7 @@ void EnemyController::LateUpdate() {
       if (f.magnitude() > 0.00001f) self->set_forward(f);
     }
   }
-  if (head_) head_->LookAt(*look_point_);
+  TurnHead();
 }
 
 void EnemyController::PickUpRock() {
@@ -226,8 +204,8 @@ void EnemyController::DestroyRock() {
   if (!rock) return;
   rock->SetParent(Stage(), true);
   if (auto* rc = rock->GetComponent<RockController>()) rc->set_enabled(false);
-  if (Transform* d = rock->Find("Rot/Dammy")) d->gameObject()->SetActive(false);
-  if (Transform* debris = rock->Find("Rot/Debris")) {
+  if (Transform* d = rock->Find(names::kRockIntact)) d->gameObject()->SetActive(false);
+  if (Transform* debris = rock->Find(names::kRockDebris)) {
     debris->gameObject()->SetActive(true);
     for (Transform* piece : debris->children()) {
       piece->gameObject()->set_tag("Untagged");
@@ -235,17 +213,6 @@ void EnemyController::DestroyRock() {
     }
   }
   rock_ = nullptr;
-}
-
-engine::Routine EnemyController::AddDamageCol() {
-  for (;;) {
-    if (!dead_ && transform()->position().z < kStopZ) {
-      AddDamage();
-      co_await engine::WaitForSeconds(kAttackInterval);
-    } else {
-      co_await engine::WaitForNextFrame{};
-    }
-  }
 }
 
 // ---- hits, death, recovery ----
@@ -317,7 +284,7 @@ void EnemyController::Dead() {
   DestroyRock();
   StartCoroutine(GrayOut(body_mesh_));
   // The dead body comes to rest and then stops blocking shots at whoever stands behind it.
-  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform()->Find("Bone"))));
+  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform()->Find(names::kSkeleton))));
   gameObject()->set_tag("Dead");
   CheckClear();
   static constexpr const char* kDeaths[] = {"TallDeath1", "TallDeath2", "TallDeath3"};
@@ -332,23 +299,20 @@ engine::Routine EnemyController::GrayOut(engine::Ref<Transform> mesh_) {
   std::vector<engine::Material*> m0 = first->materials();
   const engine::Color c1 = m0[0]->GetColor(names::kColor), c2 = m0[1]->GetColor(names::kColor);
   const float s1 = m0[0]->GetFloat(names::kShineIntensity), s2 = m0[1]->GetFloat(names::kShineIntensity);
-  const engine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
   // Counted in whole steps so that float rounding cannot add an eleventh.
   for (int step = 1;; ++step) {
     if (!mesh_) co_return;
-    const float t = engine::Mathf::Clamp01(static_cast<float>(step) * 0.1f);
+    const float t = engine::Mathf::Clamp01(static_cast<float>(step) * (1.0f / kGreySteps));
     for (Transform* child : mesh_->children()) {
       if (!child->gameObject()->activeSelf()) continue;
       auto* r = child->GetComponent<engine::Renderer>();
       if (!r || r->materialCount() < 2) continue;
       std::vector<engine::Material*> m = r->materials();
-      m[0]->SetColor(names::kColor, engine::Color::Lerp(c1, grey, t));
-      m[0]->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s1, 0.0f, t));
-      m[1]->SetColor(names::kColor, engine::Color::Lerp(c2, grey, t));
-      m[1]->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s2, 0.0f, t));
+      GreyStep(*m[0], c1, s1, t);
+      GreyStep(*m[1], c2, s2, t);
     }
-    if (step >= 10) co_return;
-    co_await engine::WaitForSeconds(0.02);
+    if (step >= kGreySteps) co_return;
+    co_await engine::WaitForSeconds(kGreyStepSeconds);
   }
 }
 
@@ -403,7 +367,7 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
           BodySettle::LimitRise(*rb);
         }
       StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find(names::kBodyMesh))));
-      StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(copy->Find("Bone"))));
+      StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(copy->Find(names::kSkeleton))));
       copy->SetParent(Stage(), true);
     }
   }

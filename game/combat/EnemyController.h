@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
-#include "game/combat/StageEnemy.h"
+#include "game/combat/EnemyBase.h"
 
 namespace engine {
 class Animator;
@@ -14,25 +13,24 @@ class Animator;
 
 namespace game {
 
-class AudioSourceManager;
 class ShadowAnimationEventFunction;
 
 /// Drives one tall or middle-sized enemy (a giant): walks toward the player at its own pace, may
 /// stop in the stage's rock area to throw rocks, strikes every 4 s once close, staggers or falls
 /// when shot, loses limbs, and dies after a fixed number of body hits or at once on a head shot.
 ///
-/// The stage controller wires it through BindToStage (SetStageController, SetPlayer, SetRockArea and
-/// the five callbacks, then Init); before Init it does nothing. It reports back only through those
+/// The stage controller wires it through BindToStage (stage, player, rock area and the five
+/// callbacks, then Init); before Init it does nothing. It reports back only through those
 /// callbacks. Its body parts (PartsController) call the hit handlers and DestroyBodyParts; the
 /// shadow's throwing clip calls PickUpRock and ThrowRock.
-class EnemyController : public engine::Behaviour, public StageEnemy {
+class EnemyController : public EnemyBase {
  public:
   void BindToStage(const StageBinding& binding) override;
-  void SetStageController(engine::InterfaceRef<StageContract> s);
-  void SetPlayer(engine::Transform* p) { player_ = p; }
+  /// The head, or the upper body where something hides the head.
+  BotAim AimForBot(const std::function<bool(const engine::Transform*)>& in_sight) const override;
+  bool NeedsRockArea() const override { return true; }
   void SetRockArea(engine::Transform* a) { rock_area_ = a; }
   void Init();
-  bool GetDead() const override { return dead_; }
 
   void DamageUpper();
   void DamageUnder();
@@ -49,11 +47,7 @@ class EnemyController : public engine::Behaviour, public StageEnemy {
   void Update() override;
   void LateUpdate() override;
 
-  // Callbacks bound to the stage controller; each starts as a handler that does nothing.
-  std::function<void()> AddDamage = [] {};
-  std::function<void()> CheckClear = [] {};
-  std::function<void()> Failed = [] {};
-  std::function<void()> StartHitStop = [] {};
+  /// The session's head-shot report; starts as a handler that does nothing.
   std::function<void()> TriggerOnHeadShot = [] {};
 
   // Read-outs for the HUD, the bot and tests.
@@ -66,11 +60,8 @@ class EnemyController : public engine::Behaviour, public StageEnemy {
   bool lost_right_arm() const { return lost_right_arm_; }
   bool lost_right_leg() const { return lost_right_leg_; }
   bool lost_left_leg() const { return lost_left_leg_; }
-  float speed_factor() const { return speed_factor_; }
   int walk_number() const { return walk_number_; }
   engine::Transform* rock() const { return rock_.get(); }
-  engine::Transform* head() const { return head_.get(); }
-  const std::vector<engine::Ref<engine::Transform>>& eyes() const { return eyes_; }
 
   /// Child path of the rock template in the right hand; its grandparent is the hand bone.
   static constexpr const char* kRockPath =
@@ -85,7 +76,6 @@ class EnemyController : public engine::Behaviour, public StageEnemy {
   engine::Routine GrayOut(engine::Ref<engine::Transform> mesh_);
   void SetEnemyRecoveryPosition();
   void MoveForward();
-  engine::Routine AddDamageCol();
   bool CheckRockAreaInner();
   void DestroyRock();
   /// The steps every body hit shares; false once dead (the hit counts for nothing).
@@ -94,14 +84,8 @@ class EnemyController : public engine::Behaviour, public StageEnemy {
   void Limp(engine::Transform* part);
   void LimpAll();
   engine::Animator* ShadowAnimator() const;
-  engine::Transform* Stage() const;
 
-  engine::InterfaceRef<StageContract> stage_controller_;
-  engine::Ref<AudioSourceManager> audio_source_manager_;
-  engine::Ref<engine::Transform> player_;
-  engine::Ref<engine::Transform> head_;
-  std::vector<engine::Ref<engine::Transform>> eyes_;
-  engine::Ref<engine::Transform> look_point_, body_mesh_, broken_parts_;
+  engine::Ref<engine::Transform> broken_parts_;
   std::vector<engine::Ref<engine::Transform>> parts_upper_, parts_under_;
   engine::Ref<engine::Transform> parts_main_spine_, parts_head_;
   engine::Vector3 spine_pos_{};
@@ -110,15 +94,12 @@ class EnemyController : public engine::Behaviour, public StageEnemy {
   int damage_dead_ = 0;
   bool damaged_ = false;
   bool down_ = false;
-  bool dead_ = false;
   bool lost_right_arm_ = false, lost_right_leg_ = false, lost_left_leg_ = false;
-  bool init_ = false;
   bool throw_ = false;
   bool throw_ready_ = false;
   float elapsed_throw_ = 0.0f;
   engine::Ref<engine::Transform> rock_;
   engine::Ref<engine::Transform> rock_area_;
-  float speed_factor_ = 1.0f;
   int walk_number_ = 0;
 };
 

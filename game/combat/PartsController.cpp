@@ -24,6 +24,12 @@ void PartsController::Init() {
   tag_name_ = tag();
 }
 
+void PartsController::OnHit(const HitInfo& hit) {
+  HitBullet();
+  ActivateRagdoll();
+  AddForceThisParts(hit.direction);
+}
+
 void PartsController::HitBullet() {
   if (GetDead()) return;
   if (tag_name_ == "Head") HeadShot();

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "game/combat/Hittable.h"
 
 namespace engine {
 class Rigidbody;
@@ -20,9 +21,11 @@ namespace game {
 ///
 /// The enemy wires the six callbacks and then calls Init; until then the part neither follows nor
 /// routes hits anywhere (the callbacks do nothing).
-class PartsController : public engine::Behaviour {
+class PartsController : public engine::Behaviour, public Hittable {
  public:
   void Init();
+  /// A bullet or a shock wave: HitBullet, ActivateRagdoll, then AddForceThisParts along the hit.
+  void OnHit(const HitInfo& hit) override;
   /// Routes a bullet hit to the enemy's handler for this part's zone; nothing once the enemy is dead.
   void HitBullet();
   void ActivateRagdoll();

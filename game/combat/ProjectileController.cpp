@@ -10,10 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/AudioSourceManager.h"
-#include "game/combat/PartsController.h"
+#include "game/combat/CombatNames.h"
+#include "game/combat/Hittable.h"
 #include "game/combat/RockController.h"
 #include "game/combat/RunSummary.h"
-#include "game/combat/SmallEnemyPartsController.h"
 
 namespace game {
 
@@ -24,11 +24,6 @@ namespace {
 constexpr float kKnockImpulse = 700.0f;
 constexpr float kRockBurstForce = 500.0f;
 constexpr float kRockBurstRadius = 360.0f;
-
-Vector3 DirectionOrZero(Vector3 d) {
-  const float m = d.magnitude();
-  return m < 0.00001f ? Vector3::zero() : d / m;
-}
 
 void Knock(engine::GameObject* go, Vector3 direction) {
   if (auto* rb = go->GetComponent<engine::Rigidbody>()) {
@@ -45,7 +40,7 @@ void BreakRock(engine::GameObject* dammy, Transform* stage) {
   Transform* root = rot ? rot->parent() : nullptr;
   if (!root) return;
   if (auto* rock = root->GetComponent<RockController>()) rock->set_enabled(false);
-  if (Transform* debris = root->Find("Rot/Debris")) {
+  if (Transform* debris = root->Find(names::kRockDebris)) {
     debris->gameObject()->SetActive(true);
     for (Transform* piece : debris->children()) {
       piece->gameObject()->set_tag("Untagged");
@@ -91,14 +86,9 @@ void ProjectileController::OnCollisionEnter(const engine::Collision& c) {
 
 void ProjectileController::Impact(engine::GameObject* struck) {
   const Vector3 here = transform()->position();
-  const Vector3 direction = DirectionOrZero(struck->transform()->position() - here);
+  const Vector3 direction = HitDirection(here, struck->transform()->position());
 
-  if (auto* part = struck->GetComponent<PartsController>()) {
-    part->HitBullet();
-    part->ActivateRagdoll();
-    part->AddForceThisParts(direction);
-  }
-  if (auto* small = struck->GetComponent<SmallEnemyPartsController>()) small->AddForceThisParts(direction, false);
+  DispatchHit(*struck, HitInfo{direction, false});
   if (struck->CompareTag("Tree")) Knock(struck, direction);
   if (struck->CompareTag("Arrow")) {
     if (Transform* p = struck->transform()->parent())

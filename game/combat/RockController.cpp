@@ -7,6 +7,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/combat/CombatNames.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ void RockController::Describe(engine::TypeBuilder<RockController>& b) {
 
 void RockController::Awake() {
   rot_ = transform()->Find("Rot");
-  dammy_ = transform()->Find("Rot/Dammy");
-  debris_ = transform()->Find("Rot/Debris");
+  dammy_ = transform()->Find(names::kRockIntact);
+  debris_ = transform()->Find(names::kRockDebris);
 }
 
 void RockController::Init(Vector3 target_pos_) {

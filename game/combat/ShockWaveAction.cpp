@@ -4,22 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/PartsController.h"
-#include "game/combat/SmallEnemyPartsController.h"
+#include "game/combat/Hittable.h"
 
 namespace game {
 
 void ShockWaveAction::Touched(engine::GameObject* other) {
   if (!other) return;
-  engine::Vector3 d = other->transform()->position() - transform()->position();
-  const float m = d.magnitude();
-  d = m < 0.00001f ? engine::Vector3::zero() : d / m;
-  if (auto* part = other->GetComponent<PartsController>()) {
-    part->HitBullet();
-    part->ActivateRagdoll();
-    part->AddForceThisParts(d);
-  }
-  if (auto* small = other->GetComponent<SmallEnemyPartsController>()) small->AddForceThisParts(d, true);
+  DispatchHit(*other, HitInfo{HitDirection(transform()->position(), other->transform()->position()), true});
 }
 
 void ShockWaveAction::OnCollisionEnter(const engine::Collision& c) { Touched(c.gameObject.get()); }

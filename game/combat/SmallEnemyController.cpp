@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "game/combat/ArrowController.h"
-#include "game/combat/BodySettle.h"
 #include "game/combat/AudioSourceManager.h"
+#include "game/combat/BodySettle.h"
 #include "game/combat/CombatNames.h"
 #include "game/combat/SmallEnemyPartsController.h"
 
@@ -19,8 +19,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kStopZ = 25.0f;
-constexpr float kCloseAttackInterval = 4.0f;
 constexpr int kCrawlWalkType = 5;
 }  // namespace
 
@@ -34,24 +32,17 @@ void SmallEnemyController::Describe(engine::TypeBuilder<SmallEnemyController>& b
       .Message("SpawnNextArrow", &SmallEnemyController::SpawnNextArrow);
 }
 
-void SmallEnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
-
 void SmallEnemyController::BindToStage(const StageBinding& b) {
-  SetStageController(b.stage);
-  SetPlayer(b.player);
-  AddDamage = StageCall(b.stage, &StageContract::AddDamage);
-  CheckClear = StageCall(b.stage, &StageContract::CheckClear);
-  Failed = StageCall(b.stage, &StageContract::Failed);
-  StartHitStop = StageCall(b.stage, &StageContract::StartHitStop);
+  BindReports(b);
   Init();
 }
 
+BotAim SmallEnemyController::AimForBot(const std::function<bool(const Transform*)>&) const {
+  return BotAim{transform()->Find("Body"), 0.45f, use_bow_ ? -15.0f : 0.0f};
+}
+
 void SmallEnemyController::Init() {
-  init_ = true;
-  audio_source_manager_ = AudioSourceManager::Find();
-  speed_factor_ = engine::Random::Range(0.8f, 2.0f);
-  look_point_ = transform()->Find(names::kLookPoint);
-  body_mesh_ = transform()->Find(names::kBodyMesh);
+  InitCommon();
   ChangeEyeSize();
   engine::Ref<SmallEnemyController> self(this);
   for (const auto& part : collision_parts_) {
@@ -75,18 +66,7 @@ void SmallEnemyController::Init() {
   StartCoroutine(AddDamageCol());
 }
 
-void SmallEnemyController::ChangeEyeSize() {
-  eyes_.clear();
-  if (!head_) return;
-  for (Transform* child : head_->children()) {
-    if (!child->CompareTag("Eye")) continue;
-    eyes_.push_back(child);
-    child->set_localScale(child->localScale() * engine::Random::Range(0.8f, 1.2f));
-    Vector3 p = child->localPosition();
-    p.y += engine::Random::Range(-0.0004f, 0.0004f);
-    child->set_localPosition(p);
-  }
-}
+void SmallEnemyController::ChangeEyeSize() { VaryEyes(); }
 
 void SmallEnemyController::FixedUpdate() {
   if (!init_ || dead_ || use_bow_) return;
@@ -97,15 +77,9 @@ void SmallEnemyController::FixedUpdate() {
 
 void SmallEnemyController::LateUpdate() {
   if (!init_ || dead_) return;
-  Transform* bullet = stage_controller_ ? stage_controller_->GetNewerBullet() : nullptr;
-  Transform* look = look_point_.get();
-  if (bullet && bullet->position().z <= transform()->position().z + 30.0f) {
-    if (look) look->set_position(Vector3::Lerp(look->position(), bullet->position(), 0.2f));
-    if (head_ && look) head_->LookAt(look->position());
-    return;
-  }
+  if (WatchBullet()) return;
   if (!player_) return;
-  if (look) look->set_position(Vector3::Lerp(look->position(), player_->position(), 0.05f));
+  EaseLookToPlayer();
   if (use_bow_) {
     Transform* throw_point = player_->Find(names::kThrowPoint);
     const Vector3 target = throw_point ? throw_point->position() : player_->position();
@@ -117,7 +91,7 @@ void SmallEnemyController::LateUpdate() {
     if (d.magnitude() > 0.00001f)
       transform()->set_forward(Vector3::Slerp(transform()->forward(), d.normalized(), 0.01f));
   }
-  if (head_ && look) head_->LookAt(look->position());
+  TurnHead();
 }
 
 void SmallEnemyController::Update() {
@@ -135,8 +109,7 @@ void SmallEnemyController::ShootArrow() {
   if (bow_)
     if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(false);
   if (!arrow_pref_) return;
-  Transform* stage = stage_controller_ ? stage_controller_->GetActiveStage() : nullptr;
-  engine::Ref<engine::GameObject> arrow = engine::Instantiate(*arrow_pref_, stage);
+  engine::Ref<engine::GameObject> arrow = engine::Instantiate(*arrow_pref_, Stage());
   if (!arrow) return;
   arrow->transform()->set_localScale(Vector3(5.0f, 5.0f, 5.0f));
   if (Transform* from = transform()->Find("ArrowGeneratePosition")) arrow->transform()->set_position(from->position());
@@ -155,25 +128,12 @@ void SmallEnemyController::SpawnNextArrow() {
     if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(true);
 }
 
-engine::Routine SmallEnemyController::AddDamageCol() {
-  for (;;) {
-    if (!dead_ && transform()->position().z < kStopZ) {
-      AddDamage();
-      co_await engine::WaitForSeconds(kCloseAttackInterval);
-    } else {
-      co_await engine::WaitForNextFrame{};
-    }
-  }
-}
-
 engine::Routine SmallEnemyController::DeadSmallEnemy() {
   if (dead_ || dying_) co_return;
   dying_ = true;
   auto* animator = GetComponent<engine::Animator>();
   if (!animator || animator->GetInteger("WalkType") != kCrawlWalkType) dead_ = true;
-  for (const auto& eye : eyes_)
-    if (eye)
-      if (auto* a = eye->GetComponent<engine::Animator>()) a->SetTrigger("Damage");
+  BlinkEyes();
   StartHitStop();
   co_await engine::WaitForNextFrame{};
 
@@ -204,16 +164,12 @@ engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
   std::vector<Start> starts;
   for (auto* r : mesh_->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
     if (engine::Material* m = r->material()) starts.push_back({m, m->GetColor(names::kColor), m->GetFloat(names::kShineIntensity)});
-  const engine::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
   engine::Ref<engine::Transform> mesh(mesh_);
   for (float t = 0.0f; t < 1.0f;) {
-    t += 0.1f;
+    t += 1.0f / kGreySteps;
     if (!mesh) co_return;
-    for (const Start& s : starts) {
-      s.material->SetColor(names::kColor, engine::Color::Lerp(s.color, grey, t));
-      s.material->SetFloat(names::kShineIntensity, engine::Mathf::Lerp(s.intensity, 0.0f, t));
-    }
-    co_await engine::WaitForSeconds(0.02);
+    for (const Start& s : starts) GreyStep(*s.material, s.color, s.intensity, t);
+    co_await engine::WaitForSeconds(kGreyStepSeconds);
   }
 }
 

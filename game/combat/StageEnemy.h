@@ -20,6 +20,14 @@ struct StageBinding {
   std::function<void()> TriggerOnHeadShot = [] {};
 };
 
+/// How a bot aims at an enemy: the object to aim at (null: the enemy's own), the size it allows
+/// for, and a bonus to its distance that makes it come first (lower is sooner).
+struct BotAim {
+  engine::Transform* point = nullptr;
+  float radius = 0.45f;
+  float priority = 0.0f;
+};
+
 /// An enemy kind as the stage controller and the bot see it. The stage controller wires every
 /// active child of the stage's "Enemies" that has one, without knowing the kind, so a new kind
 /// implements this and touches nothing else.
@@ -28,6 +36,10 @@ class StageEnemy {
   /// Wires the enemy to its stage (its stage controller, player and callbacks) and starts it.
   virtual void BindToStage(const StageBinding& binding) = 0;
   virtual bool GetDead() const = 0;
+  /// Where a bot aims at this enemy; `in_sight` tells whether the bot's eye sees one of its objects.
+  virtual BotAim AimForBot(const std::function<bool(const engine::Transform*)>& in_sight) const = 0;
+  /// Whether a stage holding this kind needs a "RockArea" (the giants walk to it to throw).
+  virtual bool NeedsRockArea() const { return false; }
 
  protected:
   ~StageEnemy() = default;

@@ -293,6 +293,8 @@ float GameView::VignetteIntensity() const {
   return v ? v->intensity : 0.0f;
 }
 
+bool GameView::ReticleShown() const { return reticle_ && reticle_->gameObject()->activeSelf(); }
+
 void GameView::SetGameUI(engine::Ref<GameUI> ui) { gameui = std::move(ui); }
 void GameView::SetGameMain(engine::Ref<GameMain> obj) { game_main_ = std::move(obj); }
 void GameView::SetApp(engine::Ref<App> app) { app_ = std::move(app); }

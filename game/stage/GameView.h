@@ -42,7 +42,7 @@ class GameView : public engine::Behaviour, public StageHud {
   void ControlButtonInput(bool active_);
   void ControlVignette(float target_intensity_) override;
   engine::Transform* GetButtonInput() const override { return button_input_.get(); }
-  bool ReticleShown() const override { return reticle_ && reticle_->gameObject()->activeSelf(); }
+  bool ReticleShown() const override;
   GameUI* GetGameUI() const { return gameui.get(); }
   void SetGameUI(engine::Ref<GameUI> ui);
   void SetGameMain(engine::Ref<GameMain> obj);

@@ -63,9 +63,9 @@ std::string StageController::CheckStage(const std::string& name) {
   const std::string file = tmpl->path;
   auto where = [&](const std::string& object) { return file + ": object \"" + object + "\": "; };
   const std::string root_name = root->gameObject()->name();
-  Transform* player = root->Find("Player");
+  Transform* player = root->Find(names::kStagePlayer);
   if (!player) return where(root_name + "/Player") + "missing: a stage needs its player";
-  Transform* enemies = root->Find("Enemies");
+  Transform* enemies = root->Find(names::kStageEnemies);
   if (!enemies) return where(root_name + "/Enemies") + "missing: a stage needs its enemies";
   const std::string enemies_path = root_name + "/Enemies";
   if (enemies->childCount() < 9)
@@ -77,11 +77,11 @@ std::string StageController::CheckStage(const std::string& name) {
     Transform* e = enemies->GetChild(i);
     const bool active_here = enemies->gameObject()->activeSelf() && e->gameObject()->activeSelf();
     if (i >= 9 && !active_here) continue;  // neither in the template's selection nor among the replayed nine
-    tall = tall || e->GetComponent<EnemyController>();
+    if (auto* kind = e->GetComponent<StageEnemy>()) tall = tall || kind->NeedsRockArea();
     active += active_here;
   }
   if (active == 0) return where(enemies_path) + "active: no enemy is active, so the stage could never be cleared";
-  if (tall && !root->Find("RockArea")) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
+  if (tall && !root->Find(names::kRockArea)) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
   return {};
 }
 
@@ -126,8 +126,8 @@ bool StageController::BuildStage(int num_, int pos) {
     return false;
   };
 
-  Transform* player = stage->transform()->Find("Player");
-  Transform* enemies_root = stage->transform()->Find("Enemies");
+  Transform* player = stage->transform()->Find(names::kStagePlayer);
+  Transform* enemies_root = stage->transform()->Find(names::kStageEnemies);
   if (!player || !enemies_root) {
     engine::Log::Error("StageController: " + path + " needs the children \"Player\" and \"Enemies\"");
     return discard();
@@ -158,7 +158,7 @@ bool StageController::BuildStage(int num_, int pos) {
   StageBinding binding;
   binding.stage = this;
   binding.player = player;
-  binding.rock_area = stage->transform()->Find("RockArea");
+  binding.rock_area = stage->transform()->Find(names::kRockArea);
   binding.TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
   std::vector<Transform*> children = enemies_root->children();
   for (Transform* e : children) {
