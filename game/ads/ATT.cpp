@@ -1,7 +1,7 @@
 #include "game/ads/ATT.h"
 
 #include "engine/core/Engine.h"
-#include "game/ads/EngineStatic.h"
+#include "engine/core/RunStore.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ struct AttStatic {
   std::function<void(ATT::ATTStatus)> callback;
   engine::Ref<ATTCoroutineRunner> runner;
 };
-AttStatic& Shared() { return kestrel::detail::EngineStatic<AttStatic>(); }
+AttStatic& Shared() { return engine::RunStatic<AttStatic>(); }
 }  // namespace
 
 ATT::ATTStatus ATT::GetAttStatus() { return ATTStatus::authorized; }
@@ -49,7 +49,7 @@ ATTCoroutineRunner* ATTCoroutineRunner::Create() {
 }
 
 ATTCoroutineRunner* ATTCoroutineRunner::Instance() {
-  auto* s = kestrel::detail::FindEngineStatic<AttStatic>();
+  auto* s = engine::FindRunStatic<AttStatic>();
   return s ? s->runner.get() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdApiFactory.h"
 
-#include "game/ads/EngineStatic.h"
+#include "engine/core/RunStore.h"
+
 #include "game/ads/WrapperMode.h"
 #include "game/ads/dummy/DmyAdsSDK.h"
 #include "game/ads/max/AppLovinMaxManager.h"
@@ -14,7 +15,7 @@ struct FactoryStatic {
 }  // namespace
 
 std::unique_ptr<IAdApi> AdApiFactory::Create() {
-  auto* s = detail::FindEngineStatic<FactoryStatic>();
+  auto* s = engine::FindRunStatic<FactoryStatic>();
   if (s && s->override_factory) return s->override_factory();
   return CreateDefault();
 }
@@ -29,6 +30,6 @@ std::unique_ptr<IAdApi> AdApiFactory::CreateDefault() {
   }
 }
 
-void AdApiFactory::SetOverride(Factory factory) { detail::EngineStatic<FactoryStatic>().override_factory = std::move(factory); }
+void AdApiFactory::SetOverride(Factory factory) { engine::RunStatic<FactoryStatic>().override_factory = std::move(factory); }
 
 }  // namespace kestrel

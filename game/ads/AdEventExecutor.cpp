@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/ads/EngineStatic.h"
+#include "engine/core/RunStore.h"
 
 namespace kestrel {
 
@@ -18,7 +18,7 @@ struct ExecutorStatic {
     return v;
   }();
 };
-ExecutorStatic& Shared() { return detail::EngineStatic<ExecutorStatic>(); }
+ExecutorStatic& Shared() { return engine::RunStatic<ExecutorStatic>(); }
 }  // namespace
 
 void AdEventExecutor::ExecuteInUpdate(std::function<void()> action, int delayFrameCount) {
@@ -26,12 +26,12 @@ void AdEventExecutor::ExecuteInUpdate(std::function<void()> action, int delayFra
 }
 
 AdEventExecutor* AdEventExecutor::instance() {
-  auto* s = detail::FindEngineStatic<ExecutorStatic>();
+  auto* s = engine::FindRunStatic<ExecutorStatic>();
   return s ? s->instance.get() : nullptr;
 }
 
 std::size_t AdEventExecutor::PendingCount() {
-  auto* s = detail::FindEngineStatic<ExecutorStatic>();
+  auto* s = engine::FindRunStatic<ExecutorStatic>();
   return s ? s->actions.size() : 0;
 }
 

@@ -1,8 +1,8 @@
 #include "game/ads/AdManagerAccess.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/RunStore.h"
 #include "game/ads/AppAdManagerV2.h"
-#include "game/ads/EngineStatic.h"
 
 namespace game {
 
@@ -15,8 +15,8 @@ struct AccessStatic {
   bool reward_working = false;
   bool interstitial_working = false;
 };
-AccessStatic& Shared() { return kestrel::detail::EngineStatic<AccessStatic>(); }
-AccessStatic* FindShared() { return kestrel::detail::FindEngineStatic<AccessStatic>(); }
+AccessStatic& Shared() { return engine::RunStatic<AccessStatic>(); }
+AccessStatic* FindShared() { return engine::FindRunStatic<AccessStatic>(); }
 
 AppAdManagerV2* Alive() {
   AccessStatic* s = FindShared();

@@ -1,10 +1,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunStore.h"
 #include "game/GameTypes.h"
 #include "game/ads/ATT.h"
 #include "game/ads/AdEventExecutor.h"
 #include "game/ads/AdTask.h"
-#include "game/ads/EngineStatic.h"
 #include "game/ads/AppAdManagerV2.h"
 #include "game/ads/dummy/DmyAdController.h"
 #include "game/ads/dummy/DmyAdSafeArea.h"
@@ -29,7 +29,7 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
   // The wrapper's engine modules exist before any frame runs. Registration creates no scene
   // object: the ad event executor is made by game::RunStartupHooks.
   if (engine::Engine* e = engine::Engine::Current(); e && &e->types() == &registry) {
-    e->GetOrAddModule<kestrel::detail::AdStaticStore>();
+    e->GetOrAddModule<engine::RunStore>();
     e->GetOrAddModule<kestrel::detail::AdTaskPump>();
     e->GetOrAddModule<sdk::ump::ConsentService>();
   }

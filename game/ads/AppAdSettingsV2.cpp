@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunStore.h"
 #include "engine/platform/Application.h"
 #include "game/ads/AdSettingUtil.h"
-#include "game/ads/EngineStatic.h"
 #include "game/ads/ResourcesAdSettingsLoader.h"
 
 namespace kestrel {
@@ -41,7 +41,7 @@ struct SettingsStatic {
     return s;
   }();
 };
-SettingsStatic& Shared() { return detail::EngineStatic<SettingsStatic>(); }
+SettingsStatic& Shared() { return engine::RunStatic<SettingsStatic>(); }
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -2,8 +2,8 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunStore.h"
 #include "engine/ui/Text.h"
-#include "game/ads/EngineStatic.h"
 
 namespace KestrelSample {
 
@@ -15,7 +15,7 @@ struct FocusSlot {
 
 FocusSlot* Slot() {
   if (!engine::Engine::Current()) return nullptr;
-  return &kestrel::detail::EngineStatic<FocusSlot>();
+  return &engine::RunStatic<FocusSlot>();
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }

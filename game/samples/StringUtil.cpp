@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/ads/EngineStatic.h"
+#include "engine/core/RunStore.h"
 
 namespace KestrelSample {
 
@@ -79,12 +79,12 @@ bool StringUtil::IsNullOrEmptyOrWhiteSpace(const std::optional<std::string>& val
 
 void StringUtil::SetNGWords(const std::vector<std::string>& text_list) {
   if (!engine::Engine::Current()) return;
-  kestrel::detail::EngineStatic<NGWordList>().words = text_list;
+  engine::RunStatic<NGWordList>().words = text_list;
 }
 
 std::string StringUtil::ReplaceNGWord(const std::string& str) {
   std::string out = str;
-  if (const NGWordList* list = kestrel::detail::FindEngineStatic<NGWordList>())
+  if (const NGWordList* list = engine::FindRunStatic<NGWordList>())
     for (const std::string& w : list->words) ReplaceAll(out, w, "*");
   return out;
 }

@@ -5,7 +5,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/ads/EngineStatic.h"
+#include "engine/core/RunStore.h"
 #include "game/ads/dummy/DmyAdViews.h"
 
 namespace kestrel {
@@ -17,10 +17,10 @@ struct ControllerStatic {
   std::function<void()> banner_on_click, rectangle_on_click, interstitial_on_click, reward_on_click, app_open_on_click;
   std::function<void()> interstitial_rewarded, reward_rewarded, reward_skip, app_open_rewarded, app_open_opened;
 };
-ControllerStatic& Shared() { return detail::EngineStatic<ControllerStatic>(); }
+ControllerStatic& Shared() { return engine::RunStatic<ControllerStatic>(); }
 
 DmyAdController* Live() {
-  auto* s = detail::FindEngineStatic<ControllerStatic>();
+  auto* s = engine::FindRunStatic<ControllerStatic>();
   if (!s) return nullptr;
   return s->instance.alive() ? s->instance.get() : nullptr;
 }
@@ -61,7 +61,7 @@ void DmyAdController::Initialize() {
 }
 
 bool DmyAdController::Initialized() {
-  auto* s = detail::FindEngineStatic<ControllerStatic>();
+  auto* s = engine::FindRunStatic<ControllerStatic>();
   return s && s->initialized;
 }
 
