@@ -3,10 +3,25 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Lifetime.h"
 
 namespace kestrel {
+
+/// How often and how far apart a failing task is tried again: `retries` after the first attempt,
+/// the wait before retry n being min(max_interval_sec, interval_sec + interval_add_sec * (n - 1)).
+struct RetryPolicy {
+  int retries = 0;
+  int interval_sec = 0;
+  int interval_add_sec = 0;
+  int max_interval_sec = 0;
+
+  /// Loading a full-screen ad: three retries a second apart.
+  static const RetryPolicy kAdLoad;
+};
+
+inline constexpr RetryPolicy RetryPolicy::kAdLoad{3, 1, 0, 120};
 
 /// Runs one asynchronous task that reports its own outcome, retrying it after a growing interval
 /// while it reports Failed and retries are left. The owner calls Update() once per frame; the
@@ -36,6 +51,10 @@ class RetryTask {
   /// min(retryIntervalMaxSec, retryIntervalSec + retryIntervalAddSec * (n - 1)) seconds.
   void Run(Task task, std::function<void(TaskResult)> onComplete, int retryCount, int retryIntervalSec,
            int retryIntervalAddSec, int retryIntervalMaxSec);
+  void Run(Task task, std::function<void(TaskResult)> onComplete, const RetryPolicy& policy) {
+    Run(std::move(task), std::move(onComplete), policy.retries, policy.interval_sec, policy.interval_add_sec,
+        policy.max_interval_sec);
+  }
   /// Per-frame step: drives the retry wait.
   void Update();
   /// Ends the run silently: Result becomes Kill and no callback is called.

@@ -1,56 +1,31 @@
 #pragma once
-#include <functional>
 #include <memory>
-#include <string>
 
-#include "game/ads/RetryTask.h"
 #include "game/ads/max/IAppAppLovinAdInterstitial.h"
-#include "game/ads/max/MaxUnitSupport.h"
-#include "sdk/max/MaxTypes.h"
+#include "game/ads/max/MaxFullScreenUnit.h"
+#include "sdk/max/MaxSdk.h"
 
 namespace kestrel {
+
+/// The interstitial format of the MAX SDK, for MaxFullScreenUnit.
+struct MaxInterstitialFormat {
+  using State = eInterstitialState;
+  using Events = AppAdInterstitialEvents;
+  static constexpr const char* kName = "Interstitial";
+  static sdk::max::FullScreenCallbacks& Callbacks(sdk::max::MaxCallbacks& c) { return c.Interstitial; }
+  static void Load(const std::string& id) { sdk::max::MaxSdk::LoadInterstitial(id); }
+  static void Show(const std::string& id) { sdk::max::MaxSdk::ShowInterstitial(id, "", ""); }
+};
 
 /// An interstitial of the MAX SDK: loads ahead with retries and reports the close at once
 /// (OnRewarded of its event record) or a display failure (OnShowFailed), through the ad event
 /// executor. Load outcomes show only in State. Main thread only.
-class AppApplovinAdInterstitial final : public IAppAppLovinAdInterstitial {
+class AppApplovinAdInterstitial final : public MaxFullScreenUnit<MaxInterstitialFormat, IAppAppLovinAdInterstitial> {
  public:
-  static constexpr double kPreLoadTimeOutSec = 3420.0;
-
-  explicit AppApplovinAdInterstitial(std::unique_ptr<RetryTask> retryTask);
-  ~AppApplovinAdInterstitial() override;
-
-  eInterstitialState State() const override { return State_; }
-  bool CanShow() const override { return State_ == eInterstitialState::Ready; }
-  bool Init() override;
-  bool Load(const std::string& adUnitId, std::shared_ptr<AppAdInterstitialEvents> events) override;
-  bool ReLoad() override;
-  bool Show() override;
-  void Update() override;
-  void Dispose() override;
-
-  bool IsPreLoadTimeOut() const;
+  explicit AppApplovinAdInterstitial(std::unique_ptr<RetryTask> retryTask) : MaxFullScreenUnit(std::move(retryTask)) {}
 
  private:
-  void _Load();
-  void LoadTask(RetryTask::Completion onComplete);
-  void OnCompleteLoadTask(RetryTask::TaskResult result);
-  void RegisterHandlers();
-
-  void OnAdLoaded(const std::string& adUnitId, const sdk::max::AdInfoPtr& adInfo);
-  void OnAdLoadFailed(const std::string& adUnitId, const sdk::max::ErrorInfo& error);
-  void OnAdClicked(const std::string& adUnitId);
-  void OnAdHidden(const std::string& adUnitId);
-  void OnAdDisplayFailed(const std::string& adUnitId, const sdk::max::ErrorInfo& error);
-
-  eInterstitialState State_ = eInterstitialState::None;
-  std::string _adUnitId;
-  std::shared_ptr<AppAdInterstitialEvents> _events;
-  sdk::max::AdInfoPtr _lastAvailableAdInfo;
-  std::unique_ptr<RetryTask> _retryTask;
-  std::function<void(RetryTask::TaskResult)> _retryLoadResultCallback;
-  double _loadTime = 0.0;
-  max_detail::Subscriptions subscriptions_;
+  void OnClosed() override;
 };
 
 }  // namespace kestrel

@@ -1,0 +1,192 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "game/ads/AdEventExecutor.h"
+#include "game/ads/RetryTask.h"
+#include "game/ads/max/MaxUnitSupport.h"
+#include "sdk/max/MaxTypes.h"
+
+namespace kestrel {
+
+/// The load-ahead state machine every full-screen format of the MAX SDK shares: Init subscribes to
+/// the format's callbacks; Load and ReLoad start a load that the retry policy repeats while it
+/// fails (State Loading, then Ready or LoadError); a loaded ad older than kPreLoadTimeOutSec is
+/// replaced; Show moves Ready to Showing; a display failure while showing gives ShowError and the
+/// record's OnShowFailed through the ad event executor; Dispose drops the subscriptions.
+///
+/// `Format` names the format: `State` and `Events` (its state enumeration and event record),
+/// `kName` (for the log), `Callbacks(MaxCallbacks&)` (its callback group), `Load(id)` and
+/// `Show(id)` (the SDK calls). `Interface` is the unit interface the manager drives. What differs
+/// between formats, what a close reports, is `OnClosed`; a format may also step while showing.
+/// Main thread only.
+template <class Format, class Interface>
+class MaxFullScreenUnit : public Interface {
+ public:
+  using StateType = typename Format::State;
+  using Events = typename Format::Events;
+
+  /// Age after which a loaded ad is replaced by a fresh one.
+  static constexpr double kPreLoadTimeOutSec = 3420.0;
+
+  explicit MaxFullScreenUnit(std::unique_ptr<RetryTask> retry_task) : retry_task_(std::move(retry_task)) {
+    if (!retry_task_) retry_task_ = std::make_unique<RetryTask>();
+  }
+
+  StateType State() const override { return state_; }
+  bool CanShow() const override { return state_ == StateType::Ready; }
+
+  bool Init() override {
+    if (state_ != StateType::None) return false;
+    state_ = StateType::Inited;
+    RegisterHandlers();
+    return true;
+  }
+
+  bool Load(const std::string& adUnitId, std::shared_ptr<Events> events) override {
+    if (state_ == StateType::None || state_ == StateType::Loading || state_ == StateType::Dispose) return false;
+    ad_unit_id_ = adUnitId;
+    events_ = std::move(events);
+    StartLoad();
+    return true;
+  }
+
+  bool ReLoad() override {
+    switch (state_) {
+      case StateType::None:
+      case StateType::Inited:
+      case StateType::Loading:
+      case StateType::Dispose:
+        return false;
+      default:
+        StartLoad();
+        return true;
+    }
+  }
+
+  bool Show() override {
+    if (state_ != StateType::Ready) return false;
+    OnShowStarting();
+    state_ = StateType::Showing;
+    Format::Show(ad_unit_id_);
+    return true;
+  }
+
+  void Update() override {
+    if (state_ == StateType::None || state_ == StateType::Dispose) return;
+    retry_task_->Update();
+    if (StepWhileShowing()) return;
+    if (state_ == StateType::Ready && IsPreLoadTimeOut()) StartLoad();
+  }
+
+  void Dispose() override {
+    if (state_ == StateType::None || state_ == StateType::Dispose) return;
+    state_ = StateType::Dispose;
+    subscriptions_.RemoveAll();
+  }
+
+  bool IsPreLoadTimeOut() const { return max_detail::UtcNowSeconds() - load_time_ > kPreLoadTimeOutSec; }
+  const RetryTask& retry_task() const { return *retry_task_; }
+
+ protected:
+  /// Before Showing is entered.
+  virtual void OnShowStarting() {}
+  /// The ad was closed (the SDK's hidden callback).
+  virtual void OnClosed() = 0;
+  /// A step of the frame's Update while an ad shows; true when it took the frame.
+  virtual bool StepWhileShowing() { return false; }
+  /// A display failure while showing, before the state becomes ShowError.
+  virtual void OnShowFailedWhileShowing() {}
+  /// Subscriptions of the format beyond the shared ones (made after them).
+  virtual void RegisterMoreHandlers() {}
+
+  StateType state_ = StateType::None;
+  std::string ad_unit_id_;
+  std::shared_ptr<Events> events_;
+  sdk::max::AdInfoPtr last_available_ad_info_;
+  max_detail::Subscriptions subscriptions_;
+
+ private:
+  void RegisterHandlers() {
+    using sdk::max::AdInfoPtr;
+    using sdk::max::MaxCallbacks;
+    auto& s = subscriptions_;
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdLoadedEvent; },
+          [this](const std::string& id, const AdInfoPtr& info) { OnAdLoaded(id, info); });
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdLoadFailedEvent; },
+          [this](const std::string& id, const sdk::max::ErrorInfo&) { OnAdLoadFailed(id); });
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdDisplayedEvent; },
+          [](const std::string&, const AdInfoPtr&) {});
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdClickedEvent; },
+          [this](const std::string& id, const AdInfoPtr&) { OnAdClicked(id); });
+    // Revenue is taken by the manager's own hook.
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdRevenuePaidEvent; },
+          [](const std::string&, const AdInfoPtr&) {});
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdHiddenEvent; },
+          [this](const std::string& id, const AdInfoPtr&) { OnAdHidden(id); });
+    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdDisplayFailedEvent; },
+          [this](const std::string& id, const sdk::max::ErrorInfo& e, const AdInfoPtr&) { OnAdDisplayFailed(id, e); });
+    RegisterMoreHandlers();
+  }
+
+  void StartLoad() {
+    state_ = StateType::Loading;
+    retry_task_->Run([this](RetryTask::Completion done) { LoadTask(std::move(done)); },
+                     [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::kAdLoad);
+    load_time_ = max_detail::UtcNowSeconds();
+  }
+
+  void LoadTask(RetryTask::Completion on_complete) {
+    retry_load_result_callback_ = std::move(on_complete);
+    Format::Load(ad_unit_id_);
+  }
+
+  void OnCompleteLoadTask(RetryTask::TaskResult result) {
+    retry_load_result_callback_ = nullptr;
+    state_ = result == RetryTask::TaskResult::Success ? StateType::Ready : StateType::LoadError;
+  }
+
+  void OnAdLoaded(const std::string& id, const sdk::max::AdInfoPtr& info) {
+    if (id != ad_unit_id_) return;
+    last_available_ad_info_ = info;
+    if (retry_load_result_callback_) retry_load_result_callback_(RetryTask::TaskResult::Success);
+  }
+
+  void OnAdLoadFailed(const std::string& id) {
+    if (id != ad_unit_id_) return;
+    last_available_ad_info_ = nullptr;
+    if (retry_load_result_callback_) retry_load_result_callback_(RetryTask::TaskResult::Failed);
+  }
+
+  void OnAdClicked(const std::string& id) {
+    if (id != ad_unit_id_) return;
+    engine::Log::Info(std::string(Format::kName) + " ad was clicked.");
+  }
+
+  void OnAdHidden(const std::string& id) {
+    if (id != ad_unit_id_) return;
+    engine::Log::Info(std::string(Format::kName) + " ad full screen content closed.");
+    OnClosed();
+  }
+
+  void OnAdDisplayFailed(const std::string& id, const sdk::max::ErrorInfo& error) {
+    if (id != ad_unit_id_) return;
+    engine::Log::Info(std::string(Format::kName) + " ad full screen content failed.");
+    if (state_ != StateType::Showing) return;
+    OnShowFailedWhileShowing();
+    state_ = StateType::ShowError;
+    AdEventExecutor::ExecuteInUpdate(
+        [events = events_, message = error.Message] {
+          if (events) events->OnShowFailed.Invoke(message);
+        },
+        0);
+  }
+
+  std::unique_ptr<RetryTask> retry_task_;
+  RetryTask::Completion retry_load_result_callback_;
+  double load_time_ = 0.0;
+};
+
+}  // namespace kestrel
