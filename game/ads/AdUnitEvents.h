@@ -14,7 +14,8 @@ namespace kestrel {
 // the SDK's callback, for work that must happen before the application is left. It must not touch
 // game state that is unsafe to touch there.
 
-class AppAdBannerEvents {
+/// The record of a view format (a banner or a medium rectangle): the two share every event.
+class AppAdViewEvents {
  public:
   AdEvent<> OnLoaded;
   AdEvent<const std::string&> OnLoadFailed;
@@ -23,14 +24,8 @@ class AppAdBannerEvents {
   AdCallback<void()> OnAdContentOpenedNoSafe;
 };
 
-class AppAdRectangleEvents {
- public:
-  AdEvent<> OnLoaded;
-  AdEvent<const std::string&> OnLoadFailed;
-  AdEvent<> OnAdContentOpened;
-  AdEvent<> OnAdContentClosed;
-  AdCallback<void()> OnAdContentOpenedNoSafe;
-};
+using AppAdBannerEvents = AppAdViewEvents;
+using AppAdRectangleEvents = AppAdViewEvents;
 
 /// OnRewarded: the interstitial was shown and closed.
 class AppAdInterstitialEvents {
