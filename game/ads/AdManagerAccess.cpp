@@ -1,6 +1,11 @@
 #include "game/ads/AdManagerAccess.h"
 
+#include <array>
+#include <memory>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunStore.h"
 #include "game/ads/AppAdManagerV2.h"
 
@@ -28,6 +33,36 @@ struct Completion {
   bool isAdFinished = false;
   AdManagerAccess::SimpleAdResult result = AdManagerAccess::SimpleAdResult::Fail;
 };
+
+// The one path of a full-screen request through the facade: refuse without a record, succeed at
+// once while ads are skipped, else set the format's working flag, hand the manager a record of
+// our own whose every outcome first clears the flag and then reaches the caller's, and clear the
+// flag again when the manager refuses.
+template <class Record, std::size_t N>
+bool ShowFullScreen(const char* call, const std::shared_ptr<Record>& callback,
+                    const std::array<kestrel::AdEvent<> Record::*, N>& outcomes, void (*set_working)(bool),
+                    bool (AppAdManagerV2::*request)(std::shared_ptr<Record>)) {
+  if (!callback) {
+    engine::Log::Error(std::string("AdManagerAccess.") + call + ": no result record was given; the request is refused");
+    return false;
+  }
+  if (AdManagerAccess::DebugAutoSkipAd()) {
+    callback->OnRewarded.Invoke();
+    return true;
+  }
+  AppAdManagerV2* m = Alive();
+  if (!m) return false;
+  set_working(true);
+  auto mine = std::make_shared<Record>();
+  for (kestrel::AdEvent<> Record::*outcome : outcomes)
+    (mine.get()->*outcome).Add([callback, outcome, set_working] {
+      set_working(false);
+      (callback.get()->*outcome).Invoke();
+    });
+  if ((m->*request)(mine)) return true;
+  set_working(false);
+  return false;
+}
 }  // namespace
 
 AppAdManagerV2* AdManagerAccess::Instance() { return Alive(); }
@@ -119,33 +154,9 @@ bool AdManagerAccess::IsInterstitialAdReady() {
 }
 
 bool AdManagerAccess::ShowReward(RewardPlacement /*placement*/, const kestrel::RewardResultEventsPtr& callback) {
-  if (!callback) {
-    engine::Log::Error("AdManagerAccess.ShowReward: no result record was given; the request is refused");
-    return false;
-  }
-  if (DebugAutoSkipAd()) {
-    callback->OnRewarded.Invoke();
-    return true;
-  }
-  AppAdManagerV2* m = Alive();
-  if (!m) return false;
-  SetIsRewardAdWorking(true);
-  auto mine = std::make_shared<kestrel::RewardResultEvents>();
-  mine->OnRewarded.Add([callback] {
-    SetIsRewardAdWorking(false);
-    callback->OnRewarded.Invoke();
-  });
-  mine->OnFail.Add([callback] {
-    SetIsRewardAdWorking(false);
-    callback->OnFail.Invoke();
-  });
-  mine->OnSkipped.Add([callback] {
-    SetIsRewardAdWorking(false);
-    callback->OnSkipped.Invoke();
-  });
-  if (m->Async_RequestReward(mine)) return true;
-  SetIsRewardAdWorking(false);
-  return false;
+  using R = kestrel::RewardResultEvents;
+  return ShowFullScreen<R, 3>("ShowReward", callback, {&R::OnRewarded, &R::OnFail, &R::OnSkipped}, &SetIsRewardAdWorking,
+                              &AppAdManagerV2::Async_RequestReward);
 }
 
 void AdManagerAccess::ShowRewardSimple(RewardPlacement placement, const kestrel::RewardResultEventsPtr& callback) {
@@ -153,29 +164,9 @@ void AdManagerAccess::ShowRewardSimple(RewardPlacement placement, const kestrel:
 }
 
 bool AdManagerAccess::ShowInterstitial(InterstitialPlacement /*placement*/, const kestrel::InterstitialResultEventsPtr& callback) {
-  if (!callback) {
-    engine::Log::Error("AdManagerAccess.ShowInterstitial: no result record was given; the request is refused");
-    return false;
-  }
-  if (DebugAutoSkipAd()) {
-    callback->OnRewarded.Invoke();
-    return true;
-  }
-  AppAdManagerV2* m = Alive();
-  if (!m) return false;
-  SetIsInterstitialAdWorking(true);
-  auto mine = std::make_shared<kestrel::InterstitialResultEvents>();
-  mine->OnRewarded.Add([callback] {
-    SetIsInterstitialAdWorking(false);
-    callback->OnRewarded.Invoke();
-  });
-  mine->OnFail.Add([callback] {
-    SetIsInterstitialAdWorking(false);
-    callback->OnFail.Invoke();
-  });
-  if (m->Async_RequestInterstitial(mine)) return true;
-  SetIsInterstitialAdWorking(false);
-  return false;
+  using R = kestrel::InterstitialResultEvents;
+  return ShowFullScreen<R, 2>("ShowInterstitial", callback, {&R::OnRewarded, &R::OnFail}, &SetIsInterstitialAdWorking,
+                              &AppAdManagerV2::Async_RequestInterstitial);
 }
 
 void AdManagerAccess::ShowInterstitialSimple(InterstitialPlacement placement, const kestrel::InterstitialResultEventsPtr& callback) {
