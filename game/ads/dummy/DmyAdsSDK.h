@@ -34,7 +34,6 @@ class DmyAdsSDK final : public IAdApi {
 
   void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
             engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
-  void Update() override {}
   void OpenAdInspector() override;
 
   bool Async_RequestReward(RewardResultEventsPtr rewardResultEvents) override;
@@ -56,9 +55,7 @@ class DmyAdsSDK final : public IAdApi {
   engine::Vector2 GetRectangleSizeOnScreen() override;
   void SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) override;
 
-  void OnDestroy() override {}
   void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationPause(bool /*pauseStatus*/) override {}
   void OnApplicationQuit() override;
 
   void AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) override;

@@ -40,8 +40,6 @@ class AppLovinMaxManager final : public IAdApi {
   eRectangleState RectangleState() const override { return _appAdRectangle->State(); }
   eRewardState RewardState() const override { return _appAdReward->State(); }
   eInterstitialState InterstitialState() const override { return _appAdInterstitial->State(); }
-  eInterstitialState ImageInterstitialState() const override { return eInterstitialState::None; }
-  eAppOpenState AppOpenAdState() const override { return eAppOpenState::None; }
   bool IsBannerShowing() const override { return _appAdBanner->IsShow(); }
   bool IsBannerRequestedShow() const override { return _appAdBanner->IsShow(); }
   bool IsRectangleShowing() const override { return _appAdRectangle->IsShow(); }
@@ -61,8 +59,6 @@ class AppLovinMaxManager final : public IAdApi {
   std::optional<AdReward> GetLoadedReward() override { return _appAdReward->GetLoadedReward(); }
   /// Throws NotImplementedError.
   bool Async_RequestImageInterstitial(InterstitialResultEventsPtr interstitialResultEvents) override;
-  bool CanRequestImageInterstitial() override { return false; }
-  bool IsLoadedImageInterstitial() override { return false; }
   bool Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) override;
   bool CanRequestInterstitial() override;
   bool IsLoadedInterstitial() override { return _appAdInterstitial->CanShow(); }
@@ -77,13 +73,10 @@ class AppLovinMaxManager final : public IAdApi {
 
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override { _appAdAppOpenAd->OnApplicationFocus(hasFocus); }
-  void OnApplicationPause(bool /*pauseStatus*/) override {}
-  void OnApplicationQuit() override {}
 
   void AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) override;
   bool IsAvailableConsentForm() override;
   UMPConsentStatus ConsentStatus() override;
-  void ResetConsent() override {}
 
   /// The SDK's revenue-paid callback: one ILRDData record per paid impression (a missing record
   /// when the SDK gave no ad info).
