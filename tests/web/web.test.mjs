@@ -8,8 +8,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { ROOT, serve, launch, phonePage, waitForMark, events, summary, pixels, pixel, haveBuild, findChromium }
   from './harness.mjs';
 
+// node's runner skips on any `skip` value but undefined and false, so "nothing missing" is false.
 const missing = !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
-  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : null;
+  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : false;
 const shots = join(ROOT, 'docs', 'screenshots');
 
 let site, chrome;
@@ -112,6 +113,11 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   assert.equal(await waitForMark(page, 'exitCode', 240000), 0);
   const s = await summary(page);
   assert.ok(s && s.params.stages_cleared >= 1, JSON.stringify(s));
+  // After a clear the next level is stored; after a failure the same one is played again.
+  const ends = (await events(page)).filter((e) => e.source === 'gameanalytics' && e.name === 'progression' &&
+                                                  (e.params.status === 'Complete' || e.params.status === 'Fail'));
+  const last = ends[ends.length - 1];
+  const next = Number(last.params.progression01.slice(5)) + (last.params.status === 'Complete' ? 1 : 0);
   // The store is written back to IndexedDB after each save.
   await page.waitForFunction(() => (globalThis.tallorder.saves || 0) > 0 && !globalThis.tallorderSyncing,
                              { timeout: 30000 });
@@ -119,7 +125,8 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   await waitForMark(page, 'firstStageAt');
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
   assert.ok(started, 'a level_start event after the reload');
-  assert.equal(Number(started.params.level), Number(s.params.final_level), 'the level the run reached is the one played after reload');
+  assert.ok(next >= 2, 'a clear was stored: ' + JSON.stringify(last));
+  assert.equal(Number(started.params.level), next, 'the level stored by the first visit is the one played after reload');
   await page.close();
 });
 
