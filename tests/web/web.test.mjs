@@ -142,3 +142,32 @@ test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary',
     assert.equal(s.params.stages_cleared + s.params.stages_failed, 3, JSON.stringify(s));
     await page.close();
   });
+
+test('a full-screen ad is drawn over the page and closed through the touch path', { skip: missing, timeout: 420000 },
+  async () => {
+    // The bot presses the ad's Close button through the pointer router the page's touches feed;
+    // the first interstitial comes at a stage end once 30 s have been played.
+    const page = await open('?autoplay&stages=5&seed=7');
+    await waitForMark(page, 'firstStageAt');
+    const interstitial = (e, name) => e.source === 'max' && e.name === name && e.params.format === 'interstitial';
+    let pictured = false;
+    for (let waited = 0; waited < 360000; waited += 200) {
+      const done = await page.evaluate(() => globalThis.tallorder.exitCode !== undefined);
+      if (done) break;
+      if (!pictured && (await events(page)).some((e) => interstitial(e, 'ad_displayed'))) {
+        await sleep(300);
+        await page.screenshot({ path: join(shots, 'web-interstitial.png') });
+        pictured = true;
+      }
+      await sleep(200);
+    }
+    assert.equal(await waitForMark(page, 'exitCode', 10000), 0);
+    const all = await events(page);
+    const shown = all.filter((e) => interstitial(e, 'ad_displayed')).length;
+    const hidden = all.filter((e) => interstitial(e, 'ad_hidden')).length;
+    assert.ok(shown >= 1, 'an interstitial was shown in five stages');
+    assert.equal(hidden, shown, 'every interstitial shown was closed');
+    const s = await summary(page);
+    assert.equal(s.params.stages_cleared + s.params.stages_failed, 5, JSON.stringify(s));
+    await page.close();
+  });
