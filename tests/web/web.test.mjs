@@ -171,3 +171,33 @@ test('a full-screen ad is drawn over the page and closed through the touch path'
     assert.equal(s.params.stages_cleared + s.params.stages_failed, 5, JSON.stringify(s));
     await page.close();
   });
+
+test('a browser without WebAssembly or WebGL2 gets a plain message instead of a black page', { skip: missing,
+  timeout: 60000 }, async () => {
+  const cases = [
+    { take: () => { delete globalThis.WebAssembly; }, says: 'cannot run WebAssembly' },
+    {
+      take: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      },
+      says: 'no WebGL 2 graphics',
+    },
+  ];
+  for (const c of cases) {
+    const page = await phonePage(chrome.browser);
+    await page.evaluateOnNewDocument(c.take);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await waitForMark(page, 'error', 20000);
+    const shown = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return { text: m.textContent, visible: getComputedStyle(m).display !== 'none',
+               loading: getComputedStyle(document.getElementById('loading')).display };
+    });
+    assert.ok(shown.visible && shown.text.includes(c.says), JSON.stringify(shown));
+    assert.equal(shown.loading, 'none', 'the loading bar is gone');
+    await page.close();
+  }
+});
