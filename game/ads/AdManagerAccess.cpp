@@ -1,6 +1,5 @@
 #include "game/ads/AdManagerAccess.h"
 
-#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "game/ads/AppAdManagerV2.h"
 #include "game/ads/EngineStatic.h"
@@ -123,7 +122,7 @@ bool AdManagerAccess::IsInterstitialAdReady() {
 
 bool AdManagerAccess::ShowReward(RewardPlacement /*placement*/, const kestrel::RewardResultEventsPtr& callback) {
   if (!callback) {
-    engine::AssertFailed("AdManagerAccess::ShowReward: the callback record is required");
+    engine::Log::Error("AdManagerAccess.ShowReward: no result record was given; the request is refused");
     return false;
   }
   if (DebugAutoSkipAd()) {
@@ -157,7 +156,7 @@ void AdManagerAccess::ShowRewardSimple(RewardPlacement placement, const kestrel:
 
 bool AdManagerAccess::ShowInterstitial(InterstitialPlacement /*placement*/, const kestrel::InterstitialResultEventsPtr& callback) {
   if (!callback) {
-    engine::AssertFailed("AdManagerAccess::ShowInterstitial: the callback record is required");
+    engine::Log::Error("AdManagerAccess.ShowInterstitial: no result record was given; the request is refused");
     return false;
   }
   if (DebugAutoSkipAd()) {

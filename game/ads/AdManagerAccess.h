@@ -63,8 +63,8 @@ class AdManagerAccess {
   static bool IsRewardAdReady();
   static bool IsInterstitialAdReady();
 
-  /// `callback` is required (a programmer error when null). True: exactly one of its events fires
-  /// later. The caller's record never reaches the manager.
+  /// True: exactly one of `callback`'s events fires later. Without a record the request is refused
+  /// (false, an error naming the call in the log). The caller's record never reaches the manager.
   static bool ShowReward(RewardPlacement placement, const kestrel::RewardResultEventsPtr& callback);
   /// As ShowReward; when the request cannot be placed, the callback's OnFail fires inside the call.
   static void ShowRewardSimple(RewardPlacement placement, const kestrel::RewardResultEventsPtr& callback);

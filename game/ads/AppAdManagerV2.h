@@ -60,8 +60,10 @@ class AppAdManagerV2 : public engine::Behaviour {
   /// Starts the start-up sequence with a caller-supplied setting. `callback(false)` reports that
   /// start-up stopped at the settings step; success is observed through State.
   void Init(AdSettingPtr adSetting, std::function<void(bool)> callback);
-  /// As above with a settings mode ("release" in the game). An empty mode is refused with a
-  /// logged error. A release load that fails leaves State at NotInit, so Init may be called again.
+  /// As above with a settings mode ("release" in the game). A missing mode is refused with a
+  /// logged error; an empty one, like any mode other than "release" and "release_old", starts
+  /// with the development settings. A release load that fails leaves State at NotInit, so Init
+  /// may be called again.
   void Init(std::optional<std::string> mode, std::function<void(bool)> callback);
   void Init(const char* mode, std::function<void(bool)> callback) {
     Init(mode ? std::optional<std::string>(mode) : std::nullopt, std::move(callback));

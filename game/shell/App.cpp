@@ -8,7 +8,8 @@
 namespace game {
 
 void App::Describe(engine::TypeBuilder<App>& b) {
-  b.Message("StartGame", &App::StartGame).Message("BlackScreenOff", &App::BlackScreenOff).Message("StartDevTop", &App::StartDevTop);
+  b.Message("StartGame", &App::StartGame).Message("BlackScreenOff", &App::BlackScreenOff).Message("StartDevTop", &App::StartDevTop)
+      .Message("ToggleDevTop", &App::ToggleDevTop);
 }
 
 GameMain* App::FindGameMain() const {
@@ -22,6 +23,7 @@ DevTop* App::FindDevTop() const {
 }
 
 void App::Init() {
+  isinit_ = true;
   if (GameMain* gm = FindGameMain()) gm->SetApp(this);
   StartGame();
 }
@@ -64,6 +66,17 @@ void App::StartDevTop() {
   dev->StartDevTop([self](const std::string& cmd, int v) {
     if (self) self->CallbackDevTop(cmd, v);
   });
+}
+
+bool App::IsDevTopShowing() const {
+  engine::Transform* t = transform()->Find("DevTop");
+  return t && t->parent() == transform() && t->gameObject()->activeSelf();
+}
+
+void App::ToggleDevTop() {
+  if (!isinit_) return;
+  if (IsDevTopShowing()) StartGame();
+  else StartDevTop();
 }
 
 void App::ActiveDevTop() {

@@ -17,6 +17,11 @@ class App : public engine::Behaviour {
   void StartGameDevelopStage(int stage_idx);
   void StartDevTop();
   void ActiveDevTop();
+  /// The development key: opens the menu over the game, or, when the menu is showing, closes it
+  /// and starts the game again from the stored level (as the menu's own start button does).
+  /// Does nothing before `Init`: until then the boot owns the screen (the ad manager, consent).
+  void ToggleDevTop();
+  bool IsDevTopShowing() const;
   void CallbackGame(const std::string& cmd, int arg1);
   void CallbackGameStage(const std::string& cmd, int arg1) { CallbackGame(cmd, arg1); }
   void CallbackDevTop(const std::string& cmd, int v1);
@@ -32,6 +37,8 @@ class App : public engine::Behaviour {
  private:
   GameMain* FindGameMain() const;
   DevTop* FindDevTop() const;
+
+  bool isinit_ = false;
 };
 
 }  // namespace game

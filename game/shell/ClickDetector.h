@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/ui/Graphic.h"
+#include "engine/ui/RaycastTarget.h"
 
 namespace game {
 
-/// An invisible graphic that still takes part in pointer hit tests: a touch area.
-class ClickDetector : public engine::Graphic {};
+/// An invisible touch area: it takes part in pointer hit tests and puts nothing on the screen.
+class ClickDetector : public engine::RaycastTarget {};
 
 }  // namespace game

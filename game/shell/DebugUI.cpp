@@ -39,6 +39,16 @@ void DebugUI::OnEnable() {
   canvas_->SetActive(display_);
 }
 
+void DebugUI::ApplyDisplay() {
+  if (!canvas_) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  canvas_->SetActive(display_);
+  // The overlay's own menu button hides every panel; switched on again it starts from the buttons.
+  if (display_) VisibleChildByName("Buttons");
+}
+
 void DebugUI::Init() {
   if (engine::Transform* t = transform()->Find("Canvas/Size/ButtonSwitch")) t->gameObject()->SetActive(false);
   if (engine::Transform* t = transform()->Find("Canvas/Size/Popup")) t->gameObject()->SetActive(false);

@@ -17,6 +17,9 @@ class GameMode;
 class DebugUI : public UIBase {
  public:
   void OnEnable() override;
+  /// Shows or hides the canvas to match `display_` now (the development menu's switch calls it
+  /// after flipping the flag); switched on, it shows the button panel.
+  void ApplyDisplay();
   void Init();
   void ClearAll() { gameObject()->SetActive(false); }
   bool IsShowPopup() const;

@@ -40,6 +40,10 @@ void DevTop::Init() {
   AddButtonCallback("ClearButton", [] { engine::Prefs::DeleteKey("Stage_Index"); });
   AddButtonCallback("DebugUIDisplay", [this] {
     DebugUI::display_ = !DebugUI::display_;
+    // The overlay reads the flag by itself only when it is enabled: apply it at once.
+    DebugUI* overlay = game_main_ ? game_main_->GetDebugUI() : nullptr;
+    if (!overlay) overlay = debug_ui_.get();
+    if (overlay) overlay->ApplyDisplay();
     ViewDebugUIDisplay();
   });
   if (game_main_) game_view_ = game_main_->GetGameView();

@@ -29,7 +29,7 @@ void RegisterShellTypes(engine::TypeRegistry& r) {
   r.Register<GameFail>("GameFail");
   r.Register<GameUI>("GameUI");
   r.Register<HomeUI>("HomeUI");
-  r.Register<ClickDetector>("ClickDetector");
+  r.Register<ClickDetector, engine::RaycastTarget>("ClickDetector");
   r.Register<UIState>("UIState");
   r.Register<DevTop>("DevTop");
   r.Register<DebugUI>("DebugUI");

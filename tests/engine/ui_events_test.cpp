@@ -34,7 +34,11 @@ const char* TypeName(PointerEventType t) {
   return "?";
 }
 
-std::string V(Vector2 v) { return "(" + std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y)) + ")"; }
+std::string V(Vector2 v) {
+  std::string s = "(";  // appended, not "(" + ...: g++ 12 -O3 warns falsely about that form (-Wrestrict)
+  s += std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y)) + ")";
+  return s;
+}
 
 // Records what the frame's Update sees of the pointer.
 class UpdateProbe : public Behaviour {

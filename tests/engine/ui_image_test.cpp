@@ -17,7 +17,7 @@ class UiImageTest : public testing_support::SceneFixture {};
 
 std::string Dump(const std::vector<Vector2>& pts) {
   std::string s;
-  for (auto p : pts) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+  for (auto p : pts) (s += "(") += std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
   return s;
 }
 

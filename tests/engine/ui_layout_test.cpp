@@ -14,7 +14,11 @@ using namespace engine;
 
 namespace {
 
-std::string V2(Vector2 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "]"; }
+std::string V2(Vector2 v) {
+  std::string s = "[";
+  s += std::to_string(v.x) + "," + std::to_string(v.y) + "]";
+  return s;
+}
 
 void ExpectRect(Rect got, Rect want, const std::string& label) {
   EXPECT_NEAR(got.x, want.x, 1e-3f) << label;

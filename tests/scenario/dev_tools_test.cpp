@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/App.h"
 #include "game/shell/DebugUI.h"
@@ -13,6 +14,7 @@
 #include "game/stage/GameView.h"
 #include "game/stage/StageController.h"
 #include "engine/platform/Input.h"
+#include "sdk/max/MaxNetwork.h"
 #include "tests/support/game/GameFixture.h"
 
 using namespace engine;
@@ -80,6 +82,107 @@ TEST_F(DevToolsTest, PagesWrapBothWaysAndTheOverlaySwitchFlipsItsLabel) {
   Press(dev, "DebugUIDisplay");
   EXPECT_FALSE(game::DebugUI::display_);
   EXPECT_EQ(Label(dev, "TextDebugUIDisplay"), "非表示中");
+}
+
+TEST_F(DevToolsTest, TheMenusOverlaySwitchShowsAndHidesTheOverlayAtOnce) {
+  GameObject* overlay = GameObject::Find("DebugUI");
+  ASSERT_NE(overlay, nullptr);
+  GameObject* canvas = overlay->transform()->Find("Canvas")->gameObject();
+  GameObject* buttons = overlay->transform()->Find("Canvas/Size/Buttons")->gameObject();
+  ASSERT_FALSE(canvas->activeSelf());
+  std::vector<std::pair<std::string, int>> sent;
+  game::DevTop* dev = OpenDevTop(&sent);
+  Press(dev, "PageChange1");  // the switch is on the second page
+  Press(dev, "DebugUIDisplay");
+  EXPECT_TRUE(canvas->activeSelf()) << "switched on";
+  EXPECT_TRUE(buttons->activeInHierarchy());
+  Press(dev, "DebugUIDisplay");
+  EXPECT_FALSE(canvas->activeSelf()) << "switched off";
+
+  // Switched on, it stays up in the game, and its buttons reach the mode machine's screens.
+  Press(dev, "DebugUIDisplay");
+  app()->StartGame();
+  Step();
+  EXPECT_TRUE(canvas->activeInHierarchy());
+  overlay->transform()->Find("Canvas/Size/Buttons/Success")->GetComponent<Button>()->Press();
+  auto* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
+  EXPECT_EQ(mode->GetState(), game::GameMode::SUCCESS);
+  // The overlay's own menu button hides its panels; switching it on again brings the buttons back.
+  overlay->transform()->Find("Canvas/Size/Buttons/DevTop")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(buttons->activeSelf());
+  Press(dev, "DebugUIDisplay");
+  Press(dev, "DebugUIDisplay");
+  EXPECT_TRUE(buttons->activeSelf());
+}
+
+TEST_F(DevToolsTest, TheDevelopmentKeyOpensAndClosesTheMenuAndAnAdClosedMeanwhileLeavesTheGameWhole) {
+  ASSERT_TRUE(Reboot()) << log().Dump();
+  sdk::max::MaxNetwork& net = sdk::max::MaxNetwork::Of();
+  net.profile().interstitial.fill_rate = 1.0;
+  net.profile().interstitial.load_latency_s = 0.5;
+  net.viewer_closes = false;  // the person closes the ad
+  GameObject* router = GameObject::Find("Router");
+  GameObject* menu = router->transform()->Find("DevTop")->gameObject();
+  GameObject* game = router->transform()->Find("GameMain")->gameObject();
+  auto* view = game->transform()->Find("GameView")->GetComponent<game::GameView>();
+  auto* fill = view->transform()->Find("Size/GameUI/UI/Canvas/Size/PlayerHP/Size/Bar/Fill")->GetComponent<Image>();
+  auto toggle = [&] { router->SendMessage("ToggleDevTop"); };  // what the window's F1 sends
+
+  toggle();  // during the boot: the boot keeps the screen
+  EXPECT_FALSE(menu->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
+
+  toggle();
+  EXPECT_TRUE(menu->activeSelf());
+  EXPECT_FALSE(game->activeSelf());
+  toggle();
+  EXPECT_TRUE(game->activeSelf());
+  EXPECT_FALSE(menu->activeSelf());
+
+  // Thirty seconds of play allow an interstitial; five hits fail the stage and empty the bar.
+  Step(31 * 60);
+  ASSERT_TRUE(view->IsInterstitialAllowed());
+  for (int i = 0; i < 5; ++i) stage()->AddDamage();
+  Step(60);
+  EXPECT_LT(fill->fillAmount(), 0.05f);
+  ASSERT_TRUE(StepUntil([&] { return net.full_screen_view().visible; }, 10 * 60)) << events().Dump();
+
+  // F1 over the ad, then the ad is closed while the menu shows.
+  toggle();
+  ASSERT_TRUE(menu->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return engine().time().realtime >= net.full_screen_view().closable_at; }, 60 * 60));
+  net.Press(sdk::max::FullScreenButton::Close);
+  Step(120);
+  EXPECT_FALSE(net.full_screen_view().visible);
+  EXPECT_TRUE(menu->activeSelf()) << "the ad's result does not take the menu away";
+
+  // F1 again: the game, whole, on the level the failure left stored.
+  toggle();
+  Step(60);
+  EXPECT_TRUE(game->activeSelf());
+  EXPECT_FALSE(menu->activeSelf());
+  ASSERT_NE(stage()->GetActiveStage(), nullptr);
+  EXPECT_TRUE(stage()->GetActiveStage()->gameObject()->activeInHierarchy());
+  EXPECT_EQ(stage()->GetDamageCount(), 0);
+  EXPECT_GT(fill->fillAmount(), 0.95f) << "the hit-point bar follows the new stage";
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Prefs::GetInt("StageLevel", 0), 0);
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "Coroutine couldn't be started")) << log().Dump();
+  EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();
+}
+
+TEST_F(DevToolsTest, AHitStopCutShortByTheMenuGivesTimeBack) {
+  stage()->StartHitStop();
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  app()->ToggleDevTop();  // the session is hidden mid-freeze, which ends the hit stop's routine
+  Step(30);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  app()->ToggleDevTop();
+  Step();
+  EXPECT_FALSE(stage()->GetHitStop());
+  stage()->StartHitStop();  // and the next one still works
+  EXPECT_TRUE(stage()->GetHitStop());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 TEST_F(DevToolsTest, AllClearWipesTheStoredLevel) {

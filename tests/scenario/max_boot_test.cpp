@@ -51,6 +51,26 @@ TEST_F(MaxBootTest, BootStartsTheSdkAndShowsTheBannerAtTheBottom) {
   EXPECT_GE(FirstFrame("firebase", "ad_impression_self"), 0) << events().Dump();
 }
 
+TEST_F(MaxBootTest, TheBannerReCreatedAfterFiftySevenMinutesIsShownAgainAndEarnsAgain) {
+  BootToStage();
+  Step(120);
+  ASSERT_EQ(events().Count("max", "create_banner"), 1) << events().Dump();
+  const int paid = events().Count("max", "ad_revenue_paid");
+  ASSERT_GE(paid, 1) << events().Dump();
+  // The clock the view units age by is the engine's real time (simulated here): one long frame
+  // moves it past the 57 minutes without stepping 205,000 frames.
+  engine().Step(58 * 60.0);
+  Step(300);
+  auto created = events().Of("max", "create_banner"), shown = events().Of("max", "show_banner");
+  ASSERT_EQ(created.size(), 2u) << events().Dump();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_GE(shown.back().frame, created.back().frame) << "the new banner is shown";
+  auto views = net().view_states();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_TRUE(views[0].visible);
+  EXPECT_GT(events().Count("max", "ad_revenue_paid"), paid) << "the new banner's impression is paid";
+}
+
 TEST_F(MaxBootTest, AClearAfterThirtySecondsAsksForAnInterstitialAndTheSessionGoesOnEitherWay) {
   struct Case {
     double fill;

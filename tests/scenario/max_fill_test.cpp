@@ -55,7 +55,9 @@ TEST_F(MaxFillTest, HalfFilledNetworkEveryRequestShowsOnceOrIsRefusedAtOnce) {
       record->OnFail += [r] { ++r->failed; };
       r->accepted = AdManagerAccess::ShowInterstitial(AdManagerAccess::InterstitialPlacement::GameClear, record);
       requests.push_back(r);
-      if (!r->accepted) EXPECT_EQ(r->rewarded + r->failed, 0) << "request " << i << " was refused but answered";
+      if (!r->accepted) {
+        EXPECT_EQ(r->rewarded + r->failed, 0) << "request " << i << " was refused but answered";
+      }
       for (int f = 0; f < kFramesBetween; ++f) {
         Step();
         const auto s = m->InterstitialState();
@@ -82,7 +84,9 @@ TEST_F(MaxFillTest, HalfFilledNetworkEveryRequestShowsOnceOrIsRefusedAtOnce) {
     }
     EXPECT_EQ(shown + failed + refused, kRequests);
     EXPECT_GE(failed, c.expect_failed_min);
-    if (c.display_failure_rate == 0.0) EXPECT_EQ(failed, 0);
+    if (c.display_failure_rate == 0.0) {
+      EXPECT_EQ(failed, 0);
+    }
     EXPECT_GT(shown, 0);
     EXPECT_GT(refused, 0);
     EXPECT_GT(events.Count("max", "ad_load_failed"), 0);

@@ -121,7 +121,7 @@ TEST_F(FirebaseSdkTest, ParametersBeyondTwentyFiveAreDropped) {
   MakeAvailable();
   EventRecorder rec(engine());
   std::vector<Parameter> params;
-  for (int i = 0; i < 27; ++i) params.emplace_back("p" + std::to_string(i), i);
+  for (int i = 0; i < 27; ++i) params.emplace_back(std::string("p").append(std::to_string(i)), i);
   FirebaseAnalytics::LogEvent("many", params);
   ASSERT_EQ(rec.Count("firebase", "many"), 1);
   const engine::Json p = rec.Of("firebase", "many")[0].params;

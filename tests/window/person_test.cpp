@@ -101,6 +101,34 @@ nlohmann::json Summary(const std::string& output) {
   return found;
 }
 
+TEST_F(PersonTest, F1OpensTheDevelopmentMenuAndF1AgainReturnsToTheGame) {
+  window_test::Child game({window_test::TallorderExe().string(), "--window", "540x960", "--data-dir",
+                           (dir_.path() / "data").string(), "--seed", "3", "--events"},
+                          server_->display());
+  ASSERT_TRUE(game.ok());
+  std::string id = Xdo({"search", "--sync", "--name", "Tall Order"}, 60);
+  ASSERT_FALSE(id.substr(0, id.find('\n')).empty());
+  Sleep(4.0);  // the boot and the first stage
+  const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
+  // The picture after each key: the game shows sky in the upper half, the menu a dark page.
+  auto look = [&](const char* key) -> std::optional<engine::gl::Picture> {
+    if (key) Xdo({"key", key});
+    Sleep(1.0);
+    Xdo({"key", "F12"});
+    Sleep(1.0);  // F12 names pictures by the second: one second apart, each is new
+    return NewestShot(shots);
+  };
+  auto sky = [](const engine::gl::Picture& p) { return window_test::Pixel(p, 270, 300); };
+  std::optional<engine::gl::Picture> before = look(nullptr), menu = look("F1"), after = look("F1");
+  window_test::RunResult r = game.Stop();
+  ASSERT_EQ(r.exit_code, 143) << "SIGTERM ends the run with its summary" << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_TRUE(before && menu && after) << "F12 saved no picture under " << shots;
+  EXPECT_GT(sky(*before).b, 200) << "the game before F1";
+  EXPECT_LT(sky(*menu).luma(), 60) << "the development menu after F1";
+  EXPECT_GT(sky(*after).b, 200) << "the game after the second F1";
+  EXPECT_EQ(r.output.find("Coroutine couldn't be started"), std::string::npos) << r.output;
+}
+
 TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
   window_test::Child game({window_test::TallorderExe().string(), "--window", "540x960", "--data-dir",
                            (dir_.path() / "data").string(), "--seed", "3"},
@@ -149,7 +177,8 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
     Sleep(1.0);
   }
   window_test::RunResult r = game.Stop();
-  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  // Stopped by SIGTERM: the run ends with its summary and the conventional 128 + 15.
+  ASSERT_EQ(r.exit_code, 143) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   nlohmann::json summary = Summary(r.output);
   ASSERT_TRUE(summary.is_object()) << "no run summary in the output";
   const nlohmann::json& p = summary["params"];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "tests/support/TempDir.h"
@@ -25,11 +26,13 @@ class WindowScreenshotTest : public ::testing::Test {
     if (!server_->ok()) GTEST_SKIP() << server_->error();
   }
 
-  // Draws frame `frame` of `scene` (empty: the boot scene) and reads the picture.
+  // Draws frame `frame` of `scene` (empty: the boot scene; frame 0: the default frame) and reads
+  // the picture.
   Picture Shot(const std::string& scene, int frame, const std::vector<std::string>& extra = {}) {
     std::string file = (dir_.path() / ("shot" + std::to_string(shots_++) + ".png")).string();
-    std::vector<std::string> args = {window_test::TallorderExe().string(), "--screenshot", file, "--at-frame",
-                                     std::to_string(frame), "--data-dir", (dir_.path() / "data").string(), "--seed", "7"};
+    std::vector<std::string> args = {window_test::TallorderExe().string(), "--screenshot", file, "--data-dir",
+                                     (dir_.path() / "data").string(), "--seed", "7"};
+    if (frame > 0) args.insert(args.end(), {"--at-frame", std::to_string(frame)});
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
     args.insert(args.end(), extra.begin(), extra.end());
     window_test::RunResult r = window_test::Run(args, server_->display());
@@ -123,18 +126,52 @@ TEST_F(WindowScreenshotTest, ShadowsOnlyDarkenFogHidesTheFarAndTheVignetteDarken
 }
 
 TEST_F(WindowScreenshotTest, BootSceneShowsTheHudOverTheSky) {
-  Picture p = Shot("", 240);
+  // Frame 240, and the default frame: the first of the first stage, after the boot's black cover.
+  for (int frame : {240, 0}) {
+    SCOPED_TRACE(frame);
+    Picture p = Shot("", frame);
+    ASSERT_EQ(p.width, 540);
+    // The level label ("Level 1") is white text centred 75 px below the top.
+    int ink = 0;
+    for (int y = 50; y < 100; ++y)
+      for (int x = 150; x < 390; ++x) ink += Pixel(p, x, y).luma() > 235 ? 1 : 0;
+    EXPECT_GT(ink, 200);
+    // Sky in the upper half: the camera's light cyan background, brightest towards the horizon.
+    Rgb sky = Pixel(p, 270, 300);
+    EXPECT_GT(sky.b, 200);
+    EXPECT_GT(sky.g, 180);
+    EXPECT_LT(sky.r, sky.b);
+  }
+}
+
+TEST_F(WindowScreenshotTest, ZoomingInTheGameDarkensTheCorners) {
+  // The same seeded start twice: once untouched, once with the finger held down from frame 200,
+  // which zooms in and moves the boot scene's vignette towards 0.45.
+  const std::string hold = (dir_.path() / "hold.jsonl").string();
+  {
+    std::ofstream f(hold);
+    f << R"({"frame":200,"event":"down","x":270,"y":480})" << "\n";
+  }
+  Picture free = Shot("", 260);
+  Picture zoomed = Shot("", 260, {"--script", hold});
+  ASSERT_EQ(free.width, 540);
+  ASSERT_EQ(zoomed.width, 540);
+  for (auto [x, y] : {std::pair{6, 6}, std::pair{533, 6}, std::pair{4, 300}, std::pair{535, 300}}) {
+    int before = Pixel(free, x, y).luma(), after = Pixel(zoomed, x, y).luma();
+    EXPECT_LT(after, before - 40) << "at " << x << "," << y << ": " << before << " untouched, " << after << " zoomed";
+  }
+}
+
+TEST_F(WindowScreenshotTest, AGameTouchAreaDrawsNothing) {
+  // A ClickDetector covers the middle 400 x 400 pixels of a plain sky: it takes touches and
+  // shows nothing, so each row looks the same inside the area and beside it.
+  Picture p = Shot("Test/Window/TouchArea", 3);
   ASSERT_EQ(p.width, 540);
-  // The level label ("Level 1") is white text centred 75 px below the top.
-  int ink = 0;
-  for (int y = 50; y < 100; ++y)
-    for (int x = 150; x < 390; ++x) ink += Pixel(p, x, y).luma() > 235 ? 1 : 0;
-  EXPECT_GT(ink, 200);
-  // Sky in the upper half: the camera's light cyan background, brightest towards the horizon.
-  Rgb sky = Pixel(p, 270, 300);
-  EXPECT_GT(sky.b, 200);
-  EXPECT_GT(sky.g, 180);
-  EXPECT_LT(sky.r, sky.b);
+  for (int y : {300, 480, 660}) {
+    Rgb inside = Pixel(p, 270, y), outside = Pixel(p, 20, y);
+    EXPECT_TRUE(Near(inside, outside, 6)) << "row " << y << ": inside " << inside.r << "," << inside.g << "," << inside.b
+                                          << ", beside " << outside.r << "," << outside.g << "," << outside.b;
+  }
 }
 
 TEST_F(WindowScreenshotTest, WindowSizeOptionSetsThePictureSize) {

@@ -11,7 +11,9 @@
 namespace kestrel::max_detail {
 
 /// What the banner and the rectangle units share: a view created on its first show, on a show
-/// at another position and once it is older than 57 minutes; Ready as soon as it is created.
+/// at another position and once it is older than 57 minutes; Ready as soon as it is created. A
+/// view that was showing when the per-frame step re-creates it is shown again (a new view starts
+/// hidden, and a hidden banner earns nothing).
 /// The SDK's view callbacks only log and raise events (through the ad event executor, except the
 /// click's plain callback, which runs inside the SDK callback). `State` is eBannerState or
 /// eRectangleState (same values), `Events` the matching event record.
@@ -67,7 +69,9 @@ class MaxViewUnit {
   }
 
   void Update() {
-    if (State_ == State::Ready && IsPreLoadTimeOut()) _Load(_adPosition);
+    if (State_ != State::Ready || !IsPreLoadTimeOut()) return;
+    _Load(_adPosition);
+    if (IsShow_) SdkShow();
   }
 
   void Dispose() {

@@ -130,6 +130,34 @@ TEST_F(FacadeTest, WorkingFlagIsClearedBeforeTheCallersListenersRun) {
   EXPECT_EQ(c.fail, 1);
 }
 
+TEST_F(FacadeTest, ARequestWithoutAResultRecordIsRefusedWithAnErrorNamingTheCall) {
+  StartManager();
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"AdManagerAccess.ShowReward", [] { return AdManagerAccess::ShowReward(RP::Revive, nullptr); }},
+      {"AdManagerAccess.ShowInterstitial", [] { return AdManagerAccess::ShowInterstitial(IP::GameClear, nullptr); }},
+      {"AdManagerAccess.ShowReward", [] {
+         AdManagerAccess::ShowRewardSimple(RP::Revive, nullptr);
+         return false;
+       }},
+      {"AdManagerAccess.ShowInterstitial", [] {
+         AdManagerAccess::ShowInterstitialSimple(IP::GameOver, nullptr);
+         return false;
+       }},
+  };
+  for (const auto& [call, request] : cases) {
+    SCOPED_TRACE(call);
+    log().Clear();
+    EXPECT_FALSE(request());
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, std::string(call) + ": no result record was given")) << log().Dump();
+    EXPECT_FALSE(AdManagerAccess::IsFullScreenAdWorking());
+  }
+  EXPECT_EQ(api->reward, nullptr);  // nothing reached the manager
+  EXPECT_EQ(api->interstitial, nullptr);
+  // The facade still serves a request that brings its record.
+  Counts c;
+  EXPECT_TRUE(AdManagerAccess::ShowInterstitial(IP::GameClear, InterstitialRecord(c)));
+}
+
 TEST_F(FacadeTest, AwaitableRewardCompletesWithTheOutcome) {
   StartManager();
   struct Case {

@@ -69,6 +69,14 @@ TEST_F(ManagerTest, MissingModeAndSecondInitAnswerFalseWithoutDisturbingTheFirst
   EXPECT_EQ(m->Mode(), std::optional<std::string>("release"));
 }
 
+TEST_F(ManagerTest, AnEmptyModeIsAcceptedAndStartsWithTheDevelopmentSettings) {
+  StartReady("");
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(log().Count(engine::LogLevel::Error), 0) << log().Dump();
+  EXPECT_EQ(m->Mode(), std::optional<std::string>(""));
+  EXPECT_FALSE(m->IsReleaseMode());
+}
+
 TEST_F(ManagerTest, FullScreenRequestsAreRefusedUntilReadyAndAfterAnSdkError) {
   auto record = std::make_shared<kestrel::InterstitialResultEvents>();
   int fired = 0;

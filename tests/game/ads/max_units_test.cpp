@@ -2,6 +2,8 @@
 // SDK callbacks themselves and watch the SDK calls on the event stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/ads/AdEventExecutor.h"
 #include "game/ads/max/AppAppLovinAdAppOpen.h"
 #include "game/ads/max/AppAppLovinAdBanner.h"
@@ -284,14 +286,49 @@ TEST_F(MaxUnitsTest, BannerIsCreatedOnceAndAnewOnAMoveOrWithAge) {
   banner.Show(std::nullopt);
   EXPECT_EQ(Calls("create_banner"), 2);  // the same view shows again
 
-  engine().Step(58 * 60.0);
-  const int shows = Calls("show_banner");
-  banner.Update();
-  EXPECT_EQ(Calls("create_banner"), 3);
-  EXPECT_EQ(Calls("show_banner"), shows);  // the step recreates, it does not show
   banner.Dispose();
   EXPECT_EQ(banner.State(), eBannerState::Dispose);
   EXPECT_EQ(cb().Banner.OnAdLoadedEvent.size(), 0u);
+}
+
+TEST_F(MaxUnitsTest, AViewReCreatedAfterFiftySevenMinutesIsShownAgainOnlyIfItWasShowing) {
+  struct Case {
+    const char* kind;
+    bool showing;
+  } cases[] = {{"banner", true}, {"banner", false}, {"mrec", true}, {"mrec", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.showing ? " showing" : " hidden"));
+    const bool mrec = std::string(c.kind) == "mrec";
+    AppAppLovinAdBanner banner;
+    AppAppLovinAdRectangle rect;
+    if (mrec) {
+      rect.Init();
+      rect.SetUp("v", std::make_shared<AppAdRectangleEvents>());
+      rect.Show(std::nullopt);
+      if (!c.showing) rect.Hide();
+    } else {
+      banner.Init();
+      banner.SetUp("v", std::make_shared<AppAdBannerEvents>());
+      banner.Show(std::nullopt);
+      if (!c.showing) banner.Hide();
+    }
+    auto update = [&] { mrec ? rect.Update() : banner.Update(); };
+    const std::string create = std::string("create_") + c.kind, show = std::string("show_") + c.kind;
+    const int creates = Calls(create.c_str()), shows = Calls(show.c_str());
+    engine().Step(58 * 60.0);
+    update();
+    update();  // the next steps leave the fresh view alone
+    EXPECT_EQ(Calls(create.c_str()), creates + 1);
+    EXPECT_EQ(Calls(show.c_str()), shows + (c.showing ? 1 : 0));
+    auto views = net().view_states();
+    auto v = std::find_if(views.begin(), views.end(), [&](const auto& s) {
+      return s.ad_unit_id == "v" && (s.kind == sdk::max::ViewKind::MRec) == mrec;
+    });
+    ASSERT_NE(v, views.end());
+    EXPECT_EQ(v->visible, c.showing);
+    EXPECT_EQ(mrec ? rect.IsShow() : banner.IsShow(), c.showing);
+    mrec ? rect.Dispose() : banner.Dispose();
+  }
 }
 
 TEST_F(MaxUnitsTest, ViewCallbacksLogAndRaiseButLeaveTheStateAlone) {

@@ -4,7 +4,7 @@
 
 struct SDL_Window;
 
-namespace tallorder {
+namespace app {
 
 struct WindowConfig {
   int width = 540;
@@ -37,12 +37,16 @@ class Window {
   /// Whether the context draws on the CPU (Mesa's llvmpipe or softpipe), where every pixel counts.
   bool SoftwareRenderer() const;
   SDL_Window* sdl() const { return window_; }
+  /// The display's connection broke (the window was destroyed from outside): nothing more can
+  /// be drawn or read.
+  bool lost() const { return lost_; }
 
  private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool lost_ = false;
 };
 
-}  // namespace tallorder
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "FrontendGame.h"
+#include "GameOverlays.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "sdk/max/MaxNetwork.h"
 #include "sdk/ump/ConsentService.h"
 
-namespace tallorder {
+namespace app {
 
 namespace {
 
@@ -116,9 +116,9 @@ void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
 
 }  // namespace
 
-void ConnectGame(engine::Engine& engine) {
+void ConnectGameOverlays(engine::Engine& engine) {
   engine::WindowHooks::Of(engine).on_development_menu = [] {
-    if (engine::GameObject* router = engine::GameObject::Find("Router")) router->SendMessage("StartDevTop");
+    if (engine::GameObject* router = engine::GameObject::Find("Router")) router->SendMessage("ToggleDevTop");
   };
   engine::Engine* e = &engine;
   engine::OverlayLayer::Of(engine).AddProvider([e](std::vector<OverlayPanel>& out) {
@@ -128,4 +128,4 @@ void ConnectGame(engine::Engine& engine) {
   });
 }
 
-}  // namespace tallorder
+}  // namespace app

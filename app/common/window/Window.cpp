@@ -1,11 +1,19 @@
 #include "Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
-namespace tallorder {
+#ifdef TALLORDER_HAS_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace app {
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
+  // SIGINT and SIGTERM end the run through its own handlers (the run's report, the exit code);
+  // SDL would otherwise turn them into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -43,10 +51,24 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     return nullptr;
   }
   w->SetVsync(config.vsync);
+#ifdef TALLORDER_HAS_X11
+  // A window destroyed from outside (or a dead X server) ends the connection; Xlib would then
+  // exit the process on the spot. Instead the window reads as lost and the run ends normally.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w->window_, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+    // Xlib's own handler prints and exits; this one lets the exit handler below decide.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(
+        info.info.x11.display, [](Display*, void* self) { static_cast<Window*>(self)->lost_ = true; }, w.get());
+  }
+#endif
   return w;
 }
 
 Window::~Window() {
+  // The connection of a lost window is gone: tearing down would only talk to a dead display.
+  if (lost_) return;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -82,4 +104,4 @@ bool Window::SoftwareRenderer() const {
          r.find("Software") != std::string::npos || r.find("swrast") != std::string::npos;
 }
 
-}  // namespace tallorder
+}  // namespace app
