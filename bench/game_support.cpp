@@ -112,7 +112,7 @@ bool GameRun::Boot() {
     sc->stage_adress_ = options_.stages;
   }
   game::RunSummary::Attach(*engine_);
-  if (options_.bot) bot_ = std::make_unique<game::AutoPlayer>(*engine_, options_.seed);
+  if (options_.bot) bot_ = std::make_unique<game::AutoPlayer>(*engine_, options_.seed, options_.profile);
   return true;
 }
 

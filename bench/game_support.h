@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/combat/AutoPlayer.h"
 
 namespace game {
-class AutoPlayer;
 class GameView;
 class StageController;
 }  // namespace game
@@ -47,6 +47,7 @@ struct GameRunOptions {
   /// boot scene's list).
   std::vector<std::string> stages;
   bool bot = false;
+  game::AutoPlayer::Profile profile = game::AutoPlayer::Profile::Perfect;
 };
 
 class GameRun {

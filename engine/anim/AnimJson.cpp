@@ -1,6 +1,7 @@
 #include "engine/anim/AnimJson.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine::anim_json {
 
@@ -37,8 +38,9 @@ float RequiredNumber(const Json& obj, std::string_view key, const Where& w) {
   auto it = obj.find(key);
   if (it == obj.end()) w.Key(key).Fail("missing");
   if (!it->is_number()) w.Key(key).Fail(std::string("expected a number, got ") + JsonTypeName(*it));
-  float f = it->get<float>();
-  if (!std::isfinite(f)) w.Key(key).Fail("not a finite number");
+  const double d = it->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) w.Key(key).Fail("not a finite number");
+  const float f = static_cast<float>(d);
   return f;
 }
 

@@ -1,19 +1,32 @@
 #include "engine/assets/FieldCodec.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
+#include <sstream>
 
 namespace engine::detail {
 
+float FiniteFloat(const Json& j, const std::string& element) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    std::ostringstream s;
+    s << element << "not a finite number within float's range: " << j.dump();
+    throw LoadError(s.str());
+  }
+  return static_cast<float>(d);
+}
+
 float ReadFloat(const Json& j) {
   if (!j.is_number()) throw LoadError(std::string("expected a number, got ") + JsonTypeName(j));
-  return j.get<float>();
+  return FiniteFloat(j, "");
 }
 
 void ReadFloats(const Json& j, float* out, std::size_t n, const char* what) {
   if (!j.is_array() || j.size() != n) throw LoadError(std::string("expected ") + what + ", got " + JsonTypeName(j));
   for (std::size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) throw LoadError(std::string("expected ") + what + ", element " + std::to_string(i) + " is a " + JsonTypeName(j[i]));
-    out[i] = j[i].get<float>();
+    out[i] = FiniteFloat(j[i], "element " + std::to_string(i) + ": ");
   }
 }
 
@@ -30,7 +43,7 @@ Color ReadColor(const Json& j) {
     float f[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) throw LoadError("expected colour components as numbers");
-      f[i] = j[i].get<float>();
+      f[i] = FiniteFloat(j[i], "element " + std::to_string(i) + ": ");
     }
     return {f[0], f[1], f[2], f[3]};
   }

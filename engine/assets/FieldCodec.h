@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -41,6 +42,13 @@ struct CloneContext {
   }
 };
 
+namespace detail {
+/// A number that is finite and within float's range (1e39 is refused, not read as infinity).
+float ReadFloat(const Json& j);
+void ReadFloats(const Json& j, float* out, std::size_t n, const char* what);
+Color ReadColor(const Json& j);
+}  // namespace detail
+
 /// Reading and copying one serialised field type. Specialise for new value types; the primary
 /// template covers arithmetic types and enumerations.
 template <class V, class = void>
@@ -51,17 +59,27 @@ struct FieldCodec {
       v = j.get<bool>();
     } else if constexpr (std::is_enum_v<V>) {
       if (!j.is_number_integer()) throw LoadError(std::string("expected an integer, got ") + JsonTypeName(j));
+      if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        throw LoadError("integer out of range: " + j.dump());
       v = static_cast<V>(j.get<long long>());
     } else if constexpr (std::is_integral_v<V>) {
       if (!j.is_number_integer()) throw LoadError(std::string("expected an integer, got ") + JsonTypeName(j));
+      // Beyond long long's range the value must not wrap round to a negative one in the message.
+      if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        throw LoadError("integer out of range: " + j.dump());
       long long x = j.get<long long>();
       if (x < static_cast<long long>(std::numeric_limits<V>::min()) ||
           (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<V>::max())))
         throw LoadError("integer out of range: " + std::to_string(x));
       v = static_cast<V>(x);
     } else if constexpr (std::is_floating_point_v<V>) {
-      if (!j.is_number()) throw LoadError(std::string("expected a number, got ") + JsonTypeName(j));
-      v = j.get<V>();
+      if constexpr (std::is_same_v<V, float>) {
+        v = detail::ReadFloat(j);
+      } else {
+        // JSON text cannot hold a non-finite double: the parser refuses 1e999.
+        if (!j.is_number()) throw LoadError(std::string("expected a number, got ") + JsonTypeName(j));
+        v = j.get<V>();
+      }
     } else {
       static_assert(sizeof(V) == 0, "no FieldCodec for this field type");
     }
@@ -69,11 +87,6 @@ struct FieldCodec {
   static void Copy(const V& s, V& d, const CloneContext&) { d = s; }
 };
 
-namespace detail {
-float ReadFloat(const Json& j);
-void ReadFloats(const Json& j, float* out, std::size_t n, const char* what);
-Color ReadColor(const Json& j);
-}  // namespace detail
 
 template <>
 struct FieldCodec<std::string> {

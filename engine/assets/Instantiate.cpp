@@ -22,18 +22,26 @@ class Builder {
   explicit Builder(Engine& e) : engine_(e) {}
 
   GameObject* BuildTemplate(const Template& t, Transform* parent, int nesting) {
+    for (const std::string& outer : chain_)
+      if (outer == t.path) {
+        chain_.push_back(t.path);
+        throw LoadError(chain_.front() + ": template " + t.path + " includes itself (" + Chain() + ")");
+      }
+    chain_.push_back(t.path);
     if (nesting > kMaxTemplateNesting)
-      throw LoadError(t.path + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (a cycle?)");
+      throw LoadError(chain_.front() + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (" + Chain() + ")");
     ReadContext& ctx = NewContext(t.path);
     std::size_t first_read = reads_.size();
     GameObject* root = BuildNode(t.root, parent, ctx, "", nesting, /*is_root=*/true);
     ctx.root = root->transform();
     ApplyReads(first_read);
+    chain_.pop_back();
     return root;
   }
 
   std::vector<GameObject*> BuildScene(const Json& objects, const std::string& file) {
     if (!objects.is_array()) throw LoadError(file + ": \"objects\" must be an array");
+    chain_.push_back(file);
     ReadContext& ctx = NewContext(file);
     std::vector<GameObject*> roots;
     for (const Json& node : objects) {
@@ -50,6 +58,11 @@ class Builder {
   /// creates is always its outermost root, nested templates included.
   std::vector<std::shared_ptr<ObjectHandle>> built_;
   bool track_next_root_ = false;
+  /// What one instantiation may build. Nested templates multiply: a few small files, each holding
+  /// ten copies of the next, would otherwise build millions of objects and exhaust memory. The
+  /// game's largest stage builds a few hundred objects; the limits are far above that.
+  std::size_t max_objects_ = kMaxObjectsPerBuild;
+  std::size_t max_components_ = kMaxComponentsPerBuild;
 
  private:
   struct PendingRead {
@@ -58,6 +71,25 @@ class Builder {
     std::string object_path;
     ReadContext* ctx;
   };
+
+  /// The templates being built, outermost first: "Stage/S.json -> Prefabs/A.json -> ...".
+  std::string Chain() const {
+    std::string out;
+    for (const std::string& p : chain_) out += (out.empty() ? "" : " -> ") + p;
+    return out;
+  }
+
+  void CountObject(const ReadContext& ctx, const std::string& path) {
+    if (++objects_ <= max_objects_) return;
+    throw LoadError(Where(ctx, path) + ": the build makes more than " + std::to_string(max_objects_) +
+                    " objects (templates: " + Chain() + ")");
+  }
+
+  void CountComponent(const ReadContext& ctx, const std::string& path) {
+    if (++components_ <= max_components_) return;
+    throw LoadError(Where(ctx, path) + ": the build makes more than " + std::to_string(max_components_) +
+                    " components (templates: " + Chain() + ")");
+  }
 
   ReadContext& NewContext(const std::string& file) {
     contexts_.emplace_back();
@@ -110,6 +142,7 @@ class Builder {
       const TypeInfo* info = engine_.types().Find(type);
       if (!info) throw LoadError(Where(ctx, path) + ": unknown component type \"" + type + "\"");
       if (!info->creatable()) throw LoadError(Where(ctx, path) + ": component type \"" + type + "\" cannot be created");
+      CountComponent(ctx, path);
       Component* comp = go->AddComponent(info->Create(), info->hooks(), info);
       reads_.push_back({comp, &c, path, &ctx});
     }
@@ -149,6 +182,7 @@ class Builder {
       CheckKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
       std::string name = "GameObject";
       if (auto it = node.find("name"); it != node.end()) name = ReadValue<std::string>(*it, "name", ctx, path);
+      CountObject(ctx, path);
       go = engine_.CreateGameObject(name, parent);
       if (track_next_root_) {
         built_.push_back(go->handle());
@@ -212,6 +246,9 @@ class Builder {
   Engine& engine_;
   std::deque<ReadContext> contexts_;
   std::vector<PendingRead> reads_;
+  std::vector<std::string> chain_;
+  std::size_t objects_ = 0;
+  std::size_t components_ = 0;
 };
 
 struct ConstructionScope {

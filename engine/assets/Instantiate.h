@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,11 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+/// The most objects and components one build (a template with everything it nests, or a scene)
+/// may make; a larger build fails naming the file and the chain of templates.
+inline constexpr std::size_t kMaxObjectsPerBuild = 50000;
+inline constexpr std::size_t kMaxComponentsPerBuild = 200000;
 
 /// Builds a template's object tree under `parent` (or as a scene root). Every object exists, with
 /// its fields set and references resolved, before any Awake runs. On bad data nothing is left

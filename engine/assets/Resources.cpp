@@ -36,10 +36,24 @@ std::string Resources::CheckPath(std::string_view path) {
 fs::path Resources::ResolveOrThrow(std::string_view path, std::initializer_list<const char*> extensions) const {
   std::string err = CheckPath(path);
   if (!err.empty()) throw LoadError("resource \"" + std::string(path) + "\": " + err);
+  std::string not_a_file;  // what stands where a file was looked for, if anything does
   for (const char* ext : extensions) {
     fs::path candidate = root_ / (std::string(path) + ext);
     std::error_code ec;
-    if (!fs::is_regular_file(candidate, ec)) continue;
+    fs::file_status st = fs::status(candidate, ec);
+    if (!fs::is_regular_file(st)) {
+      // Never opened: a FIFO would block the loader and a device would feed it anything.
+      if (not_a_file.empty() && fs::exists(st))
+        not_a_file = candidate.string() + " is " +
+                     (fs::is_directory(st)        ? "a directory"
+                      : fs::is_fifo(st)           ? "a FIFO"
+                      : fs::is_character_file(st) ? "a character device"
+                      : fs::is_block_file(st)     ? "a block device"
+                      : fs::is_socket(st)         ? "a socket"
+                                                  : "not a regular file") +
+                     ", not a file";
+      continue;
+    }
     // Symbolic links must not lead out of the root.
     fs::path canon = fs::weakly_canonical(candidate, ec);
     if (ec) continue;
@@ -48,6 +62,7 @@ fs::path Resources::ResolveOrThrow(std::string_view path, std::initializer_list<
       throw LoadError("resource \"" + std::string(path) + "\": leads outside the resource root");
     return candidate;
   }
+  if (!not_a_file.empty()) throw LoadError("resource \"" + std::string(path) + "\": " + not_a_file);
   throw LoadError("resource \"" + std::string(path) + "\": not found under " + root_.string());
 }
 

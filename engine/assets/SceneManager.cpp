@@ -30,6 +30,7 @@ bool SceneManager::LoadSceneNow(const std::string& path) {
     Log::Error(std::string("Scene could not be loaded: ") + e.what());
     return false;
   }
+  after_load(path);
   return true;
 }
 

@@ -26,6 +26,8 @@ class SceneManager {
   const std::string& activeSceneName() const { return active_; }
   void ProcessPendingLoad();
   void RegisterSection(std::string key, SectionReader reader) { sections_[std::move(key)] = std::move(reader); }
+  /// Called with the scene's path once its objects are built (before the next frame).
+  std::function<void(const std::string& path)> after_load = [](const std::string&) {};
 
  private:
   Engine& engine_;

@@ -20,6 +20,7 @@ void AudioMixer::Start(const VoiceStart& s) {
   if (!s.clip || s.clip->samples() == 0) return;
   Stop(s.id);
   double pos = std::max(0.0, s.offset) * s.clip->frequency();
+  if (!std::isfinite(pos)) pos = 0.0;
   voices_.push_back(Voice{s.id, s.clip, pos, s.params, false});
 }
 
@@ -45,6 +46,8 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     const auto n = static_cast<std::size_t>(clip.samples());
     const double step = static_cast<double>(clip.frequency()) * v.params.pitch / rate_;
     const float gain = v.params.gain;
+    // A voice whose pitch or gain is not a finite number would fill the whole mix with NaN.
+    if (!std::isfinite(step) || !std::isfinite(gain) || !std::isfinite(v.position)) continue;
     const bool loop = v.params.loop;
     for (std::size_t f = 0; f < frames; ++f) {
       if (v.position >= static_cast<double>(n)) {
@@ -70,7 +73,8 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
                                  return !v.params.loop && v.position >= static_cast<double>(v.clip->samples());
                                }),
                 voices_.end());
-  for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels_); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels_); ++i)
+    out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/CoroutineCompat.h"
 #include <functional>
 
 #include "engine/core/Component.h"

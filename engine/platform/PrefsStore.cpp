@@ -230,6 +230,7 @@ bool PrefsStore::Save() {
     return false;
   }
   SyncDir(dir.empty() ? fs::path(".") : dir);
+  after_save();
   return true;
 }
 

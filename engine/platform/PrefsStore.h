@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -33,6 +34,9 @@ class PrefsStore {
   void DeleteAll();
   /// Writes now; false (and an error in the log) if the store could not be written.
   bool Save();
+  /// Called after every successful write, on the thread that saved (the browser build copies the
+  /// store to IndexedDB here). Starts as a no-op.
+  std::function<void()> after_save = [] {};
   /// Writes if anything changed since the last write (the engine calls this at the end of a frame).
   /// After a failed write the store stays unsaved and this tries again at most once a second, so
   /// a full disk is neither hammered nor logged every frame.

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/FieldCodec.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,11 +69,11 @@ void AddCap(Mesh& m, float y, float ny, int segments) {
 Vector3 ReadVec3(const Json& j) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     throw LoadError("expected [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  return {detail::ReadFloat(j[0]), detail::ReadFloat(j[1]), detail::ReadFloat(j[2])};
 }
 Vector2 ReadVec2(const Json& j) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throw LoadError("expected [u, v]");
-  return {j[0].get<float>(), j[1].get<float>()};
+  return {detail::ReadFloat(j[0]), detail::ReadFloat(j[1])};
 }
 
 template <class V, class F>

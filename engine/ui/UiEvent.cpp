@@ -47,7 +47,7 @@ void FieldCodec<PersistentCall>::Read(const Json& j, PersistentCall& v, ReadCont
           FieldCodec<int>::Read(val, i, ctx);
           out.argument = i;
         } else if (val.is_number()) {
-          out.argument = val.get<float>();
+          out.argument = detail::ReadFloat(val);
         } else if (val.is_string()) {
           out.argument = val.get<std::string>();
         } else {

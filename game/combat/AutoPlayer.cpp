@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,12 +28,38 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// Uniform and normal draws computed here rather than by std::uniform_real_distribution and
+// std::normal_distribution (Marsaglia's polar method), whose outputs differ between standard
+// libraries: the same seed gives the same aim natively and in the web build.
+float Uniform01(std::mt19937_64& rng) { return static_cast<float>(static_cast<double>(rng() >> 11) * 0x1.0p-53); }
+std::pair<float, float> NormalPair(std::mt19937_64& rng, float sigma) {
+  auto uniform = [&rng] { return static_cast<double>(rng() >> 11) * 0x1.0p-53 * 2.0 - 1.0; };
+  for (;;) {
+    const double u = uniform();
+    const double v = uniform();
+    const double s = u * u + v * v;
+    if (s <= 0.0 || s >= 1.0) continue;
+    const double m = std::sqrt(-2.0 * std::log(s) / s);
+    return {static_cast<float>(u * m * sigma), static_cast<float>(v * m * sigma)};
+  }
+}
 constexpr float kBulletSpeed = 90.0f;     // what the bot has learnt of the gun
 constexpr float kDragDegrees = 120.0f;    // a full-screen drag turns the player this far
 constexpr float kAimLimit = 58.0f;        // targets beyond the player's turn limit are skipped
 constexpr float kMaxStepPixels = 90.0f;   // finger speed per frame
 constexpr float kMinReactionTime = 0.4f;  // projectiles closer to their hit than this are let go
 constexpr int kGiveUpFrames = 240;
+
+// The person profile: a human reaction time, a slower finger, an aim that is off by a little
+// angle as well as by part of the target's size, and a pause to look again after each shot.
+constexpr float kPersonReaction = 0.25f, kPersonReactionSpread = 0.05f;  // seconds
+constexpr float kPersonRecover = 0.35f, kPersonRecoverSpread = 0.1f;     // seconds between shots
+constexpr float kPersonStepPixels = 45.0f;
+constexpr float kPersonAngleError = 0.3f;  // degrees, one standard deviation
+constexpr float kPersonSizeError = 0.3f;   // share of the target's radius, one standard deviation
+constexpr float kPersonMinReactionTime = 0.8f;
+constexpr int kPersonBlindShotFrames = 40;  // aimed at a hidden enemy this long: fire at the cover
 
 float SignedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 
@@ -69,7 +97,21 @@ bool EnemyAlive(Transform* e) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Engine& engine, std::uint64_t seed) : engine_(engine), rng_(seed ^ 0x5EEDB07ull) {}
+std::optional<AutoPlayer::Profile> AutoPlayer::ParseProfile(std::string_view word) {
+  if (word == "perfect") return Profile::Perfect;
+  if (word == "person") return Profile::Person;
+  return std::nullopt;
+}
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, std::uint64_t seed, Profile profile)
+    : engine_(engine), rng_(seed ^ 0x5EEDB07ull), profile_(profile) {}
+
+bool AutoPlayer::OnScreen(const Transform* t) const {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam || !t) return false;
+  const Vector3 v = cam->WorldToViewportPoint(AimCentre(t));
+  return v.z > 0.0f && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f;
+}
 
 StageController* AutoPlayer::FindStage() const {
   engine::GameObject* view = engine::GameObject::Find("GameView");
@@ -107,14 +149,20 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
     return std::fabs(yaw) < kAimLimit && std::fabs(pitch) < kAimLimit;
   };
 
+  const bool person = profile_ == Profile::Person;
+  const float min_reaction = person ? kPersonMinReactionTime : kMinReactionTime;
+  // A person sees only what the screen shows; the perfect bot sees through the scene.
+  auto seen = [&](const Transform* t, const Transform* owner) {
+    return (!person || OnScreen(t)) && InSight(eye, t, owner);
+  };
   Transform* best = nullptr;
   float best_score = 1e30f, best_radius = 0.5f;
   for (auto* arrow : root->gameObject()->GetComponentsInChildren<ArrowController>()) {
     if (!arrow->enabled() || !arrow->shooting() || arrow->transform()->childCount() == 0) continue;
     const float left = arrow->remaining_time();
     Transform* body = arrow->transform()->GetChild(0);
-    if (left < kMinReactionTime || !reachable(body->position()) || Pending(body)) continue;
-    if (!InSight(eye, body, arrow->transform())) continue;
+    if (left < min_reaction || !reachable(body->position()) || Pending(body)) continue;
+    if (!seen(body, arrow->transform())) continue;
     if (left < best_score) best = body, best_score = left, best_radius = 0.35f;
   }
   for (auto* rock : root->gameObject()->GetComponentsInChildren<RockController>()) {
@@ -122,10 +170,12 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
     Transform* dammy = rock->transform()->Find("Rot/Dammy");
     if (!dammy || !dammy->gameObject()->activeInHierarchy()) continue;
     const float left = rock->speed > 0 ? Vector3::Distance(rock->transform()->position(), eye) / rock->speed : 0.0f;
-    if (left < kMinReactionTime || !reachable(dammy->position()) || Pending(dammy)) continue;
-    if (!InSight(eye, dammy, rock->transform())) continue;
+    if (left < min_reaction || !reachable(dammy->position()) || Pending(dammy)) continue;
+    if (!seen(dammy, rock->transform())) continue;
     if (left < best_score) best = dammy, best_score = left, best_radius = 0.6f;
   }
+  Transform* hidden = nullptr;  // the nearest enemy a person knows of but cannot see now
+  float hidden_score = 1e30f, hidden_radius = 0.5f;
   if (!best) {
     for (const auto& ref : stage.GetEnemies()) {
       Transform* e = ref.get();
@@ -143,9 +193,17 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
       }
       if (!aim) aim = e;
       if (!reachable(aim->position()) || Pending(aim)) continue;
-      if (!InSight(eye, aim, e)) continue;
+      if (!seen(aim, e)) {
+        if (person && score < hidden_score) hidden = aim, hidden_score = score, hidden_radius = radius;
+        continue;
+      }
       if (score < best_score) best = aim, best_score = score, best_radius = radius;
     }
+  }
+  blind_ = false;
+  if (!best && hidden) {
+    // Nothing in view: turn toward where the nearest enemy was last seen.
+    best = hidden, best_radius = hidden_radius, blind_ = true;
   }
   if (!best) return false;
   if (best != target_.t.get()) {
@@ -153,11 +211,25 @@ bool AutoPlayer::ChooseTarget(StageController& stage) {
     target_.t = best;
     target_.radius = best_radius;
     velocity_ = Vector3::zero();
-    // A person's aim is a little off: up to about a third of the target's size.
-    std::normal_distribution<float> n(0.0f, best_radius * 0.35f);
-    aim_error_ = Vector3(n(rng_), n(rng_), 0.0f);
+    if (person) {
+      const float dist = Vector3::Distance(eye, AimCentre(best));
+      error_spread_ = best_radius * kPersonSizeError + dist * std::tan(kPersonAngleError * engine::Mathf::Deg2Rad);
+      const float react = kPersonReaction + NormalPair(rng_, kPersonReactionSpread).first;
+      wait_frames_ = std::max(wait_frames_, static_cast<int>(std::max(0.1f, react) * 60.0f));
+      lead_ = 0.7f + 0.3f * Uniform01(rng_);
+    } else {
+      // Even the perfect bot's aim is a little off: up to about a third of the target's size.
+      error_spread_ = best_radius * 0.35f;
+      lead_ = 1.0f;
+    }
+    DrawAimError();
   }
   return true;
+}
+
+void AutoPlayer::DrawAimError() {
+  const auto [ex, ey] = NormalPair(rng_, error_spread_);
+  aim_error_ = Vector3(ex, ey, 0.0f);
 }
 
 Vector3 AutoPlayer::AimPoint(Vector3 from) {
@@ -170,7 +242,7 @@ Vector3 AutoPlayer::AimPoint(Vector3 from) {
   target_.last = p;
   target_.has_last = true;
   Vector3 aim = p;
-  for (int i = 0; i < 2; ++i) aim = p + velocity_ * (Vector3::Distance(from, aim) / kBulletSpeed);
+  for (int i = 0; i < 2; ++i) aim = p + velocity_ * (lead_ * Vector3::Distance(from, aim) / kBulletSpeed);
   return aim + aim_error_;
 }
 
@@ -208,12 +280,23 @@ void AutoPlayer::BeforeFrame() {
   ++frames_in_phase_;
   if (shot_frames_left_ > 0) --shot_frames_left_;
 
+  const bool person = profile_ == Profile::Person;
   if (phase_ == Phase::Released) {
     if (frames_in_phase_ >= 2) phase_ = Phase::Idle;
+    if (person && frames_in_phase_ == 1) {
+      const float recover = kPersonRecover + NormalPair(rng_, kPersonRecoverSpread).first;
+      wait_frames_ = static_cast<int>(std::max(0.1f, recover) * 60.0f);
+    }
     return;
   }
-  if (phase_ == Phase::Idle || !TargetAlive() || Pending(target_.t.get())) {
+  // While aiming at a hidden enemy a person keeps looking for something in view.
+  if (phase_ == Phase::Idle || !TargetAlive() || Pending(target_.t.get()) || blind_) {
     if (!ChooseTarget(*stage)) return;  // nothing to shoot: keep still (a held finger stays down)
+  }
+  if (wait_frames_ > 0) {
+    // Still taking in what was seen: the finger rests (held or lifted) where it is.
+    --wait_frames_;
+    return;
   }
 
   const Vector3 eye = cam->transform()->position();
@@ -240,7 +323,8 @@ void AutoPlayer::BeforeFrame() {
 
   const float len = need.magnitude();
   if (len > 0.5f) {
-    Vector2 step = len > kMaxStepPixels ? need * (kMaxStepPixels / len) : need;
+    const float max_step = person ? kPersonStepPixels : kMaxStepPixels;
+    Vector2 step = len > max_step ? need * (max_step / len) : need;
     Vector2 next(engine::Mathf::Clamp(finger_.x + step.x, 1.0f, w - 1.0f),
                  engine::Mathf::Clamp(finger_.y + step.y, 1.0f, h - 1.0f));
     if (next.x != finger_.x || next.y != finger_.y) MoveTo(next);
@@ -249,9 +333,15 @@ void AutoPlayer::BeforeFrame() {
   const float tolerance = std::max(0.15f, 0.6f * std::atan(target_.radius / dist) * engine::Mathf::Rad2Deg);
   const float off = Vector3::Angle(cam->transform()->forward(), d);
   const bool settled = off < tolerance && std::fabs(dyaw) < tolerance && std::fabs(dpitch) < tolerance;
-  if ((pc->focused() && settled) || frames_in_phase_ > kGiveUpFrames) {
+  // A hidden target is fired at only after a while (at the cover in the way, if any).
+  const bool may_fire = !blind_ || frames_in_phase_ > kPersonBlindShotFrames;
+  if ((pc->focused() && settled && may_fire) || frames_in_phase_ > kGiveUpFrames) {
     Release();
     if (pc->focused()) {
+      // Every shot is a new drag with its own error; a person who saw the last one miss the
+      // same target corrects part of it.
+      if (profile_ == Profile::Person) error_spread_ *= 0.7f;
+      DrawAimError();
       shot_at_ = target_.t;
       shot_frames_left_ = static_cast<int>(dist / kBulletSpeed * 60.0f) + 8;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -23,11 +25,24 @@ class StageController;
 /// aim, as a player reads the screen. Its small aiming errors come from its own seeded generator,
 /// so a seeded run repeats exactly.
 ///
+/// Two profiles: `Perfect` sees every target through the scene, reacts in the same frame and
+/// fires once the aim has settled (the tests that need stages cleared use it); `Person` plays
+/// with a person's limits: it only picks what is on the camera's screen and in clear view, acts
+/// a human reaction time (about 250 ms) after a new target appears, drags with a finger's error,
+/// leads moving targets only roughly and pauses to re-aim between shots. Difficulty is measured
+/// with `Person`.
+///
 /// Call BeforeFrame between frames (before each Engine::Step).
 class AutoPlayer {
  public:
-  AutoPlayer(engine::Engine& engine, std::uint64_t seed);
+  enum class Profile { Perfect, Person };
+  /// "perfect" or "person"; nullopt for any other word.
+  static std::optional<Profile> ParseProfile(std::string_view word);
+
+  AutoPlayer(engine::Engine& engine, std::uint64_t seed, Profile profile = Profile::Perfect);
   void BeforeFrame();
+
+  Profile profile() const { return profile_; }
 
   bool finger_down() const { return down_; }
 
@@ -42,19 +57,29 @@ class AutoPlayer {
 
   StageController* FindStage() const;
   bool ChooseTarget(StageController& stage);
+  /// Whether a person would see `t` now: on the camera's screen and not hidden.
+  bool OnScreen(const engine::Transform* t) const;
   bool TargetAlive() const;
   bool Pending(const engine::Transform* t) const;
   engine::Vector3 AimPoint(engine::Vector3 from);
+  void DrawAimError();
   void Press(engine::Vector2 at);
   void MoveTo(engine::Vector2 at);
   void Release();
 
   engine::Engine& engine_;
   std::mt19937_64 rng_;
+  Profile profile_ = Profile::Perfect;
+  // Person only: frames left before the bot acts on what it has just noticed (a new target, or
+  // the end of a shot), and how much of a target's motion it leads.
+  int wait_frames_ = 0;
+  float lead_ = 1.0f;
+  bool blind_ = false;  // the target is known but not in view
   Phase phase_ = Phase::Idle;
   Target target_;
   engine::Vector3 velocity_{};
   engine::Vector3 aim_error_{};
+  float error_spread_ = 0.0f;  // one standard deviation of aim_error_, units
   engine::Vector2 finger_{};
   bool down_ = false;
   int frames_in_phase_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/combat/AudioSourceManager.h"
+#include "game/combat/BodySettle.h"
 #include "game/combat/DestroyBodyParts.h"
 #include "game/combat/PartsController.h"
 #include "game/combat/RockController.h"
@@ -303,6 +304,8 @@ void EnemyController::Dead() {
   throw_ready_ = false;
   DestroyRock();
   StartCoroutine(GrayOut(body_mesh_));
+  // The dead body comes to rest and then stops blocking shots at whoever stands behind it.
+  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform()->Find("Bone"))));
   gameObject()->set_tag("Dead");
   CheckClear();
   static constexpr const char* kDeaths[] = {"TallDeath1", "TallDeath2", "TallDeath3"};
@@ -383,8 +386,12 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
     if (Transform* copy = broken_parts_ ? broken_parts_->Find(row->copy) : nullptr) {
       copy->gameObject()->SetActive(true);
       if (Transform* pushed = broken_parts_->Find(row->push_path))
-        if (auto* rb = pushed->GetComponent<engine::Rigidbody>()) rb->AddForce(force_, engine::ForceMode::Impulse);
+        if (auto* rb = pushed->GetComponent<engine::Rigidbody>()) {
+          rb->AddForce(force_, engine::ForceMode::Impulse);
+          BodySettle::LimitRise(*rb);
+        }
       StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find("BodyMesh"))));
+      StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(copy->Find("Bone"))));
       copy->SetParent(Stage(), true);
     }
   }

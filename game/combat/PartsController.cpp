@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/BodySettle.h"
 
 namespace game {
 
@@ -70,7 +71,10 @@ void PartsController::AddForceThisParts(Vector3 dir_) {
     flat = flat.normalized() + Vector3{0.0f, 2.0f, 0.0f};
     force = flat.normalized() * 1000.0f;
   }
-  if (rigid_) rigid_->AddForce(force, engine::ForceMode::Impulse);
+  if (rigid_) {
+    rigid_->AddForce(force, engine::ForceMode::Impulse);
+    if (GetDead()) BodySettle::LimitRise(*rigid_);
+  }
   CutThisParts(force * 0.5f);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "game/combat/ArrowController.h"
+#include "game/combat/BodySettle.h"
 #include "game/combat/AudioSourceManager.h"
 #include "game/combat/SmallEnemyPartsController.h"
 #include "game/stage/StageController.h"
@@ -176,6 +177,8 @@ engine::Routine SmallEnemyController::DeadSmallEnemy() {
         rb->set_useGravity(true);
       }
   if (body_mesh_) StartCoroutine(GrayOut(body_mesh_.get()));
+  // The fallen body comes to rest and then no longer stops shots at whoever is behind it.
+  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform())));
   gameObject()->set_tag("Dead");
   CheckClear();
   static const char* const kDeaths[] = {"SmallDeath1", "SmallDeath2", "SmallDeath3"};

@@ -1,5 +1,7 @@
 #include "game/data/HttpGet.h"
 
+#include "game/data/HttpAddress.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -45,25 +47,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->cancel && t->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool HasWebScheme(const std::string& url) {
-  auto starts = [&](const char* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i]; ++i) {
-      if (i >= url.size()) return false;
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
-
 }  // namespace
 
 HttpGet::Result HttpGet::Fetch(const std::string& url, const Options& options, const std::atomic<bool>* cancel) {
   Result r;
-  if (!HasWebScheme(url)) {
+  if (!IsHttpAddress(url)) {
     r.error = "unsupported address (only http:// and https:// are fetched)";
     return r;
   }

@@ -7,12 +7,17 @@
 
 namespace game {
 
-/// One HTTP(S) GET of a text, run on a worker thread and collected on the main thread.
+/// One HTTP(S) GET of a text, run in the background and collected on the main thread.
 ///
 /// Only "http://" and "https://" addresses are fetched (redirects too); certificates and host
 /// names are verified; the connection, the whole transfer and stalled transfers are timed out;
 /// bodies above `max_bytes` are refused. The owner polls `done()` (once per frame, from a routine)
 /// and reads `result()` after it turns true; nothing else is shared with the worker.
+///
+/// Natively (HttpGet.cpp) libcurl runs on a worker thread. On the web target (HttpGetFetch.cpp)
+/// the browser's fetch runs the request and its callbacks arrive on the main thread between
+/// frames; the browser applies its own redirect and certificate rules, and only the total timeout
+/// and the size cap of `Options` apply there. `Fetch` (blocking) is native only.
 class HttpGet {
  public:
   struct Options {

@@ -1,11 +1,11 @@
 #include "game/samples/AdSampleScreen.h"
 
-#include <charconv>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
@@ -27,11 +27,7 @@ constexpr const char* kSkipped = "スキップ";
 
 /// Shortest text that reads back as the same float, with "." as the decimal point whatever the
 /// locale.
-std::string InvariantFloat(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("NaN");
-}
+std::string InvariantFloat(float v) { return engine::ShortestFloatText(v); }
 
 std::string BoolText(std::optional<bool> v) {
   if (!v) return "";

@@ -1,5 +1,6 @@
 #include "game/shell/Startup.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/ads/AdManagerAccess.h"
@@ -8,6 +9,7 @@
 #include "game/analytics/TenjinHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/GlobalObject.h"
+#include "game/stage/StageController.h"
 #include "sdk/facebook/FB.h"
 #include "sdk/gameanalytics/GameAnalytics.h"
 
@@ -50,15 +52,56 @@ void Startup::OnEnable() {
 }
 
 void Startup::Update() {
+  try {
+    Step();
+  } catch (const std::exception& e) {
+    // A step that throws would throw again on every later frame; the boot cannot go on.
+    engine::Log::Exception(std::string("Startup: the boot step ") + std::to_string(static_cast<int>(current_state_)) +
+                           " failed: " + e.what());
+    current_state_ = ERROR_QUIT_WAIT;
+    engine::Application::Quit(1);
+  }
+}
+
+bool Startup::CheckStages() {
+  const std::string scene = engine::Engine::Require().scenes().activeSceneName();
+  StageController* stages = app_ ? app_->gameObject()->GetComponentInChildren<StageController>(true) : nullptr;
+  if (!stages) {
+    engine::Log::Error("Startup: " + scene + ": object \"" + gameObject()->name() + "\": field \"app_\": " +
+                       (app_ ? "the router holds no StageController" : "no router") + "; the game has no stages to play");
+    return false;
+  }
+  // Every stage the list names is built once now, so that a broken one ends the run at the start
+  // with its file and field named, rather than as an empty stage somewhere later in play.
+  std::vector<std::string> problems = stages->CheckStages();
+  for (const std::string& p : problems) engine::Log::Error("Stage check: " + p);
+  return problems.empty();
+}
+
+void Startup::StartServices() {
+  if (TenjinHelpers::TenjinHelper* tenjin = TenjinHelpers::TenjinHelper::Instance()) tenjin->StartTenjin();
+  FirebaseHelper::InitCore();
+  if (kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance())
+    manager->OnRewardEvent.Add([](kestrel::ILRDDataPtr data) { FirebaseHelper::OnILRDReceived(std::move(data)); });
+  sdk::gameanalytics::GameAnalytics::Initialize();
+}
+
+void Startup::Step() {
   switch (current_state_) {
     case INIT:
       current_state_ = LOAD_DATA;
       break;
     case LOAD_DATA:
       GlobalObject::GetInstance("SystemCore");
+      if (!CheckStages()) {
+        current_state_ = ERROR_QUIT_WAIT;
+        engine::Application::Quit(1);
+        break;
+      }
       current_state_ = START_SW;
       break;
     case START_SW: {
+      current_state_ = START_SW_WAIT;
       kestrel::AppAdManagerV2* manager = AdManagerAccess::GetOrCreate();
       if (manager) {
         manager->Init("release", [](bool ok) {
@@ -67,30 +110,51 @@ void Startup::Update() {
           engine::Application::Quit(1);
         });
       }
-      current_state_ = START_SW_WAIT;
       break;
     }
     case START_SW_WAIT: {
       kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance();
       if (!manager) break;
-      if (manager->State() == kestrel::AppAdManagerV2::eState::SDKInitError) {
+      using eState = kestrel::AppAdManagerV2::eState;
+      if (manager->State() == eState::SDKInitError) {
         // The state stays: the line and the quit request repeat each frame until the loop ends.
         engine::Log::Error("Failed to initialize AdManager");
         engine::Application::Quit(1);
         break;
       }
-      if (manager->IsNeedUserInteractionState()) break;
-      if (TenjinHelpers::TenjinHelper* tenjin = TenjinHelpers::TenjinHelper::Instance()) tenjin->StartTenjin();
-      FirebaseHelper::InitCore();
-      manager->OnRewardEvent.Add([](kestrel::ILRDDataPtr data) { FirebaseHelper::OnILRDReceived(std::move(data)); });
-      sdk::gameanalytics::GameAnalytics::Initialize();
+      if (manager->IsNeedUserInteractionState()) {
+        // Consent and tracking permission wait for the person; the network's own start-up does
+        // not hold the first stage back for long.
+        if (manager->State() != eState::SDKInit) break;
+        const double now = engine::Time::realtimeSinceStartup();
+        if (sdk_wait_started_ < 0.0) sdk_wait_started_ = now;
+        if (now - sdk_wait_started_ < AD_START_WAIT) break;
+        engine::Log::Warning("Startup: the ad network has not started after " + std::to_string(static_cast<int>(AD_START_WAIT)) +
+                             " s; the game starts without it and the ads follow when it is ready");
+        banner_pending_ = true;
+      }
       current_state_ = START_GAME;
+      StartServices();
       break;
     }
     case START_GAME:
-      if (app_) app_->Init();
       current_state_ = READY;
-      AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Bottom);
+      if (app_) app_->Init();
+      if (!banner_pending_) AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Bottom);
+      break;
+    case READY:
+      if (banner_pending_) {
+        kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance();
+        if (!manager || manager->State() == kestrel::AppAdManagerV2::eState::SDKInitError) {
+          // Failing later is failing still: the run ends as it would have at the boot.
+          banner_pending_ = false;
+          engine::Log::Error("Failed to initialize AdManager");
+          engine::Application::Quit(1);
+        } else if (manager->State() == kestrel::AppAdManagerV2::eState::Ready) {
+          banner_pending_ = false;
+          AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Bottom);
+        }
+      }
       break;
     default:
       break;

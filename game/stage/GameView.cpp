@@ -1,10 +1,13 @@
 #include "game/stage/GameView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
@@ -132,7 +135,7 @@ void GameView::ReportLevel(const char* status) {
 void GameView::StartStage(ResultCallback _callback) {
   if (_callback) callback_ = std::move(_callback);
   ClearAll();
-  current_stage_idx = engine::Prefs::GetInt("StageLevel", 0);
+  current_stage_idx = ReadStoredLevel();
   ReportLevel("Start");
   if (txt_level_)
     if (Transform* t = txt_level_->Find("Size/Text"))
@@ -141,6 +144,24 @@ void GameView::StartStage(ResultCallback _callback) {
   SetMainCameraEnabled(true);
   if (stage_controller_ && !stage_controller_->stage_adress_.empty())
     ControlBackGroundGolor(current_stage_idx % static_cast<int>(stage_controller_->stage_adress_.size()));
+}
+
+int GameView::ReadStoredLevel() {
+  engine::PrefsStore& prefs = engine::Engine::Require().prefs();
+  auto it = prefs.values().find("StageLevel");
+  if (it == prefs.values().end()) return 0;
+  const engine::PrefsStore::Value& v = it->second;
+  if (!std::holds_alternative<int>(v)) {
+    engine::Log::Error(prefs.file().string() + ": entry \"StageLevel\": expected an int, found a " +
+                       (std::holds_alternative<float>(v) ? "float" : "string") + "; the level starts from 1");
+    return 0;
+  }
+  const int level = std::get<int>(v);
+  if (level >= 0 && level <= MAX_STAGE_LEVEL) return level;
+  const int kept = level < 0 ? 0 : MAX_STAGE_LEVEL;
+  engine::Log::Warning(prefs.file().string() + ": entry \"StageLevel\": " + std::to_string(level) + " is out of range (0 to " +
+                       std::to_string(MAX_STAGE_LEVEL) + "); level index " + std::to_string(kept) + " is played");
+  return kept;
 }
 
 void GameView::StartDevelopStage(int _dev_stage_idx, ResultCallback _callback) {
@@ -187,6 +208,9 @@ void GameView::ShowInterstitialThenAdvance(int placement, bool clear_) {
 
 engine::Routine GameView::Clear() {
   ReportLevel("Complete");
+  // The clear is stored now, not when the next stage starts: a player who quits during the
+  // "complete" banner keeps it.
+  engine::Prefs::SetInt("StageLevel", std::min(current_stage_idx + 1, MAX_STAGE_LEVEL));
   if (video_mode_) {
     SetActive(txt_complete_, false);
     co_await engine::WaitForSeconds(3.0);
@@ -207,7 +231,7 @@ engine::Routine GameView::Failed() {
 
 void GameView::AdvanceNextStage(bool clear_) {
   if (clear_) {
-    current_stage_idx += 1;
+    current_stage_idx = std::min(current_stage_idx + 1, MAX_STAGE_LEVEL);
     engine::Prefs::SetInt("StageLevel", current_stage_idx);
     CheckMaltipleOfTen();
   }

@@ -56,6 +56,13 @@ class GameView : public engine::Behaviour {
   void OnEnable() override;
   void Update() override;
 
+  /// The highest level index kept: far beyond any real play, and far enough from the 32-bit limit
+  /// that the level reported (index + 1) and the next one never overflow.
+  static constexpr int MAX_STAGE_LEVEL = 9999999;
+  /// The stored "StageLevel" as the session may play it: a level outside [0, MAX_STAGE_LEVEL] is
+  /// clamped with a warning naming the key; a value of another type is reported and counts as 0.
+  static int ReadStoredLevel();
+
   /// The level index of the session (the stored "StageLevel").
   int current_stage_idx = 0;
   int dev_stage_idx = 0;

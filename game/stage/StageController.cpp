@@ -21,8 +21,79 @@ void StageController::Describe(engine::TypeBuilder<StageController>& b) {
 void StageController::GenerateStage(int num_) {
   if (stage_adress_.empty()) {
     engine::Log::Error("StageController: the stage list is empty");
+    engine::Application::Quit(1);
     return;
   }
+  const int n = static_cast<int>(stage_adress_.size());
+  // The level index only grows, but a development index may be negative: keep the position in
+  // [0, n) either way.
+  const int pos = ((num_ % n) + n) % n;
+  for (int k = 0; k < n; ++k) {
+    const int at = (pos + k) % n;
+    if (BuildStage(num_, at)) return;
+    engine::Log::Error("StageController: Stage/" + stage_adress_[static_cast<std::size_t>(at)] +
+                       " cannot be played and is skipped");
+  }
+  engine::Log::Error("StageController: no stage of the list can be built");
+  engine::Application::Quit(1);
+}
+
+std::string StageController::CheckStage(const std::string& name) {
+  const std::string path = "Stage/" + name;
+  std::shared_ptr<const engine::Template> tmpl;
+  try {
+    tmpl = engine::CurrentResources().LoadOrThrow<engine::Template>(path);
+  } catch (const engine::LoadError& e) {
+    return e.what();
+  }
+  engine::Engine& engine = engine::Engine::Require();
+  engine::GameObject* holder = engine.CreateGameObject("StageCheck");
+  holder->SetActive(false);
+  struct Drop {
+    engine::Engine& e;
+    engine::GameObject* go;
+    ~Drop() { e.DestroyImmediate(go); }
+  } drop{engine, holder};
+  Transform* root = nullptr;
+  try {
+    root = engine::InstantiateOrThrow(*tmpl, holder->transform())->transform();
+  } catch (const engine::LoadError& e) {
+    return e.what();
+  }
+  const std::string file = tmpl->path;
+  auto where = [&](const std::string& object) { return file + ": object \"" + object + "\": "; };
+  const std::string root_name = root->gameObject()->name();
+  Transform* player = root->Find("Player");
+  if (!player) return where(root_name + "/Player") + "missing: a stage needs its player";
+  Transform* enemies = root->Find("Enemies");
+  if (!enemies) return where(root_name + "/Enemies") + "missing: a stage needs its enemies";
+  const std::string enemies_path = root_name + "/Enemies";
+  if (enemies->childCount() < 9)
+    return where(enemies_path) + "children: " + std::to_string(enemies->childCount()) +
+           " enemies; a stage needs at least nine, since a replayed stage plays 6 to 9 of its first nine";
+  int active = 0;
+  bool tall = false;
+  for (int i = 0; i < enemies->childCount(); ++i) {
+    Transform* e = enemies->GetChild(i);
+    const bool active_here = enemies->gameObject()->activeSelf() && e->gameObject()->activeSelf();
+    if (i >= 9 && !active_here) continue;  // neither in the template's selection nor among the replayed nine
+    tall = tall || e->GetComponent<EnemyController>();
+    active += active_here;
+  }
+  if (active == 0) return where(enemies_path) + "active: no enemy is active, so the stage could never be cleared";
+  if (tall && !root->Find("RockArea")) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
+  return {};
+}
+
+std::vector<std::string> StageController::CheckStages() {
+  std::vector<std::string> problems;
+  if (stage_adress_.empty()) problems.push_back(gameObject()->name() + ": StageController: field \"stage_adress_\": the stage list is empty");
+  for (const std::string& name : stage_adress_)
+    if (std::string why = CheckStage(name); !why.empty()) problems.push_back(std::move(why));
+  return problems;
+}
+
+bool StageController::BuildStage(int num_, int pos) {
   if (Transform* old = active_stage_.get()) {
     old->gameObject()->SetActive(false);
     engine::Destroy(old->gameObject());
@@ -33,25 +104,33 @@ void StageController::GenerateStage(int num_) {
   enemies_.clear();
 
   const int n = static_cast<int>(stage_adress_.size());
-  // The level index only grows, but a development index may be negative: keep the position in
-  // [0, n) either way.
-  int pos = ((num_ % n) + n) % n;
   const std::string path = "Stage/" + stage_adress_[static_cast<std::size_t>(pos)];
   auto tmpl = engine::Resources::Load<engine::Template>(path);
   if (!tmpl) {
     engine::Log::Error("StageController: stage template " + path + " could not be loaded");
-    return;
+    return false;
   }
   engine::Ref<engine::GameObject> stage =
       engine::Instantiate(*tmpl, engine::Vector3::zero(), engine::Quaternion::identity(), transform());
-  if (!stage) return;
+  if (!stage) return false;
   active_stage_ = stage->transform();
+  // A stage that cannot be played is not left standing.
+  auto discard = [this] {
+    if (Transform* t = active_stage_.get()) {
+      t->gameObject()->SetActive(false);
+      engine::Destroy(t->gameObject());
+    }
+    active_stage_ = nullptr;
+    active_player_ = nullptr;
+    enemies_.clear();
+    return false;
+  };
 
   Transform* player = stage->transform()->Find("Player");
   Transform* enemies_root = stage->transform()->Find("Enemies");
   if (!player || !enemies_root) {
     engine::Log::Error("StageController: " + path + " needs the children \"Player\" and \"Enemies\"");
-    return;
+    return discard();
   }
   active_player_ = player;
   if (auto* pc = player->GetComponent<PlayerController>()) {
@@ -70,7 +149,7 @@ void StageController::GenerateStage(int num_) {
   if (num_ > n - 1) {
     if (enemies_root->childCount() < 9) {
       engine::Log::Error("StageController: " + path + " needs at least nine enemies to be replayed");
-      return;
+      return discard();
     }
     for (Transform* e : enemies_root->children()) e->gameObject()->SetActive(false);
     for (int i = 0; i < count; ++i) enemies_root->GetChild(order[i])->gameObject()->SetActive(true);
@@ -102,10 +181,15 @@ void StageController::GenerateStage(int num_) {
     }
   }
 
+  if (enemies_.empty()) {
+    engine::Log::Error("StageController: " + path + " has no active enemy and could never be cleared");
+    return discard();
+  }
   damage_cnt_ = 0;
   if (game_view_) game_view_->ControlEnemyAmount(false);
   clear_ = false;
   failed_ = false;
+  return true;
 }
 
 void StageController::AddDamage() {

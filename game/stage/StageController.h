@@ -16,8 +16,20 @@ class GameView;
 class StageController : public engine::Behaviour {
  public:
   /// Replaces the current stage with "Stage/" + stage_adress_[num_ mod n]. Numbers past the end
-  /// of the list reuse templates with a random 6 to 9 of their first nine enemies.
+  /// of the list reuse templates with a random 6 to 9 of their first nine enemies. A template that
+  /// cannot be built is reported and skipped for the next one in the list; when none can be, the
+  /// app quits with exit code 1 rather than leave an empty stage.
   void GenerateStage(int num_);
+  /// Whether the template "Stage/" + `name` loads and can be played by this controller's rules:
+  /// a "Player", an "Enemies" object with at least nine children (a
+  /// replayed stage activates 6 to 9 of the first nine), at least one of them active in the
+  /// template's own selection (with none the stage could never be cleared), and a "RockArea" when
+  /// a tall enemy is among them. Empty when it can; else the reason, naming the file, the object
+  /// path and the field. The check builds the template under an inactive holder (no component
+  /// wakes) and destroys it again.
+  std::string CheckStage(const std::string& name);
+  /// CheckStage for every name of the list (and a word when the list is empty): one line each.
+  std::vector<std::string> CheckStages();
   void AddDamage();
   void CheckClear();
   void Failed();
@@ -50,6 +62,8 @@ class StageController : public engine::Behaviour {
 
  private:
   engine::Routine HitStop();
+  /// Builds stage_adress_[pos] for stage number num_; false (reported, nothing left) on failure.
+  bool BuildStage(int num_, int pos);
 
   engine::Ref<GameView> game_view_;
   engine::Ref<engine::Transform> active_stage_;

@@ -1,6 +1,7 @@
 #include "sdk/max/AdNetworkProfile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -85,7 +86,8 @@ AdNetworkProfile ParseAdNetworkProfile(std::string_view text, const std::string&
   r.OnlyKeys(root, "", {"init_latency_s", "interstitial", "rewarded", "banner", "mrec", "watch_s", "earns_reward",
                         "reward_timing", "reward_after_hidden_s", "has_supported_cmp"});
   AdNetworkProfile p;
-  r.Number(root, "", "init_latency_s", p.init_latency_s, 0.0, 3600.0);
+  // A network that takes minutes to start is a broken one; the boot does not wait that long anyway.
+  r.Number(root, "", "init_latency_s", p.init_latency_s, 0.0, 120.0);
   r.Format(root, "interstitial", p.interstitial);
   r.Format(root, "rewarded", p.rewarded);
   r.Format(root, "banner", p.banner);
@@ -105,6 +107,8 @@ AdNetworkProfile ParseAdNetworkProfile(std::string_view text, const std::string&
 }
 
 AdNetworkProfile LoadAdNetworkProfile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw engine::LoadError(path + ": is a directory, not an ad network profile");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw engine::LoadError(path + ": cannot read the ad network profile");
   std::ostringstream s;

@@ -2,6 +2,9 @@
 // resampling, ends of clips and loops.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -64,6 +67,31 @@ TEST(AudioMixerTest, ResamplesPausesAndLoops) {
   mixer.SetPaused(1, false);
   mixer.Mix(out.data(), 1);
   EXPECT_NEAR(out[0], 0.2f, 1e-6f) << "resumes where it was held";
+}
+
+TEST(AudioMixerTest, AVoiceWithANonFinitePitchOrGainIsSilentAndTheMixNeverCarriesNaN) {
+  AudioMixer mixer(100, 2);
+  auto mono = AudioClip::Create("m", 1, 100, std::vector<float>(10, 0.5f));
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  mixer.Start(Voice(1, mono, 1.0f, /*loop=*/true));
+  VoiceStart fast = Voice(2, mono, 1.0f, /*loop=*/true);
+  fast.params.pitch = inf;
+  mixer.Start(fast);
+  VoiceStart loud = Voice(3, mono, 1.0f, /*loop=*/true);
+  loud.params.gain = nan;
+  mixer.Start(loud);
+  VoiceStart huge = Voice(4, mono, 0.0f, /*loop=*/true);
+  huge.params.pitch = 3e38f;  // finite, but the position runs far past the clip each sample
+  mixer.Start(huge);
+  for (int block = 0; block < 3; ++block) {
+    std::vector<float> out(2 * 64);
+    mixer.Mix(out.data(), 64);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      ASSERT_FALSE(std::isnan(out[i])) << "block " << block << " sample " << i;
+      ASSERT_FLOAT_EQ(out[i], 0.5f) << "only the sound voice is heard";
+    }
+  }
 }
 
 }  // namespace

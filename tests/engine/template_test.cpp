@@ -158,7 +158,7 @@ TEST_F(TemplateTest, BadDataNamesFileObjectAndFieldAndLeavesNothingBehind) {
       {R"({"name":"R","components":[{"type":"TestProbe","text":"../etc/passwd"}]})", R"(not allowed)"},
       {R"({"name":"R","children":[{"template":"Test/Missing"}]})", R"(resource "Test/Missing": not found)"},
       {R"({"name":"R","children":[{"template":"Test/Crate","overrides":{"Nope":{}}}]})", R"(override of unknown child "Nope")"},
-      {R"({"name":"R","children":[{"template":"Test/Loop"}]})", R"(nested more than)"},
+      {R"({"name":"R","children":[{"template":"Test/Loop"}]})", R"(test.json: template Test/Loop.json includes itself (test.json -> Test/Loop.json -> Test/Loop.json))"},
       {R"({"name":"R","position":[0,0,0],"components":[{"type":"TestProbe","others":["", 5]}]})", R"(field "others": element 1)"},
       {R"({"name":"R",)", R"(malformed JSON)"},
       {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])", R"(nested deeper)"},

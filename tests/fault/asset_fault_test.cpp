@@ -2,6 +2,7 @@
 // field, nothing half-built is left, the engine keeps running, and no path leaves the asset root.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +135,109 @@ TEST_F(AssetFault, ABadSceneIsRefusedNamingTheFileAndTheField) {
   engine_->Step(1.0 / 60.0);
 }
 
+// Nested templates multiply: eight small files, each holding ten copies of the next, would build
+// ten million objects. The build stops at its limit, names the file and the chain of templates,
+// and leaves nothing behind; so do a template that includes itself and a chain nested too deep.
+TEST_F(AssetFault, TemplatesThatMultiplyOrIncludeThemselvesFailNamingTheChain) {
+  for (int i = 0; i < 8; ++i) {
+    Json children = Json::array();
+    for (int k = 0; k < 10; ++k)
+      children.push_back(i < 7 ? Json{{"template", "Amp/A" + std::to_string(i + 1)}}
+                               : Json{{"name", "Leaf"}, {"components", Json::array({{{"type", "FaultProbe"}}})}});
+    Write(root() / ("Amp/A" + std::to_string(i) + ".json"), Json{{"name", "A" + std::to_string(i)}, {"children", children}}.dump());
+  }
+  // Components multiply as well: one object with a thousand of them, a thousand times.
+  Json many = Json::array();
+  for (int k = 0; k < 1000; ++k) many.push_back({{"type", "FaultProbe"}});
+  Write(root() / "Amp/Heavy.json", Json{{"name", "Heavy"}, {"components", many}}.dump());
+  Json heavies = Json::array();
+  for (int k = 0; k < 1000; ++k) heavies.push_back({{"template", "Amp/Heavy"}});
+  Write(root() / "Amp/Heavies.json", Json{{"name", "Heavies"}, {"children", heavies}}.dump());
+  Write(root() / "Loop/A.json", R"({"name": "A", "children": [{"name": "Slot", "template": "Loop/B"}]})");
+  Write(root() / "Loop/B.json", R"({"name": "B", "children": [{"template": "Loop/A"}]})");
+  Write(root() / "Loop/Stage.json", R"({"name": "Stage", "children": [{"template": "Loop/A"}]})");
+  for (int i = 0; i < 20; ++i)
+    Write(root() / ("Deep/D" + std::to_string(i) + ".json"),
+          i < 19 ? Json{{"name", "D"}, {"children", Json::array({{{"template", "Deep/D" + std::to_string(i + 1)}}})}}.dump()
+                 : std::string(R"({"name": "Bottom"})"));
+  Start();
+  const BadAsset cases[] = {
+      {"", "", "Amp/A0",
+       {"Amp/A0.json", "more than " + std::to_string(kMaxObjectsPerBuild) + " objects",
+        "Amp/A0.json -> Amp/A1.json -> Amp/A2.json -> Amp/A3.json -> Amp/A4.json"}},
+      {"", "", "Amp/Heavies", {"Amp/Heavies.json", "more than " + std::to_string(kMaxComponentsPerBuild) + " components", "Amp/Heavies.json -> Amp/Heavy.json"}},
+      {"", "", "Loop/Stage", {"Loop/Stage.json", "Loop/A.json includes itself", "Loop/Stage.json -> Loop/A.json -> Loop/B.json -> Loop/A.json"}},
+      {"", "", "Deep/D0", {"Deep/D0.json", "nested more than 16 deep", "Deep/D0.json -> Deep/D1.json", "Deep/D16.json -> Deep/D17.json"}},
+  };
+  for (const BadAsset& c : cases) {
+    log_->Clear();
+    EXPECT_FALSE(Spawn(c.load)) << c.load;
+    EXPECT_EQ(engine_->object_count(), 0u) << c.load << ": a failed build left objects behind";
+    for (const std::string& fragment : c.named)
+      EXPECT_NE(Errors().find(fragment), std::string::npos) << c.load << " must name " << fragment << ":\n" << Errors();
+  }
+  // Sixteen levels are allowed: the chain from D4 down is exactly that deep.
+  EXPECT_TRUE(Spawn("Deep/D3"));
+}
+
+// Numbers and integers beyond what the field can hold are refused by name, never read as
+// infinity or wrapped round.
+TEST_F(AssetFault, NumbersBeyondTheirFieldsRangeAreRefusedAsWritten) {
+  Start();
+  struct Case {
+    const char* json;
+    std::vector<std::string> named;
+  } cases[] = {
+      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": 1e39}]})", {"field \"speed\"", "not a finite number", "1e+39"}},
+      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": -1e39}]})", {"field \"speed\"", "not a finite number"}},
+      {R"({"name": "R", "position": [1e39, 0, 0]})", {"object \"R\"", "field \"position\"", "element 0", "not a finite number"}},
+      {R"({"name": "R", "scale": [1, 1, -3.5e38]})", {"field \"scale\"", "element 2"}},
+      {R"({"name": "R", "layer": 9223372036854775808})", {"field \"layer\"", "integer out of range: 9223372036854775808"}},
+      {R"({"name": "R", "layer": 18446744073709551615})", {"field \"layer\"", "integer out of range: 18446744073709551615"}},
+      {R"({"name": "R", "layer": 2147483648})", {"field \"layer\"", "integer out of range: 2147483648"}},
+  };
+  for (const Case& c : cases) {
+    log_->Clear();
+    auto t = Template::FromText(c.json, "Prefabs/Numbers.json");
+    EXPECT_FALSE(Instantiate(*t)) << c.json;
+    EXPECT_EQ(Errors().find("-9223372036854775808"), std::string::npos) << Errors();
+    for (const std::string& fragment : c.named)
+      EXPECT_NE(Errors().find(fragment), std::string::npos) << c.json << " must name " << fragment << ":\n" << Errors();
+  }
+  auto ok = Template::FromText(R"({"name": "R", "position": [3.4e38, 0, 0], "components": [{"type": "FaultProbe", "speed": -3.4e38}]})", "ok.json");
+  EXPECT_TRUE(Instantiate(*ok)) << Errors();
+}
+
+// Something other than a file where a resource is looked for is named for what it is, and never
+// opened (a FIFO would block the loader for good).
+TEST_F(AssetFault, ADirectoryFifoOrDeviceInPlaceOfAResourceSaysWhatItIs) {
+  fs::create_directories(root() / "Prefabs/Folder.json");
+  ASSERT_EQ(::mkfifo((root() / "Data/Pipe.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root() / "Data/Zero.txt");
+  Start();
+  const BadAsset cases[] = {
+      {"", "", "Prefabs/Folder", {"Prefabs/Folder.json is a directory"}},
+  };
+  for (const BadAsset& c : cases) {
+    log_->Clear();
+    EXPECT_FALSE(Spawn(c.load));
+    for (const std::string& fragment : c.named) EXPECT_NE(Errors().find(fragment), std::string::npos) << Errors();
+  }
+  struct TextCase {
+    const char* path;
+    const char* named;
+  } texts[] = {{"Data/Pipe", "Data/Pipe.txt is a FIFO"}, {"Data/Zero", "Data/Zero.txt is a character device"}};
+  for (const TextCase& c : texts) {
+    try {
+      engine_->resources().LoadOrThrow<TextAsset>(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("not found"), std::string::npos) << e.what();
+    }
+  }
+}
+
 // Paths that data hands to the resources: whichever way it is written, nothing outside the
 // asset root is read, and the refusal names the path.
 TEST_F(AssetFault, ResourcePathsFromDataCannotLeaveTheAssetRoot) {
@@ -218,6 +322,29 @@ TEST_F(AssetFault, TheGameQuitsWithAClearMessageOnABadOrMissingBootScene) {
   RunResult missing = RunGame(exe, args);
   EXPECT_EQ(missing.code, 1) << missing.output;
   EXPECT_NE(missing.output.find("Scenes/Nowhere"), std::string::npos) << missing.output;
+}
+
+// A scene that carries the game but cannot start it ends the run with code 1 and says why, rather
+// than sitting there with nothing on screen.
+TEST_F(AssetFault, ABootSceneWithoutStartupOrStageControllerEndsTheRun) {
+  fs::path exe = GameExecutable();
+  if (exe.empty()) GTEST_SKIP() << "the game executable is not built beside this test";
+  Write(root() / "Scenes/NoStartup.json", R"({"objects": [{"name": "Router", "components": [{"type": "App"}]}]})");
+  Write(root() / "Scenes/NoStages.json",
+        R"({"objects": [{"name": "Startup", "components": [{"type": "Startup", "app_": "Router"}]},
+                        {"name": "Router", "components": [{"type": "App"}]}]})");
+  struct Case {
+    const char* scene;
+    const char* named;
+  } cases[] = {
+      {"Scenes/NoStartup", R"(Scenes/NoStartup: object "Startup": component "Startup": missing)"},
+      {"Scenes/NoStages", "the router holds no StageController"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame(exe, {"--headless", "--frames", "600", "--assets", root().string(), "--data-dir", data_.path().string(), "--scene", c.scene});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

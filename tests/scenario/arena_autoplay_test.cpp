@@ -21,7 +21,8 @@ TEST_F(ArenaAutoplayTest, TheBotClearsTheFirstStagesByTouchAndTheSummaryCountsSh
   }
   ASSERT_EQ(summary.stages_ended(), 2) << log().Dump();
   EXPECT_GE(summary.cleared(), 1);
-  EXPECT_GT(summary.shots(), 9);
+  // The first two stages field four and five enemies: at least one shot each.
+  EXPECT_GE(summary.shots(), 9);
   std::int64_t hits = 0;
   for (const auto& [zone, n] : summary.hits()) hits += n;
   EXPECT_GT(hits, 0);

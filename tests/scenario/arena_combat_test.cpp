@@ -40,12 +40,15 @@ class ArenaTest : public testing_support::GameFixture {
   Transform* root() { return stage()->GetActiveStage(); }
 
   /// Boots into the practice range: the player, the ground and one walker far away (so the stage
-  /// neither clears nor fails while a test runs).
+  /// neither clears nor fails while a test runs). The range is no stage of the list (it has one
+  /// enemy, and a listed stage needs nine), so it replaces the first stage once that is built.
   void BootToRange() {
     ASSERT_TRUE(Boot()) << log().Dump();
-    stage()->stage_adress_ = {"Arena/Range"};
     ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY && stage()->GetActiveStage(); }, 900))
         << log().Dump();
+    stage()->stage_adress_ = {"Arena/Range"};
+    stage()->GenerateStage(0);
+    ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
     Step(2);
   }
 

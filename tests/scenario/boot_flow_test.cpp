@@ -1,8 +1,13 @@
 // The boot sequence, the router and the stage session on the headless game.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <variant>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -281,6 +286,117 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
   }
   mode->ChangeGameMode("nonsense");
   EXPECT_EQ(data->GetState(), 3);
+}
+
+// Every stage of the list is built once at the boot; one that cannot be played ends the run with
+// exit code 1, naming the file, the object and the field, before any stage starts.
+TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField) {
+  struct Case {
+    const char* stage;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"Test/Broken/Eight", {"Stage/Test/Broken/Eight.json", "object \"Eight/Enemies\"", "8 enemies", "at least nine"}},
+      {"Test/Broken/NoEnemies", {"Stage/Test/Broken/NoEnemies.json", "object \"NoEnemies/Enemies\"", "0 enemies"}},
+      {"Test/Broken/AllAsleep", {"Stage/Test/Broken/AllAsleep.json", "object \"AllAsleep/Enemies\"", "no enemy is active"}},
+      {"Test/Broken/NoPlayer", {"Stage/Test/Broken/NoPlayer.json", "object \"NoPlayer/Player\"", "missing"}},
+      {"Test/Broken/Far", {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
+      {"Test/Nowhere", {"resource \"Stage/Test/Nowhere\"", "not found"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Reboot()) << log().Dump();
+    stage()->stage_adress_ = {"Test/StageA", c.stage};
+    StepUntil([&] { return engine().application().quit_requested(); }, 10);
+    EXPECT_TRUE(engine().application().quit_requested()) << c.stage << "\n" << log().Dump();
+    EXPECT_EQ(engine().application().exit_code(), 1) << c.stage;
+    EXPECT_NE(startup()->State(), game::Startup::READY) << c.stage;
+    EXPECT_FALSE(stage()->GetActiveStage()) << c.stage << ": no stage is started";
+    for (const std::string& fragment : c.named) EXPECT_TRUE(log().Contains(LogLevel::Error, fragment)) << c.stage << " must name " << fragment << "\n" << log().Dump();
+  }
+}
+
+// A stage that still cannot be built in play is reported and the next one of the list is played
+// in its place; with none left the run ends, never as an empty stage.
+TEST_F(BootFlowTest, AStageThatFailsInPlayIsSkippedAndWithNoneLeftTheRunEnds) {
+  BootToStage();
+  stage()->stage_adress_ = {"Test/StageA", "Test/Broken/NoEnemies", "Test/StageC"};
+  stage()->GenerateStage(1);
+  ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageC");
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Stage/Test/Broken/NoEnemies cannot be played and is skipped")) << log().Dump();
+  EXPECT_GT(stage()->GetTotalEnemyAmount(), 0);
+  EXPECT_FALSE(engine().application().quit_requested());
+  // In the replay phase a template with fewer than nine enemies is skipped the same way.
+  stage()->stage_adress_ = {"Test/Broken/Eight", "Test/StageB"};
+  stage()->GenerateStage(4);
+  ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
+  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");
+
+  stage()->stage_adress_ = {"Test/Broken/Eight", "Test/Broken/NoEnemies"};
+  stage()->GenerateStage(5);
+  Step();
+  EXPECT_FALSE(stage()->GetActiveStage());
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "no stage of the list can be built")) << log().Dump();
+  EXPECT_TRUE(engine().application().quit_requested());
+  EXPECT_EQ(engine().application().exit_code(), 1);
+}
+
+// The stored level is played only within range, and only as an integer.
+TEST_F(BootFlowTest, AStoredLevelOutOfRangeOrOfTheWrongTypeIsReportedAndKeptInRange) {
+  const int kMax = game::GameView::MAX_STAGE_LEVEL;
+  struct Case {
+    PrefsStore::Value stored;
+    std::string label;
+    LogLevel level;
+    std::string named;
+  } cases[] = {
+      {2147483647, "Level " + std::to_string(kMax + 1), LogLevel::Warning, "entry \"StageLevel\": 2147483647 is out of range"},
+      {-4, "Level 1", LogLevel::Warning, "entry \"StageLevel\": -4 is out of range"},
+      {std::string("7"), "Level 1", LogLevel::Error, "entry \"StageLevel\": expected an int, found a string"},
+      {5.0f, "Level 1", LogLevel::Error, "entry \"StageLevel\": expected an int, found a float"},
+      {kMax, "Level " + std::to_string(kMax + 1), LogLevel::Info, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Reboot());
+    if (const int* i = std::get_if<int>(&c.stored)) Prefs::SetInt("StageLevel", *i);
+    else if (const float* f = std::get_if<float>(&c.stored)) Prefs::SetFloat("StageLevel", *f);
+    else Prefs::SetString("StageLevel", std::get<std::string>(c.stored));
+    stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
+    Step();
+    EXPECT_EQ(LevelLabel(), c.label) << c.label;
+    if (!c.named.empty()) {
+      EXPECT_TRUE(log().Contains(c.level, c.named)) << log().Dump();
+    }
+    // A clear at the top stays at the top: the level reported after it does not overflow.
+    KillAll();
+    Step(95);
+    EXPECT_LE(Prefs::GetInt("StageLevel"), kMax);
+    EXPECT_GE(Prefs::GetInt("StageLevel"), 1);
+    auto prog = events().Of("gameanalytics", "progression");
+    ASSERT_FALSE(prog.empty());
+    const std::string reported = prog.back().params["progression01"].get<std::string>();
+    EXPECT_EQ(reported.find('-'), std::string::npos) << reported;
+  }
+}
+
+// The clear is stored on disk in the frame it happens, not when the next stage starts 1.5 s
+// later: a run that ends during the "complete" banner keeps it.
+TEST_F(BootFlowTest, AClearIsStoredOnDiskBeforeTheCompleteBannerEnds) {
+  ASSERT_TRUE(Boot());
+  Prefs::SetInt("StageLevel", 3);
+  stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
+  Step();
+  KillAll();
+  Step();
+  std::ifstream in(data_dir() / "prefs.json", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto stored = PrefsStore::Parse(text, "prefs.json");
+  EXPECT_EQ(std::get<int>(stored.at("StageLevel")), 4);
+  EXPECT_EQ(LevelLabel(), "Level 4") << "the next stage has not started yet";
+  Step(95);
+  EXPECT_EQ(Prefs::GetInt("StageLevel"), 4);
+  EXPECT_EQ(LevelLabel(), "Level 5");
 }
 
 }  // namespace

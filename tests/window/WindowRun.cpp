@@ -176,9 +176,13 @@ Child::~Child() {
 }
 
 RunResult Child::Stop(int timeout_s) {
+  if (pid_ > 0) kill(pid_, SIGTERM);
+  return Wait(timeout_s);
+}
+
+RunResult Child::Wait(int timeout_s) {
   RunResult r;
   if (pid_ <= 0) return r;
-  kill(pid_, SIGTERM);
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   bool done = false;

@@ -22,7 +22,11 @@ class XvfbServer {
   bool ok() const { return display_ >= 0; }
   const std::string& error() const { return error_; }
   /// ":N".
-  std::string display() const { return std::string(":").append(std::to_string(display_)); }
+  std::string display() const {
+    std::string d = ":";
+    d += std::to_string(display_);
+    return d;
+  }
 
  private:
   int pid_ = -1;
@@ -54,8 +58,10 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   bool ok() const { return pid_ > 0; }
-  /// Sends SIGTERM (the window takes it as a close request) and waits at most `timeout_s`.
+  /// Sends SIGTERM (the game ends its run as on a close, with exit code 143) and waits at most `timeout_s`.
   RunResult Stop(int timeout_s = 60);
+  /// Waits at most `timeout_s` for the child to end by itself (then kills it).
+  RunResult Wait(int timeout_s = 60);
 
  private:
   int pid_ = -1;

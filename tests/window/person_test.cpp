@@ -121,7 +121,7 @@ TEST_F(PersonTest, F1OpensTheDevelopmentMenuAndF1AgainReturnsToTheGame) {
   auto sky = [](const engine::gl::Picture& p) { return window_test::Pixel(p, 270, 300); };
   std::optional<engine::gl::Picture> before = look(nullptr), menu = look("F1"), after = look("F1");
   window_test::RunResult r = game.Stop();
-  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.exit_code, 143) << "SIGTERM ends the run with its summary" << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   ASSERT_TRUE(before && menu && after) << "F12 saved no picture under " << shots;
   EXPECT_GT(sky(*before).b, 200) << "the game before F1";
   EXPECT_LT(sky(*menu).luma(), 60) << "the development menu after F1";
@@ -177,7 +177,8 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
     Sleep(1.0);
   }
   window_test::RunResult r = game.Stop();
-  ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  // Stopped by SIGTERM: the run ends with its summary and the conventional 128 + 15.
+  ASSERT_EQ(r.exit_code, 143) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   nlohmann::json summary = Summary(r.output);
   ASSERT_TRUE(summary.is_object()) << "no run summary in the output";
   const nlohmann::json& p = summary["params"];

@@ -26,11 +26,13 @@ class WindowScreenshotTest : public ::testing::Test {
     if (!server_->ok()) GTEST_SKIP() << server_->error();
   }
 
-  // Draws frame `frame` of `scene` (empty: the boot scene) and reads the picture.
+  // Draws frame `frame` of `scene` (empty: the boot scene; frame 0: the default frame) and reads
+  // the picture.
   Picture Shot(const std::string& scene, int frame, const std::vector<std::string>& extra = {}) {
     std::string file = (dir_.path() / ("shot" + std::to_string(shots_++) + ".png")).string();
-    std::vector<std::string> args = {window_test::TallorderExe().string(), "--screenshot", file, "--at-frame",
-                                     std::to_string(frame), "--data-dir", (dir_.path() / "data").string(), "--seed", "7"};
+    std::vector<std::string> args = {window_test::TallorderExe().string(), "--screenshot", file, "--data-dir",
+                                     (dir_.path() / "data").string(), "--seed", "7"};
+    if (frame > 0) args.insert(args.end(), {"--at-frame", std::to_string(frame)});
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
     args.insert(args.end(), extra.begin(), extra.end());
     window_test::RunResult r = window_test::Run(args, server_->display());
@@ -124,18 +126,22 @@ TEST_F(WindowScreenshotTest, ShadowsOnlyDarkenFogHidesTheFarAndTheVignetteDarken
 }
 
 TEST_F(WindowScreenshotTest, BootSceneShowsTheHudOverTheSky) {
-  Picture p = Shot("", 240);
-  ASSERT_EQ(p.width, 540);
-  // The level label ("Level 1") is white text centred 75 px below the top.
-  int ink = 0;
-  for (int y = 50; y < 100; ++y)
-    for (int x = 150; x < 390; ++x) ink += Pixel(p, x, y).luma() > 235 ? 1 : 0;
-  EXPECT_GT(ink, 200);
-  // Sky in the upper half: the camera's light cyan background, brightest towards the horizon.
-  Rgb sky = Pixel(p, 270, 300);
-  EXPECT_GT(sky.b, 200);
-  EXPECT_GT(sky.g, 180);
-  EXPECT_LT(sky.r, sky.b);
+  // Frame 240, and the default frame: the first of the first stage, after the boot's black cover.
+  for (int frame : {240, 0}) {
+    SCOPED_TRACE(frame);
+    Picture p = Shot("", frame);
+    ASSERT_EQ(p.width, 540);
+    // The level label ("Level 1") is white text centred 75 px below the top.
+    int ink = 0;
+    for (int y = 50; y < 100; ++y)
+      for (int x = 150; x < 390; ++x) ink += Pixel(p, x, y).luma() > 235 ? 1 : 0;
+    EXPECT_GT(ink, 200);
+    // Sky in the upper half: the camera's light cyan background, brightest towards the horizon.
+    Rgb sky = Pixel(p, 270, 300);
+    EXPECT_GT(sky.b, 200);
+    EXPECT_GT(sky.g, 180);
+    EXPECT_LT(sky.r, sky.b);
+  }
 }
 
 TEST_F(WindowScreenshotTest, ZoomingInTheGameDarkensTheCorners) {

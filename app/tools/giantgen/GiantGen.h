@@ -77,6 +77,11 @@ inline const std::vector<Bone>& Bones() {
   return bones;
 }
 
+/// The table's masses are relative; a giant's parts weigh this many times more, so that the push of
+/// a shot (a fixed impulse) sends a limb flying at a believable speed rather than hundreds of
+/// units per second.
+inline constexpr double kMassScale = 20.0;
+
 inline int BoneIndex(std::string_view name) {
   const auto& b = Bones();
   for (std::size_t i = 0; i < b.size(); ++i)
@@ -185,7 +190,7 @@ inline Json GiantTemplate(const Kind& k) {
                                                       const Bone& b = Bones()[static_cast<std::size_t>(i)];
                                                       node["tag"] = b.zone;
                                                       Json comps = Json::array();
-                                                      comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass}, {"isKinematic", true}});
+                                                      comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}, {"isKinematic", true}});
                                                       comps.push_back(Collider(b, s));
                                                       if (b.parent >= 0) comps.push_back(Joint(live + BonePath(b.parent)));
                                                       comps.push_back(Json{{"type", "PartsController"}, {"parts_", "Shadow/Bone/" + BonePath(i)}});
@@ -239,7 +244,7 @@ inline Json GiantTemplate(const Kind& k) {
                            Json comps = Json::array({Json{{"type", "ShadowPartsController"}, {"parts_", live + BonePath(i)}}});
                            if (IsBelow(i, top)) {
                              node["tag"] = "Untagged";
-                             comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass}});
+                             comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}});
                              comps.push_back(Collider(b, s));
                              if (i != top) comps.push_back(Joint("BrokenParts/" + copy + "/Bone/" + BonePath(b.parent)));
                            }

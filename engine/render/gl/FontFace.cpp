@@ -75,6 +75,9 @@ void FontFace::Rasterize(const GlyphMetrics& m, float px, std::uint8_t* out, int
 std::vector<std::filesystem::path> DefaultFontFiles() {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("TALLORDER_FONT"); env && *env) candidates.emplace_back(env);
+#ifdef __EMSCRIPTEN__
+  candidates.emplace_back("/fonts/UiFont.otf");  // packed with the page: the UI's glyphs only
+#endif
   for (const char* p : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
                         "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/SceneRenderer.h"

@@ -49,8 +49,10 @@ class GlyphAtlas {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.face) ^ (static_cast<std::size_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^
-             (static_cast<std::size_t>(k.size10) << 40);
+      // Mixed in 64 bits, then folded to size_t (32 bits on the web target).
+      const std::uint64_t h = (static_cast<std::uint64_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^
+                              (static_cast<std::uint64_t>(k.size10) << 40);
+      return std::hash<const void*>()(k.face) ^ static_cast<std::size_t>(h ^ (h >> 32));
     }
   };
   bool Place(int w, int h, int* x, int* y);

@@ -128,19 +128,10 @@ SceneRenderer::~SceneRenderer() {
   if (vig_tex_) glDeleteTextures(1, &vig_tex_);
 }
 
-namespace {
-std::string WithVignette(const char* src) {
-  std::string s = src;
-  const std::string key = "VIGNETTE_FUNCTION";
-  if (auto at = s.find(key); at != std::string::npos) s.replace(at, key.size(), shaders::kVignetteFunction);
-  return s;
-}
-}  // namespace
-
 bool SceneRenderer::Init(std::string* error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, WithVignette(shaders::kLitFragment), error)) return false;
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::WithVignette(shaders::kLitFragment), error)) return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-  if (!sky_.Build("sky", shaders::kSkyVertex, WithVignette(shaders::kSkyFragment), error)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::WithVignette(shaders::kSkyFragment), error)) return false;
   // The sky's screen-covering triangle.
   const float tri[6] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &sky_vao_);
@@ -152,7 +143,7 @@ bool SceneRenderer::Init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
-  base_instance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+  base_instance_ = HasBaseInstance();
   return true;
 }
 
@@ -325,7 +316,9 @@ void SceneRenderer::EnsureShadowMap() {
   shadow_size_ = shadow_size_wanted_;
   glGenTextures(1, &shadow_tex_);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  // UNSIGNED_INT: the one type GL ES accepts for a 24-bit depth texture (no data is uploaded).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -334,7 +327,8 @@ void SceneRenderer::EnsureShadowMap() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum no_colour = GL_NONE;
+  glDrawBuffers(1, &no_colour);  // glDrawBuffer is not in GL ES
   glReadBuffer(GL_NONE);
 }
 
@@ -393,12 +387,15 @@ void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram
     }
     glBindVertexArray(mesh.vao);
     const std::size_t first_record = base_index + i;
+#ifndef __EMSCRIPTEN__
     if (base_instance_) {
       // Changing attribute offsets per draw makes the software rasteriser rebuild its vertex
       // fetch each time; a base instance keeps them fixed.
       glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                                           static_cast<GLsizei>(j - i), static_cast<GLuint>(first_record));
-    } else {
+    } else
+#endif
+    {  // GL ES 3.0 has no base instance: point the instance attributes at the first record.
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       InstancePointers(first_record);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));

@@ -1,5 +1,7 @@
 #pragma once
-// GLSL sources of the scene renderer (OpenGL 3.3 core).
+#include <string>
+// GLSL sources of the scene renderer, shared by OpenGL 3.3 core and OpenGL ES 3.0 (WebGL2):
+// GlProgram puts the #version header (kShaderHeader) before each.
 
 namespace engine::gl::shaders {
 
@@ -16,8 +18,7 @@ vec3 Vignette(vec3 c) {
 
 // Lighting is worked out per vertex (the content is low-poly and flat-shaded, and the software
 // rasteriser pays per pixel); only the shadow lookup, the effect fades and the mix run per pixel.
-inline constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_pos;
+inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 i_m0;
@@ -88,8 +89,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 v_base;
+inline constexpr const char* kLitFragment = R"(in vec3 v_base;
 in vec3 v_direct;
 in vec4 v_shadow;
 in vec3 v_normal;
@@ -158,8 +158,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_pos;
+inline constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
@@ -168,14 +167,12 @@ uniform mat4 u_view_proj;
 void main() { gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0)); }
 )";
 
-inline constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
+inline constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
 // A triangle that covers the screen at the far plane; v_far is the homogeneous world point under
 // each pixel (interpolated before the division, so exact).
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_pos;
+inline constexpr const char* kSkyVertex = R"(layout(location = 0) in vec2 a_pos;
 uniform mat4 u_inv_view_proj;
 out vec4 v_far;
 void main() {
@@ -185,8 +182,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 v_far;
+inline constexpr const char* kSkyFragment = R"(in vec4 v_far;
 uniform vec3 u_cam_pos;
 uniform vec3 u_view_dir;  // orthographic cameras: every pixel looks this way
 uniform int u_orthographic;
@@ -209,5 +205,13 @@ void main() {
   frag = vec4(Vignette(col) + (n - 0.5) / 255.0, 1.0);
 }
 )";
+
+/// `src` with the vignette function pasted where VIGNETTE_FUNCTION stands.
+inline std::string WithVignette(const char* src) {
+  std::string s = src;
+  const std::string key = "VIGNETTE_FUNCTION";
+  if (auto at = s.find(key); at != std::string::npos) s.replace(at, key.size(), kVignetteFunction);
+  return s;
+}
 
 }  // namespace engine::gl::shaders

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 

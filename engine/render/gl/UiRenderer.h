@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"

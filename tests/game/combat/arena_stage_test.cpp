@@ -2,6 +2,7 @@
 // the combat expect, and the first eight each have their own layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,42 @@ TEST_F(ArenaStageTest, EveryStageCarriesThePlayerNineEnemiesOfEveryKindARockArea
     bool tree = false;
     for (Transform* p : stage->transform()->Find("Props")->children()) tree = tree || p->CompareTag("Tree");
     EXPECT_TRUE(tree);
+    Destroy(stage);
+    Step();
+  }
+}
+
+// Enemies walk straight at the player, so each keeps its bearing from the player all the way.
+// Two enemies on one bearing hide each other, and a prop on an enemy's lane is pushed ahead of it
+// and hides it at the end; so the lanes of a stage's active enemies stay apart, and every prop
+// that stops shots stands off every lane (or beyond where the enemy starts).
+TEST_F(ArenaStageTest, EveryActiveEnemyHasALaneOfItsOwnAndNoPropStandsInALane) {
+  auto bearing = [](Vector3 p) { return std::atan2(p.x, p.z) * 180.0f / 3.14159265f; };
+  for (int i = 1; i <= 10; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Stage%02d", i);
+    SCOPED_TRACE(name);
+    GameObject* stage = SpawnResource(std::string("Stage/") + name);
+    ASSERT_NE(stage, nullptr) << log().Dump();
+    struct Lane {
+      std::string name;
+      float bearing, distance;
+    };
+    std::vector<Lane> lanes;
+    for (Transform* e : stage->transform()->Find("Enemies")->children())
+      if (e->gameObject()->activeSelf()) lanes.push_back({e->name(), bearing(e->position()), e->position().magnitude()});
+    EXPECT_GE(lanes.size(), 4u);
+    for (std::size_t a = 0; a < lanes.size(); ++a)
+      for (std::size_t b = a + 1; b < lanes.size(); ++b)
+        EXPECT_GE(std::fabs(lanes[a].bearing - lanes[b].bearing), 8.0f) << lanes[a].name << " and " << lanes[b].name;
+    for (Transform* p : stage->transform()->Find("Props")->children()) {
+      const bool blocks = p->GetComponent<game::BuildingPartsAction>() || p->GetComponent<game::BarrelAction>() || p->CompareTag("Tree");
+      if (!blocks) continue;
+      for (const Lane& l : lanes)
+        if (p->position().magnitude() < l.distance) {
+          EXPECT_GE(std::fabs(bearing(p->position()) - l.bearing), 4.0f) << p->name() << " stands in the lane of " << l.name;
+        }
+    }
     Destroy(stage);
     Step();
   }

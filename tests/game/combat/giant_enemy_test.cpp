@@ -8,10 +8,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
+#include "game/combat/BodySettle.h"
 #include "game/combat/DestroyBodyParts.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/PartsController.h"
@@ -274,6 +277,69 @@ TEST_F(GiantTest, TrunkBonesStayOnAndALimbOfTheDeadIsStillCut) {
   Shoot(e, "hand.L");
   EXPECT_EQ(Released("LeftHandShadow"), copy);
   EXPECT_EQ(e->transform()->Find("BrokenParts/LeftHandShadow"), nullptr);
+}
+
+// A dead body, and the limbs cut from it, come to rest on the ground and are frozen there: no
+// part rises faster than the cap on the way (the shots push up and away), none moves once frozen,
+// and a frozen body no longer stops a shot at whoever stands behind it.
+TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots) {
+  GameObject* ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
+  ASSERT_NE(ground, nullptr);
+  for (const char* kind : {"TallGiant", "MiddleGiant"}) {
+    SCOPED_TRACE(kind);
+    game::EnemyController* e = Make(kind, {0, 0, 40});
+    Step();
+    Shoot(e, "spine.005", Vector3{0, -0.2f, 1}.normalized());
+    Shoot(e, "forearm.L");  // a limb of the dead: the strongest push there is
+    ASSERT_TRUE(e->GetDead());
+    std::vector<Transform*> bodies{e->transform()->Find("Bone"), Released("HeadShadow")->Find("Bone"),
+                                   Released("LeftArmShadow")->Find("Bone")};
+    auto rigid = [&] {
+      std::vector<Rigidbody*> all;
+      for (Transform* b : bodies)
+        for (auto* rb : b->gameObject()->GetComponentsInChildren<Rigidbody>()) all.push_back(rb);
+      return all;
+    };
+    float fastest_rise = 0.0f;
+    int frames = 0;
+    auto frozen = [&] {
+      for (auto* rb : rigid())
+        if (!rb->isKinematic()) return false;
+      return true;
+    };
+    for (; frames < 60 * 6 && !frozen(); ++frames) {
+      for (auto* rb : rigid())
+        if (!rb->isKinematic()) fastest_rise = std::max(fastest_rise, rb->velocity().y);
+      Step();
+    }
+    EXPECT_TRUE(frozen());
+    EXPECT_LE(frames, static_cast<int>(game::BodySettle::kFreezeAfter * 60.0f) + 3);
+    EXPECT_LE(fastest_rise, game::BodySettle::kMaxRise + 0.01f);
+    for (Transform* b : bodies)
+      for (auto* c : b->gameObject()->GetComponentsInChildren<Collider>()) EXPECT_FALSE(c->enabled()) << c->transform()->name();
+
+    // At rest: nothing moves any more, and nothing is left floating in the air.
+    std::vector<Vector3> before;
+    for (auto* rb : rigid()) before.push_back(rb->transform()->position());
+    StepSeconds(2.0);
+    std::vector<Rigidbody*> after = rigid();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i]->transform()->position(), before[i]) << after[i]->transform()->name();
+      EXPECT_LT(after[i]->transform()->position().y, 4.0f) << after[i]->transform()->name();
+    }
+    // A shot along the ground through where the body lies meets nothing of it.
+    const Vector3 spine = e->transform()->Find("Bone/spine")->position();
+    RaycastHit hit;
+    const Vector3 from{spine.x, 0.6f, spine.z - 15.0f};
+    if (Physics::Raycast(from, Vector3{0, 0, 1}, hit, 30.0f)) {
+      const Transform* t = hit.collider->transform();
+      EXPECT_FALSE(t->IsChildOf(*e->transform())) << t->name();
+    }
+    Destroy(e->gameObject());
+    for (Transform* b : bodies)
+      if (b != bodies[0]) Destroy(b->parent()->gameObject());
+    Step();
+  }
 }
 
 /// Largest distance between a live part and its shadow bone, over the parts that are switched on.

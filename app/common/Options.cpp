@@ -1,0 +1,230 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr unsigned kGame = 1u << static_cast<int>(Program::Game);
+constexpr unsigned kAdSample = 1u << static_cast<int>(Program::AdSample);
+constexpr unsigned kBrowser = 1u << static_cast<int>(Program::Browser);
+constexpr unsigned kExecutables = kGame | kAdSample;
+constexpr unsigned kAll = kExecutables | kBrowser;
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+// Applies a value to the options; on a bad value returns false with the reason (without the
+// option's name, which the parser puts in front).
+using Apply = std::function<bool(Options&, std::string_view value, std::string& why)>;
+
+struct Row {
+  const char* name;
+  const char* value;  // placeholder in the usage text; null for a flag
+  const char* help;   // lines after the first start with '\n' and are indented under it
+  unsigned programs;
+  Apply apply;
+  const char* adsample_help = nullptr;  // where the sample executable's meaning differs
+  bool optional_value = false;  // the value may be left out (the next word is taken unless it is an option)
+};
+
+Apply Flag(bool Options::*field) {
+  return [field](Options& o, std::string_view, std::string&) { return (o.*field) = true; };
+}
+
+Apply Count(std::int64_t Options::*field, std::int64_t min, const char* what) {
+  return [field, min, what](Options& o, std::string_view v, std::string& why) {
+    std::int64_t n = 0;
+    if (!ParseNumber(v, n) || n < min) {
+      why = std::string("not ") + what + " (a whole number, " + std::to_string(min) + " or more): " + std::string(v);
+      return false;
+    }
+    o.*field = n;
+    return true;
+  };
+}
+
+Apply Text(std::string Options::*field, const char* what) {
+  return [field, what](Options& o, std::string_view v, std::string& why) {
+    if (v.empty()) {
+      why = std::string("needs ") + what;
+      return false;
+    }
+    o.*field = std::string(v);
+    return true;
+  };
+}
+
+bool ApplySeed(Options& o, std::string_view v, std::string& why) {
+  if (!ParseNumber(v, o.seed)) {
+    why = "not a seed (a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+          "): " + std::string(v);
+    return false;
+  }
+  o.seed_given = true;
+  return true;
+}
+
+bool ApplyAutoplay(Options& o, std::string_view v, std::string& why) {
+  o.autoplay = true;
+  if (v.empty() || v == "perfect") {
+    o.autoplay_profile = "perfect";
+  } else if (v == "person") {
+    o.autoplay_profile = "person";
+  } else {
+    why = "not a bot profile (perfect or person): " + std::string(v);
+    return false;
+  }
+  return true;
+}
+
+bool ApplyWindow(Options& o, std::string_view v, std::string& why) {
+  auto x = v.find('x');
+  if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.window_width) ||
+      !ParseNumber(v.substr(x + 1), o.window_height) || o.window_width < 64 || o.window_height < 64 ||
+      o.window_width > 16384 || o.window_height > 16384) {
+    why = "not a size WxH (64 to 16384 each): " + std::string(v);
+    return false;
+  }
+  o.window_given = true;
+  return true;
+}
+
+const std::vector<Row>& Table() {
+  static const std::vector<Row> rows = {
+      {"--manager", nullptr, "the KestrelSampleManager screen (default: the SdkSampleApp screen)", kAdSample,
+       Flag(&Options::manager)},
+      {"--headless", nullptr, "no window: fixed 1/60 s frames as fast as the CPU allows", kExecutables,
+       Flag(&Options::headless)},
+      {"--frames", "N", "stop after N frames (exit code 0)", kAll, Count(&Options::frames, 0, "a frame count"),
+       "stop after N frames (exit code 0); headless runs without it stop\n"
+       "600 frames after the script's last event (or after 600 frames)"},
+      {"--seed", "N", "seed of the engine's random draws (default 0; a seeded run repeats exactly)", kAll, ApplySeed},
+      {"--data-dir", "DIR",
+       "where preferences and the event log live\n(default $XDG_DATA_HOME/tallorder, else ~/.local/share/tallorder)",
+       kExecutables, Text(&Options::data_dir, "a directory")},
+      {"--assets", "DIR", "resource root (default: the assets/ folder of the source tree)", kExecutables,
+       Text(&Options::assets, "a directory")},
+      {"--scene", "NAME", "scene to start (default Scenes/Boot)", kGame, Text(&Options::scene, "a scene name")},
+      {"--events", nullptr, "print every analytics, ad, log and application event as one\nJSON line on standard output",
+       kAll, Flag(&Options::events)},
+      {"--window", "WxH",
+       "open the window at W x H screen points (default 540x960; the\nwindow opens by default when a display is "
+       "available)",
+       kExecutables, ApplyWindow},
+      {"--screenshot", "FILE",
+       "draw one frame into the PNG FILE and exit (default: the first\nframe of the first stage, or frame 600 in a scene without one)",
+       kExecutables, Text(&Options::screenshot, "a file name"),
+       "draw one frame into the PNG FILE and exit (default frame 1)"},
+      {"--at-frame", "N", "the frame --screenshot takes", kExecutables,
+       Count(&Options::at_frame, 1, "a frame number")},
+      {"--bench-frames", "N",
+       "after 60 warm-up frames, run N frames in the window without\nwaiting, report the median and 99th-percentile "
+       "frame time and exit",
+       kGame | kBrowser, Count(&Options::bench_frames, 1, "a frame count")},
+      {"--script", "FILE",
+       "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y} "
+       "in screen pixels",
+       kExecutables, Text(&Options::script, "a file name"),
+       "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
+       "in screen pixels of the run (headless: 1080x1920; in the window\nadd --window 1080x1920 to replay a headless "
+       "recording)"},
+      {"--autoplay", "[PROFILE]",
+       "a bot plays the stages through the touch surface (without\n--data-dir it plays from a fresh temporary data "
+       "directory);\nPROFILE perfect (default: knows every target, reacts at once)\nor person (a person's reaction, "
+       "aim and view)",
+       kGame | kBrowser, ApplyAutoplay, nullptr, true},
+      {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
+       kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},
+      {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", kBrowser,
+       Flag(&Options::keep_store)},
+      {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)",
+       kGame, Text(&Options::ad_profile, "a file name")},
+      {"--help", nullptr, "this text", kExecutables, Flag(&Options::help)},
+  };
+  return rows;
+}
+
+const char* ProgramName(Program p) {
+  switch (p) {
+    case Program::Game: return "tallorder";
+    case Program::AdSample: return "tallorder-adsample";
+    case Program::Browser: return "the page";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string UsageText(Program program) {
+  const unsigned bit = 1u << static_cast<int>(program);
+  std::string out = std::string("Usage: ") + ProgramName(program) + " [options]\n";
+  for (const Row& r : Table()) {
+    if (!(r.programs & bit)) continue;
+    std::string head = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
+    head.resize(std::max<std::size_t>(head.size() + 1, 22), ' ');
+    const char* help = program == Program::AdSample && r.adsample_help ? r.adsample_help : r.help;
+    out += head;
+    for (const char* c = help; *c; ++c) {
+      out += *c;
+      if (*c == '\n') out += std::string(22, ' ');
+    }
+    out += '\n';
+  }
+  if (program == Program::AdSample) out += "Headless runs end with the screen's status cells on standard error.\n";
+  return out;
+}
+
+std::optional<Options> ParseOptions(Program program, int argc, const char* const* argv, std::string& error) {
+  const unsigned bit = 1u << static_cast<int>(program);
+  Options o;
+  bool at_frame_given = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "-h") a = "--help";
+    const Row* row = nullptr;
+    for (const Row& r : Table())
+      if ((r.programs & bit) && a == r.name) row = &r;
+    if (!row) {
+      error = "unknown option: " + std::string(a) + " (see --help)";
+      return std::nullopt;
+    }
+    std::string_view value;
+    if (row->optional_value) {
+      if (i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+    } else if (row->value) {
+      if (i + 1 >= argc) {
+        error = std::string("option ") + row->name + " needs a value";
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    std::string why;
+    if (!row->apply(o, value, why)) {
+      error = std::string(row->name) + ": " + why;
+      return std::nullopt;
+    }
+    at_frame_given = at_frame_given || a == "--at-frame";
+  }
+  if (o.headless && o.WindowRequested()) {
+    error = program == Program::Game ? "--headless does not go with --window, --screenshot or --bench-frames"
+                                     : "--headless does not go with --window or --screenshot";
+    return std::nullopt;
+  }
+  if (at_frame_given && o.screenshot.empty()) {
+    error = "--at-frame only says which frame --screenshot takes: add --screenshot FILE";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

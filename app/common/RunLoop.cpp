@@ -1,0 +1,91 @@
+#include "RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+
+namespace app {
+
+namespace {
+constexpr double kFixedFrame = 1.0 / 60.0;
+// A real-time frame longer than this (a stall, a debugger, a hidden tab) counts as this long.
+constexpr double kLongestFrame = 0.25;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double Ms(double seconds) { return seconds * 1000.0; }
+}  // namespace
+
+RunLoop::RunLoop(engine::Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {}
+
+RunLoop::~RunLoop() = default;
+
+void RunLoop::End(int code) {
+  if (ended_) return;
+  ended_ = true;
+  exit_code_ = code;
+}
+
+bool RunLoop::Step() {
+  if (ended_) return false;
+  const double start = Now();
+  if (!platform_.PumpEvents()) {
+    End(engine_.application().quit_requested() ? engine_.application().exit_code() : 0);
+    return false;
+  }
+  double dt = kFixedFrame;
+  if (platform_.real_time() && last_time_ >= 0) dt = std::clamp(start - last_time_, 0.0, kLongestFrame);
+  last_time_ = start;
+
+  for (auto& o : observers_) o->BeforeFrame(engine_);
+  engine_.Step(dt);
+  ++frames_;
+  for (auto& o : observers_)
+    if (auto code = o->AfterStep(engine_)) End(*code);
+  if (ended_) return false;
+  if (engine_.application().quit_requested()) {
+    End(engine_.application().exit_code());
+    return false;
+  }
+  platform_.Present();
+  const double frame_ms = Ms(Now() - start);
+  for (auto& o : observers_)
+    if (auto code = o->AfterPresent(engine_, frame_ms)) End(*code);
+  if (ended_) return false;
+  platform_.Pace();
+  return true;
+}
+
+int RunLoop::Run() {
+  while (Step()) {
+  }
+  return exit_code_;
+}
+
+int RunLoop::Finish(std::unique_ptr<engine::Engine> engine) {
+  if (!ended_) End(0);
+  if (!reported_) {
+    reported_ = true;
+    for (auto& o : observers_) o->OnEnd(engine_, exit_code_, report_);
+    engine_.NotifyQuit();
+    observers_.clear();
+    platform_.Detach();
+    engine.reset();
+    for (const std::string& line : report_.err) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : report_.out) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+  }
+  return exit_code_;
+}
+
+std::optional<int> FrameLimit::AfterStep(engine::Engine& engine) {
+  if (frames_ >= 0 && engine.time().frame_count >= frames_) return 0;
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "GameOverlays.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/gl/OverlayLayer.h"
+#include "engine/render/gl/WindowHooks.h"
+#include "sdk/max/MaxNetwork.h"
+#include "sdk/ump/ConsentService.h"
+
+namespace app {
+
+namespace {
+
+using engine::Color;
+using engine::OverlayButton;
+using engine::OverlayPanel;
+
+void AddConsentForm(engine::Engine* e, std::vector<OverlayPanel>& out) {
+  auto* ump = e->GetModule<sdk::ump::ConsentService>();
+  if (!ump || !ump->form_view().visible) return;
+  const sdk::ump::ConsentFormView& v = ump->form_view();
+  OverlayPanel p;
+  p.id = "ump.consent";
+  p.rect = {0.07f, 0.3f, 0.86f, 0.4f};
+  p.modal = true;
+  p.order = 100;
+  p.title = v.title;
+  p.message = v.message;
+  OverlayButton no;
+  no.label = v.reject_label;
+  no.color = {0.88f, 0.89f, 0.92f, 1.0f};
+  no.text_color = {0.15f, 0.16f, 0.2f, 1.0f};
+  OverlayButton yes;
+  yes.label = v.accept_label;
+  p.buttons = {no, yes};
+  p.on_press = [e](int i) {
+    if (i < 0) return;
+    if (auto* s = e->GetModule<sdk::ump::ConsentService>()) s->AnswerForm(i == 1);
+  };
+  out.push_back(std::move(p));
+}
+
+void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
+  auto* max = e->GetModule<sdk::max::MaxNetwork>();
+  if (!max || !max->full_screen_view().visible) return;
+  const sdk::max::FullScreenAdView& v = max->full_screen_view();
+  const bool rewarded = v.format == sdk::max::FullScreenFormat::Rewarded;
+  const double now = e->time().realtime;
+  const bool closable = now >= v.closable_at;
+  OverlayPanel p;
+  p.id = "max.fullscreen";
+  p.rect = {0, 0, 1, 1};
+  p.modal = true;
+  p.order = 90;
+  p.background = rewarded ? Color(0.12f, 0.1f, 0.24f, 1.0f) : Color(0.08f, 0.16f, 0.3f, 1.0f);
+  p.text_color = Color::white();
+  p.title = rewarded ? "Rewarded Ad" : "Interstitial Ad";
+  p.message = "Test ad from " + (v.network.empty() ? std::string("the network") : v.network) + "\n" +
+              (rewarded ? (v.reward_earned ? "Reward earned!" : "Watch to the end for a reward")
+                        : "Tap the button to learn more");
+  p.badge = closable ? "Ad" : "Ad · " + std::to_string(static_cast<int>(std::ceil(v.closable_at - now))) + " s";
+  p.accent = rewarded ? Color(0.93f, 0.45f, 0.2f, 1.0f) : Color(0.2f, 0.55f, 0.95f, 1.0f);
+  p.card_text = rewarded ? "Bonus Quest" : "Puzzle Garden";
+  // Buttons: the call to action along the bottom, then a corner button (close, or skip for a
+  // rewarded ad that cannot be closed yet).
+  OverlayButton cta;
+  cta.label = "Learn more";
+  cta.color = {0.2f, 0.78f, 0.35f, 1.0f};
+  p.buttons.push_back(cta);
+  enum Corner { kNone, kClose, kSkip } corner = closable ? kClose : rewarded ? kSkip : kNone;
+  if (corner != kNone) {
+    OverlayButton b;
+    b.label = corner == kClose ? "×  Close" : "Skip";
+    b.color = {1, 1, 1, 0.18f};
+    b.rect = {0.66f, 0.9f, 0.3f, 0.06f};
+    p.buttons.push_back(b);
+  }
+  p.on_press = [e, corner](int i) {
+    auto* m = e->GetModule<sdk::max::MaxNetwork>();
+    if (!m) return;
+    if (i == 0) m->Press(sdk::max::FullScreenButton::Ad);
+    if (i == 1) m->Press(corner == kClose ? sdk::max::FullScreenButton::Close : sdk::max::FullScreenButton::Skip);
+  };
+  out.push_back(std::move(p));
+}
+
+void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
+  auto* max = e->GetModule<sdk::max::MaxNetwork>();
+  if (!max) return;
+  const float sw = static_cast<float>(e->screen().width), sh = static_cast<float>(e->screen().height);
+  if (sw <= 0 || sh <= 0) return;
+  for (const sdk::max::AdViewState& v : max->view_states()) {
+    if (!v.visible || !v.loaded) continue;
+    const bool mrec = v.kind == sdk::max::ViewKind::MRec;
+    OverlayPanel p;
+    p.id = std::string(mrec ? "max.mrec." : "max.banner.") + v.ad_unit_id;
+    // The SDK measures from the top-left corner; panels from the bottom-left.
+    p.rect = {v.rect.x / sw, (sh - v.rect.y - v.rect.height) / sh, v.rect.width / sw, v.rect.height / sh};
+    p.order = 80;
+    p.background = mrec ? Color(0.96f, 0.97f, 1.0f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    p.title = mrec ? "Test Ad" : "";
+    p.message = (mrec ? "Rectangle from " : "Banner · ") + (v.network.empty() ? std::string("test network") : v.network);
+    p.badge = "Ad";
+    p.body_clickable = true;
+    sdk::max::ViewKind kind = v.kind;
+    std::string id = v.ad_unit_id;
+    p.on_press = [e, kind, id](int) {
+      if (auto* m = e->GetModule<sdk::max::MaxNetwork>()) m->PressView(kind, id);
+    };
+    out.push_back(std::move(p));
+  }
+}
+
+}  // namespace
+
+void ConnectGameOverlays(engine::Engine& engine) {
+  engine::WindowHooks::Of(engine).on_development_menu = [] {
+    if (engine::GameObject* router = engine::GameObject::Find("Router")) router->SendMessage("ToggleDevTop");
+  };
+  engine::Engine* e = &engine;
+  engine::OverlayLayer::Of(engine).AddProvider([e](std::vector<OverlayPanel>& out) {
+    AddAdViews(e, out);
+    AddFullScreenAd(e, out);
+    AddConsentForm(e, out);
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,219 @@
+#include "BrowserPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/common/window/GameOverlays.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/PointerRouter.h"
+#include "engine/render/gl/WindowHooks.h"
+
+namespace app {
+
+namespace {
+
+enum Phase { kDown = 0, kMove = 1, kUp = 2 };
+
+BrowserPlatform* Self(void* user) { return static_cast<BrowserPlatform*>(user); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+  if (phase == kDown) Self(user)->OnGesture();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (t.isChanged) Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+  }
+  return EM_TRUE;  // no scrolling, zooming or synthetic mouse events while playing
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMove : kUp;
+  if (phase == kDown) Self(user)->OnGesture();
+  Self(user)->OnPointer(phase, -1, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  return EM_TRUE;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
+  Self(user)->OnGesture();
+  Self(user)->OnKey(e->key);
+  return std::strcmp(e->key, "F1") == 0 ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void* user) {
+  Self(user)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  Self(user)->OnVisible(!e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) { return EM_FALSE; }  // sizes are read every frame
+EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) { return EM_FALSE; }
+
+}  // namespace
+
+BrowserPlatform::BrowserPlatform(std::string canvas) : canvas_(std::move(canvas)) {}
+
+BrowserPlatform::~BrowserPlatform() { Detach(); }
+
+bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
+  engine_ = &engine;
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_FALSE;  // the renderer draws into its own framebuffer and copies the picture in
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  context_ = static_cast<int>(emscripten_webgl_create_context(canvas_.c_str(), &attrs));
+  if (context_ <= 0) {
+    *error = "this browser gives no WebGL2 context";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  UpdateSize();
+
+  auto backend = std::make_unique<engine::gl::GlBackend>(engine);
+  // A software rasteriser pays for every sample; phones' tiled GPUs resolve them almost free.
+  const int samples = EM_ASM_INT({
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
+    return /SwiftShader|llvmpipe|Software/i.test(String(name)) ? 1 : 4;
+  });
+  if (!backend->Init(samples, error)) return false;
+  backend_ = backend.get();
+  engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
+  backend_->Resize(width_, height_);
+  router_ = std::make_unique<engine::PointerRouter>(engine);
+  ConnectGameOverlays(engine);
+
+  const char* c = canvas_.c_str();
+  emscripten_set_touchstart_callback(c, this, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(c, this, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(c, this, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(c, this, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(c, this, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(c, this, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnKeyDown);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  emscripten_set_orientationchange_callback(this, EM_FALSE, OnOrientation);
+  engine::Log::Info("browser: WebGL2, " + std::to_string(width_) + "x" + std::to_string(height_) + " pixels, " +
+                    std::to_string(samples) + " sample(s) per pixel");
+  return true;
+}
+
+void BrowserPlatform::Detach() {
+  if (!engine_) return;
+  emscripten_html5_remove_all_event_listeners();
+  if (auto* rs = engine_->GetModule<engine::RenderSystem>()) rs->SetBackend(nullptr);
+  backend_ = nullptr;
+  router_.reset();
+  engine_ = nullptr;
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+  context_ = 0;
+}
+
+void BrowserPlatform::UpdateSize() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
+  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  css_width_ = std::max(1.0, w);
+  css_height_ = std::max(1.0, h);
+  const int pw = std::max(1, static_cast<int>(std::lround(css_width_ * ratio)));
+  const int ph = std::max(1, static_cast<int>(std::lround(css_height_ * ratio)));
+  if (pw != width_ || ph != height_) {
+    width_ = pw;
+    height_ = ph;
+    emscripten_set_canvas_element_size(canvas_.c_str(), pw, ph);
+    if (backend_) backend_->Resize(pw, ph);
+  }
+  if (engine_) {
+    engine::ScreenState& s = engine_->screen();
+    s.width = width_;
+    s.height = height_;
+    s.dpi = static_cast<float>(160.0 * ratio);  // a CSS pixel is about 1/160 inch on phones
+    s.orientation = height_ >= width_ ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+  }
+}
+
+bool BrowserPlatform::PumpEvents() {
+  UpdateSize();
+  return true;
+}
+
+void BrowserPlatform::Present() {
+  if (backend_) backend_->Present();
+}
+
+int BrowserPlatform::TouchPointer(long touch_id, bool create) {
+  if (auto it = touches_.find(touch_id); it != touches_.end()) return it->second;
+  if (!create) return -1;
+  int id = 0;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (auto& [t, p] : touches_) taken = taken || p == id;
+    if (!taken) break;
+  }
+  touches_[touch_id] = id;
+  return id;
+}
+
+void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) {
+  if (!router_) return;
+  // CSS pixels from the canvas's top-left corner to screen pixels from its bottom-left.
+  const engine::Vector2 p{static_cast<float>(css_x / css_width_ * width_),
+                          static_cast<float>((1.0 - css_y / css_height_) * height_)};
+  int pointer = 0;
+  if (id >= 0) {
+    pointer = TouchPointer(id, phase == kDown);
+    if (pointer < 0) return;
+  }
+  if (phase == kDown) router_->Down(pointer, p);
+  else if (phase == kMove) router_->Move(pointer, p);
+  else {
+    router_->Up(pointer, p);
+    if (id >= 0) touches_.erase(id);
+  }
+}
+
+void BrowserPlatform::OnGesture() {
+  if (gestured_) return;
+  gestured_ = true;
+  on_first_gesture();
+}
+
+void BrowserPlatform::OnFocus(bool focused) {
+  if (!engine_) return;
+  if (!focused && router_) router_->ReleaseAll();
+  engine_->SetApplicationFocus(focused);
+}
+
+void BrowserPlatform::OnVisible(bool visible) {
+  if (!engine_) return;
+  if (!visible && router_) router_->ReleaseAll();
+  engine_->SetApplicationPause(!visible);
+}
+
+void BrowserPlatform::OnKey(const char* key) {
+  if (engine_ && std::strcmp(key, "F1") == 0) engine::WindowHooks::Of(*engine_).on_development_menu();
+}
+
+}  // namespace app

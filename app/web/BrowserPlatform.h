@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/common/Platform.h"
+
+namespace engine {
+class Engine;
+class PointerRouter;
+namespace gl {
+class GlBackend;
+}  // namespace gl
+}  // namespace engine
+
+namespace app {
+
+/// The game in a browser page: a WebGL2 context on the page's canvas with the GL renderer, the
+/// page's touch, mouse and keyboard events through the overlay-aware pointer router, the canvas
+/// size at the device pixel ratio, and the page's visibility and focus as the application's pause
+/// and focus. The browser calls the frame (its animation callback) and shows the canvas once the
+/// callback returns: Present copies the renderer's picture into the canvas, Pace does nothing.
+///
+/// Event callbacks run on the main thread between frames, inside the browser's event handler
+/// (which is what lets the first touch start the sound: `on_first_gesture`).
+class BrowserPlatform final : public Platform {
+ public:
+  /// `canvas` is the CSS selector of the page's canvas ("#canvas").
+  explicit BrowserPlatform(std::string canvas);
+  ~BrowserPlatform() override;
+
+  Mode mode() const override { return Mode::Browser; }
+  bool Attach(engine::Engine& engine, std::string* error) override;
+  void Detach() override;
+  bool PumpEvents() override;
+  void Present() override;
+
+  engine::gl::GlBackend* backend() const { return backend_; }
+  engine::PointerRouter* router() const { return router_.get(); }
+
+  /// Called once, inside the first touch, click or key press (browsers start sound only then).
+  std::function<void()> on_first_gesture = [] {};
+
+  // Entry points of the html5 event callbacks (public for them only).
+  void OnPointer(int phase, long id, double css_x, double css_y);
+  void OnGesture();
+  void OnFocus(bool focused);
+  void OnVisible(bool visible);
+  void OnKey(const char* key);
+
+ private:
+  void UpdateSize();
+  int TouchPointer(long touch_id, bool create);
+
+  std::string canvas_;
+  engine::Engine* engine_ = nullptr;
+  engine::gl::GlBackend* backend_ = nullptr;  // owned by the engine's render system
+  std::unique_ptr<engine::PointerRouter> router_;
+  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  int width_ = 0, height_ = 0;  // canvas pixels
+  double css_width_ = 1, css_height_ = 1;
+  std::unordered_map<long, int> touches_;  // touch identifier -> pointer id
+  bool gestured_ = false;
+};
+
+}  // namespace app

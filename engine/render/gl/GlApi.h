@@ -1,0 +1,33 @@
+#pragma once
+// The GL API the renderer is written against: OpenGL 3.3 core through libepoxy natively, OpenGL
+// ES 3.0 (WebGL2 in the browser) on the web target. The renderer's code and shaders are shared;
+// what differs is here.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+#include "engine/render/gl/ShaderHeaders.h"
+
+namespace engine::gl {
+
+/// Put before every shader source (the sources start without a #version line).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kGles = true;
+inline constexpr const char* kShaderHeader = shaders::kEsHeader;
+#else
+inline constexpr bool kGles = false;
+inline constexpr const char* kShaderHeader = shaders::kDesktopHeader;
+#endif
+
+/// Whether draws can start at a base instance (GL 4.2 or GL_ARB_base_instance); never on ES 3.0.
+inline bool HasBaseInstance() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+#endif
+}
+
+}  // namespace engine::gl

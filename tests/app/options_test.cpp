@@ -1,0 +1,84 @@
+// The one option table of the executables: what each program takes, and what a bad command line
+// is told.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/Options.h"
+
+namespace {
+
+using app::Program;
+
+std::optional<app::Options> Parse(Program p, std::vector<std::string> args, std::string& error) {
+  std::vector<const char*> argv = {"prog"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return app::ParseOptions(p, static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, BadCommandLinesSayWhatIsAccepted) {
+  struct Case {
+    Program program;
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {Program::Game, {"--seed", "-3"}, "--seed: not a seed (a whole number from 0 to 18446744073709551615): -3"},
+      {Program::Game, {"--seed", "7x"}, "--seed: not a seed"},
+      {Program::Game, {"--frames", "-1"}, "--frames: not a frame count (a whole number, 0 or more): -1"},
+      {Program::Game, {"--stages", "0"}, "--stages: not a stage count (a whole number, 1 or more): 0"},
+      {Program::Game, {"--at-frame", "5"}, "--at-frame only says which frame --screenshot takes"},
+      {Program::Game, {"--screenshot", "a.png", "--at-frame", "0"}, "--at-frame: not a frame number"},
+      {Program::Game, {"--window", "10x10"}, "--window: not a size WxH (64 to 16384 each): 10x10"},
+      {Program::Game, {"--headless", "--bench-frames", "10"}, "--headless does not go with"},
+      {Program::Game, {"--data-dir", ""}, "--data-dir: needs a directory"},
+      {Program::Game, {"--stages"}, "option --stages needs a value"},
+      {Program::Game, {"--manager"}, "unknown option: --manager (see --help)"},
+      {Program::AdSample, {"--autoplay"}, "unknown option: --autoplay"},
+      {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect or person): cheater"},
+      {Program::AdSample, {"--bench-frames", "5"}, "unknown option: --bench-frames"},
+      {Program::AdSample, {"--headless", "--screenshot", "x.png"}, "--headless does not go with --window or --screenshot"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.program, c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
+  std::string error;
+  auto game = Parse(Program::Game, {"--seed", "18446744073709551615", "--autoplay", "--stages", "3", "--window",
+                                    "360x640", "--screenshot", "s.png", "--at-frame", "90"},
+                    error);
+  ASSERT_TRUE(game) << error;
+  EXPECT_EQ(game->seed, 18446744073709551615ull);
+  EXPECT_TRUE(game->seed_given && game->autoplay && game->window_given);
+  EXPECT_EQ(game->stages, 3);
+  EXPECT_EQ(game->window_width, 360);
+  EXPECT_EQ(game->at_frame, 90);
+  EXPECT_EQ(game->autoplay_profile, "perfect") << "--autoplay without a profile word";
+  for (const char* profile : {"person", "perfect"}) {
+    auto bot = Parse(Program::Game, {"--autoplay", profile, "--stages", "2"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_TRUE(bot->autoplay);
+    EXPECT_EQ(bot->autoplay_profile, profile);
+    EXPECT_EQ(bot->stages, 2);
+  }
+
+  auto sample = Parse(Program::AdSample, {"--manager", "--frames", "10", "--script", "s.jsonl"}, error);
+  ASSERT_TRUE(sample) << error;
+  EXPECT_TRUE(sample->manager);
+  EXPECT_EQ(sample->frames, 10);
+  EXPECT_EQ(sample->at_frame, -1) << "no --at-frame: the program's default frame";
+
+  const std::string game_usage = app::UsageText(Program::Game), sample_usage = app::UsageText(Program::AdSample);
+  EXPECT_NE(game_usage.find("--autoplay"), std::string::npos);
+  EXPECT_EQ(game_usage.find("--manager"), std::string::npos);
+  EXPECT_NE(sample_usage.find("--manager"), std::string::npos);
+  EXPECT_EQ(sample_usage.find("--stages"), std::string::npos);
+  EXPECT_NE(sample_usage.find("600 frames after the script's last event"), std::string::npos);
+}
+
+}  // namespace

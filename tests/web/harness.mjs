@@ -1,0 +1,137 @@
+// What the browser tests and the page benchmark share: a static server for build/web on
+// 127.0.0.1, headless Chromium with SwiftShader's WebGL2 driven by puppeteer-core, and a phone
+// viewport with touch.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, resolve, normalize, sep } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+export const ROOT = resolve(new URL('../..', import.meta.url).pathname);
+export const WEB_DIR = process.env.TALLORDER_WEB_DIR || join(ROOT, 'build', 'web');
+export const PHONE = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.css': 'text/css; charset=utf-8',
+};
+
+/** Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }. */
+export function serve(dir = WEB_DIR) {
+  const base = resolve(dir);
+  const server = createServer(async (req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = normalize(join(base, path === '/' ? 'index.html' : path));
+    if (file !== base && !file.startsWith(base + sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                           'Content-Length': body.length, 'Cache-Control': 'no-store' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => {
+    ok({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
+  }));
+}
+
+/** The Chromium to drive: $TALLORDER_CHROMIUM, else chromium on the PATH; null if none. */
+export function findChromium() {
+  if (process.env.TALLORDER_CHROMIUM) return process.env.TALLORDER_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim() || null;
+    } catch { /* next */ }
+  }
+  return null;
+}
+
+/** Headless Chromium with WebGL2 on SwiftShader and a fresh profile; resolves to { browser, close }. */
+export async function launch() {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error('no chromium on the PATH (scripts/setup installs it)');
+  const profile = await mkdtemp(join(tmpdir(), 'tallorder-chromium-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--disable-quic', '--mute-audio',
+                '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
+                '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  // Chromium refuses to start as root with its sandbox; users are not root, so only then.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, args, userDataDir: profile, headless: true,
+                                           protocolTimeout: 600000 });
+  return { browser, close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); } };
+}
+
+/** A page at the phone viewport with touch, collecting console lines. */
+export async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: PHONE,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+  });
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(m.text()));
+  page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));
+  return page;
+}
+
+/** Waits until the page hook has `name` (a mark the game sets), up to `ms`. */
+export async function waitForMark(page, name, ms = 120000) {
+  await page.waitForFunction((n) => globalThis.tallorder && globalThis.tallorder[n] !== undefined, { timeout: ms,
+    polling: 100 }, name);
+  return page.evaluate((n) => globalThis.tallorder[n], name);
+}
+
+/** The events of the page's stream so far, parsed. */
+export async function events(page) {
+  const lines = await page.evaluate(() => (globalThis.tallorder && globalThis.tallorder.events) || []);
+  return lines.map((l) => JSON.parse(l));
+}
+
+/** The run summary the page printed, or null. */
+export async function summary(page) {
+  const lines = await page.evaluate(() => (globalThis.tallorder && globalThis.tallorder.output) || []);
+  for (const l of lines.slice().reverse()) {
+    if (!l.startsWith('{')) continue;
+    const j = JSON.parse(l);
+    if (j.source === 'run' && j.name === 'summary') return j;
+  }
+  return null;
+}
+
+/** The page's pixels as {width, height, data: RGBA}, from a screenshot decoded in the page. */
+export async function pixels(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, png);
+}
+
+export function pixel(p, x, y) {
+  const i = (y * p.width + x) * 4;
+  return { r: p.data[i], g: p.data[i + 1], b: p.data[i + 2] };
+}
+
+export const haveBuild = () => existsSync(join(WEB_DIR, 'index.html')) && existsSync(join(WEB_DIR, 'tallorder-web.wasm'));

@@ -1,0 +1,137 @@
+// The browser build as a person meets it on a phone: headless Chromium at a 360x640 viewport with
+// touch and SwiftShader's WebGL2, the page served from 127.0.0.1. Pictures of the page go to
+// docs/screenshots/web-*.png.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { ROOT, serve, launch, phonePage, waitForMark, events, summary, pixels, pixel, haveBuild, findChromium }
+  from './harness.mjs';
+
+const missing = !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
+  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : null;
+const shots = join(ROOT, 'docs', 'screenshots');
+
+let site, chrome;
+test.before(async () => {
+  if (missing) return;
+  site = await serve();
+  chrome = await launch();
+});
+test.after(async () => {
+  if (chrome) await chrome.close();
+  if (site) await site.close();
+});
+
+// Where a person would aim: the upper part of the densest patch of giant skin near the middle of
+// the screen (as the desktop person test looks at its pictures); null if none.
+function findGiant(p) {
+  const skin = (c) => c.r > 110 && c.r > c.g + 25 && c.g > c.b + 10 && c.r - c.b > 55;
+  const x0 = Math.floor(p.width / 8), x1 = Math.floor(p.width * 7 / 8);
+  const y0 = Math.floor(p.height / 5), y1 = Math.floor(p.height * 3 / 5);
+  const column = new Array(p.width).fill(0);
+  let count = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x)
+      if (skin(pixel(p, x, y))) { ++column[x]; ++count; }
+  if (count < 20) return null;
+  const band = 26;
+  let bestX = x0, best = -1;
+  for (let x = x0; x + band < x1; ++x) {
+    let sum = 0;
+    for (let k = 0; k < band; ++k) sum += column[x + k];
+    if (sum > best) { best = sum; bestX = x; }
+  }
+  let top = p.height, bottom = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = bestX; x < bestX + band; ++x)
+      if (skin(pixel(p, x, y))) { top = Math.min(top, y); bottom = Math.max(bottom, y); }
+  return { x: bestX + band / 2, y: top + (bottom - top) / 4 };
+}
+
+async function open(query) {
+  const page = await phonePage(chrome.browser);
+  await page.goto(site.url + query, { waitUntil: 'load' });
+  return page;
+}
+
+test('the first stage draws the sky and the HUD on a phone screen', { skip: missing, timeout: 180000 }, async () => {
+  const page = await open('?seed=7');
+  await waitForMark(page, 'firstStageAt');
+  await sleep(800);
+  const p = await pixels(page);
+  assert.equal(p.width, 360);
+  assert.equal(p.height, 640);
+  // Sky: the camera's light cyan background in the upper part of the screen.
+  const sky = pixel(p, 180, 200);
+  assert.ok(sky.b > 200 && sky.g > 170 && sky.r < sky.b, `sky ${JSON.stringify(sky)}`);
+  // The level label ("Level 1"): white text near the top.
+  let ink = 0;
+  for (let y = 25; y < 70; ++y) for (let x = 100; x < 260; ++x) { const c = pixel(p, x, y); ink += c.r > 235 && c.g > 235 && c.b > 235; }
+  assert.ok(ink > 60, `HUD ink ${ink}`);
+  await page.screenshot({ path: join(shots, 'web-first-stage.png') });
+  const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
+  assert.ok(started, 'a level_start event reached the page hook');
+  await page.close();
+});
+
+test('a touch sequence aimed at the nearest giant fires and hits', { skip: missing, timeout: 240000 }, async () => {
+  const page = await open('?seed=7');
+  await waitForMark(page, 'firstStageAt');
+  await sleep(2500);  // the giants walk closer
+  const cx = 180, cy = 320;
+  for (let attempt = 0; attempt < 8; ++attempt) {
+    const giant = findGiant(await pixels(page));
+    // Dragging turns the view: at the wide starting view a giant moves about three pixels for every
+    // four dragged. No giant in sight: aim a little above the horizon.
+    const dx = giant ? (giant.x - cx) * 3 / 4 : 0, dy = giant ? (giant.y - cy) * 3 / 4 : -40;
+    await page.touchscreen.touchStart(cx, cy);
+    await sleep(300);
+    for (let k = 1; k <= 6; ++k) {
+      await page.touchscreen.touchMove(cx + dx * k / 6, cy + dy * k / 6);
+      await sleep(50);
+    }
+    await sleep(600);
+    if (attempt === 0) await page.screenshot({ path: join(shots, 'web-aiming.png') });
+    await page.touchscreen.touchEnd();
+    await sleep(1000);
+  }
+  await page.evaluate(() => globalThis.tallorder.stop());
+  await waitForMark(page, 'exitCode', 30000);
+  const s = await summary(page);
+  assert.ok(s, 'the run summary');
+  assert.ok(s.params.shots_fired >= 1, JSON.stringify(s));
+  const zones = ['Head', 'UpperBody', 'UnderBody', 'MainSpine', 'SmallEnemy'];
+  const hits = zones.reduce((n, z) => n + (s.params.hits[z] || 0), 0);
+  assert.ok(hits >= 1, JSON.stringify(s));
+  await page.close();
+});
+
+test('a cleared stage is still stored after the page is reloaded', { skip: missing, timeout: 300000 }, async () => {
+  const page = await open('?autoplay&keep&stages=2&seed=7');
+  assert.equal(await waitForMark(page, 'exitCode', 240000), 0);
+  const s = await summary(page);
+  assert.ok(s && s.params.stages_cleared >= 1, JSON.stringify(s));
+  // The store is written back to IndexedDB after each save.
+  await page.waitForFunction(() => (globalThis.tallorder.saves || 0) > 0 && !globalThis.tallorderSyncing,
+                             { timeout: 30000 });
+  await page.goto(site.url + '?seed=7', { waitUntil: 'load' });
+  await waitForMark(page, 'firstStageAt');
+  const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
+  assert.ok(started, 'a level_start event after the reload');
+  assert.equal(Number(started.params.level), Number(s.params.final_level), 'the level the run reached is the one played after reload');
+  await page.close();
+});
+
+test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary', { skip: missing, timeout: 360000 },
+  async () => {
+    const page = await open('?autoplay&stages=3&seed=7');
+    await waitForMark(page, 'firstStageAt');
+    await sleep(6000);
+    await page.screenshot({ path: join(shots, 'web-autoplay.png') });
+    assert.equal(await waitForMark(page, 'exitCode', 300000), 0);
+    const s = await summary(page);
+    assert.ok(s, 'the run summary');
+    assert.equal(s.params.stages_cleared + s.params.stages_failed, 3, JSON.stringify(s));
+    await page.close();
+  });
