@@ -110,6 +110,8 @@ TEST_F(GameProcess, StopSignalsEndARunWithItsSummaryStoredPrefsAndTheConventiona
     Child c = Start(exe_, {"--headless", "--autoplay", "--seed", "7", "--data-dir", data.string(), "--events"},
                     dir_.path());
     ASSERT_TRUE(WaitFor(c.out, "\"level_end\"")) << Slurp(c.err);
+    EXPECT_NE(Slurp(c.err).find("headless without --frames or --stages: plays until stopped"), std::string::npos)
+        << "a run only a signal ends says so at its start";
     kill(c.pid, sig);
     EXPECT_EQ(c.Wait(), 128 + sig);
     const std::string last = LastLine(Slurp(c.out));
