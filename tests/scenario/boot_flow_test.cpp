@@ -301,6 +301,9 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
       {"Test/Broken/NoPlayer", {"Stage/Test/Broken/NoPlayer.json", "object \"NoPlayer/Player\"", "missing"}},
       {"Test/Broken/Far", {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
       {"Test/Nowhere", {"resource \"Stage/Test/Nowhere\"", "not found"}},
+      // Nested templates that would build ten million objects stop at the build's limit.
+      {"Test/Broken/Amplified",
+       {"Stage/Test/Broken/Amplified.json", "more than 50000 objects", "Stage/Test/Broken/Amplified.json -> Test/Amplify/A1.json -> Test/Amplify/A2.json"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Reboot()) << log().Dump();
