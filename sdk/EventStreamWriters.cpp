@@ -117,10 +117,9 @@ void JsonLinesWriter::Write(const StreamEvent& event) {
   }
 }
 
-long long JsonLinesWriter::FreeBytes() const {
-  if (free_bytes_hook) return free_bytes_hook(fd_);
+long long JsonLinesWriter::SystemFreeBytes(int fd) {
   struct statvfs vfs {};
-  if (::fstatvfs(fd_, &vfs) != 0) return -1;
+  if (::fstatvfs(fd, &vfs) != 0) return -1;
   return static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
 }
 
@@ -146,8 +145,8 @@ void JsonLinesWriter::WriteFileLine(const std::string& line) {
     return;
   }
   // The reserve is kept for the preferences and whatever else needs the disk.
-  const long long free_bytes = FreeBytes();
-  const bool room = free_bytes < 0 || static_cast<unsigned long long>(free_bytes) >= limits_.reserve_bytes + line.size();
+  const long long free_bytes_now = free_bytes(fd_);
+  const bool room = free_bytes_now < 0 || static_cast<unsigned long long>(free_bytes_now) >= limits_.reserve_bytes + line.size();
   if (!room) {
     ++skipped_;
     if (!low_space_) {
@@ -159,7 +158,7 @@ void JsonLinesWriter::WriteFileLine(const std::string& line) {
   }
   ssize_t n;
   do {
-    n = write_hook ? write_hook(fd_, line.data(), line.size()) : ::write(fd_, line.data(), line.size());
+    n = ::write(fd_, line.data(), line.size());
   } while (n < 0 && errno == EINTR);
   if (n == static_cast<ssize_t>(line.size())) {
     size_ += line.size();

@@ -1,5 +1,4 @@
 #pragma once
-#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -51,16 +50,15 @@ class JsonLinesWriter {
   /// Lines left out because the disk was (nearly) full.
   std::uint64_t skipped() const { return skipped_; }
 
-  /// Stand-ins for the system calls, for tests that stage a full disk: the bytes written by one
-  /// call (or -1 with errno set), and the free bytes of the file's disk (or -1 when unknown).
-  std::function<ssize_t(int fd, const void* data, std::size_t size)> write_hook;
-  std::function<long long(int fd)> free_bytes_hook;
+  /// The free bytes of the disk under the file descriptor, or -1 when unknown (then only a failed
+  /// write shows that the disk is full). Tests that stage a full disk replace it.
+  std::function<long long(int fd)> free_bytes = SystemFreeBytes;
+  static long long SystemFreeBytes(int fd);
 
  private:
   JsonLinesWriter(int fd, std::filesystem::path path, JsonLinesLimits limits);
   void WriteFileLine(const std::string& line);
   bool Rotate();
-  long long FreeBytes() const;
 
   std::FILE* out_ = nullptr;
   int fd_ = -1;

@@ -134,7 +134,7 @@ TEST(SmallDisk, TheEventLogNeverKeepsATornLine) {
       std::string error;
       auto w = sdk::JsonLinesWriter::OpenForAppend(file, error, no_reserve);
       if (!w) return 10;
-      w->free_bytes_hook = [](int) { return -1LL; };  // unknown: the writes themselves run out
+      w->free_bytes = [](int) { return -1LL; };  // unknown: the writes themselves run out
       // Lines of odd sizes, so that the disk runs out inside one.
       for (int i = 0; i < 2000 && w->skipped() == 0; ++i) w->Write(Event(i, 97 + i % 13));
       if (w->skipped() == 0 || w->failed()) return 11;
