@@ -103,7 +103,7 @@ void Engine::LockDataDir() {
     private_data_dir_ = tmpl;
     config_.data_dir = private_data_dir_;
     Log::Warning("The data directory " + shared.string() + " is in use by another running instance; this run keeps its "
-                 "preferences in the temporary " + private_data_dir_.string() + ", and nothing it stores is kept");
+                 "preferences and logs in the temporary " + private_data_dir_.string() + ", removed when it ends");
   } else {
     Log::Warning("The data directory " + shared.string() + " is in use by another running instance, and no temporary "
                  "store could be made; this run shares it");

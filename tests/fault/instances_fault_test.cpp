@@ -65,15 +65,18 @@ TEST(TwoInstances, TheSecondKeepsAStoreOfItsOwnAndTheFirstOnesProgressStays) {
   char c = 0;
   ASSERT_EQ(::read(from_first[0], &c, 1), 1) << "the first instance never started";
 
-  fs::path second_store;
   const int second = fault::RunInChild([&] {
-    Engine e(ConfigFor(dir.path()));
-    if (e.config().data_dir == dir.path()) return 20;
-    if (e.prefs().GetInt("StageLevel", 1) != 1) return 21;  // its own, fresh store
-    e.prefs().SetInt("StageLevel", 2);
-    if (!e.prefs().Save()) return 22;
-    if (StoredLevel(dir.path() / "prefs.json") != 5) return 23;
-    return 0;
+    fs::path own;
+    {
+      Engine e(ConfigFor(dir.path()));
+      own = e.config().data_dir;
+      if (own == dir.path()) return 20;
+      if (e.prefs().GetInt("StageLevel", 1) != 1) return 21;  // its own, fresh store
+      e.prefs().SetInt("StageLevel", 2);
+      if (!e.prefs().Save()) return 22;
+      if (StoredLevel(dir.path() / "prefs.json") != 5) return 23;
+    }
+    return fs::exists(own) ? 24 : 0;
   });
   EXPECT_EQ(second, 0);
 
