@@ -2,6 +2,7 @@
 // input surface and the real templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -279,6 +280,51 @@ TEST_F(ArenaTest, ABuildingPieceFallsOnlyOnceTouched) {
   Step(90);
   EXPECT_LT(touched->transform()->position().y, 4.0f);
   EXPECT_FLOAT_EQ(untouched->transform()->position().y, 6.0f);
+}
+
+// The pistol hangs on the player, which turns with the finger at once while the camera follows it
+// with a lag; it must stay whole on screen in the wide and the zoomed view and while it turns.
+TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
+  BootToRange();
+  Transform* gun = stage()->GetActivePlayer()->GetChild(0);
+  auto worst = [&] {  // how far the gun's boxes reach toward a screen edge: 0 centre, 1 the edge
+    Camera* cam = Camera::main();
+    float reach = 0.0f;
+    for (const char* part : {"Body", "Stock"}) {
+      Transform* box = gun->Find(part);
+      for (int c = 0; c < 8; ++c) {
+        const Vector3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+        const Vector3 v = cam->WorldToViewportPoint(box->TransformPoint(corner));
+        if (v.z <= cam->nearClipPlane()) return 2.0f;
+        reach = std::max({reach, std::fabs(v.x - 0.5f) * 2.0f, std::fabs(v.y - 0.5f) * 2.0f});
+      }
+    }
+    return reach;
+  };
+  EXPECT_LT(worst(), 0.9f) << "wide view";
+  testing_support::PointerDriver finger(engine());
+  finger.Down(centre());
+  finger.Step(60);
+  EXPECT_TRUE(player()->focused());
+  EXPECT_LT(worst(), 0.9f) << "zoomed in";
+  // Aim across the screen in the four directions at a brisk finger's pace (about 40 degrees a
+  // second), then hold still while the view catches up.
+  const Vector2 moves[] = {{8, 0}, {-8, 0}, {0, 8}, {0, -8}};
+  for (const Vector2& d : moves) {
+    SCOPED_TRACE("drag by (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ") a frame");
+    Vector2 p = centre();
+    float reach = 0.0f;
+    for (int f = 0; f < 40; ++f) {
+      p = p + d;
+      finger.Move(p);
+      reach = std::max(reach, worst());
+    }
+    for (int f = 0; f < 60; ++f) finger.Step(), reach = std::max(reach, worst());
+    EXPECT_LT(reach, 0.95f);
+    finger.Up(p);
+    finger.Down(centre());
+    finger.Step(30);
+  }
 }
 
 }  // namespace
