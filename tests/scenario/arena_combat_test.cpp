@@ -282,8 +282,8 @@ TEST_F(ArenaTest, ABuildingPieceFallsOnlyOnceTouched) {
   EXPECT_FLOAT_EQ(untouched->transform()->position().y, 6.0f);
 }
 
-// The pistol hangs on the player, which turns with the finger at once while the camera follows it
-// with a lag; it must stay whole on screen in the wide and the zoomed view and while it turns.
+// The player turns with the finger at once while the camera follows with a lag; the pistol on the
+// player must stay whole on screen in the wide and the zoomed view, while aiming and after a flick.
 TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
   BootToRange();
   Transform* gun = stage()->GetActivePlayer()->GetChild(0);
@@ -307,15 +307,19 @@ TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
   finger.Step(60);
   EXPECT_TRUE(player()->focused());
   EXPECT_LT(worst(), 0.9f) << "zoomed in";
-  // Aim across the screen in the four directions at a brisk finger's pace (about 40 degrees a
-  // second), then hold still while the view catches up.
-  const Vector2 moves[] = {{8, 0}, {-8, 0}, {0, 8}, {0, -8}};
-  for (const Vector2& d : moves) {
-    SCOPED_TRACE("drag by (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ") a frame");
+  // Aim across the screen in the four directions at a steady finger's pace (about 50 degrees a
+  // second) and in quick flicks (about 250 degrees a second), then hold still while the view
+  // catches up.
+  struct Move {
+    Vector2 step;
+    int frames;
+  } moves[] = {{{8, 0}, 40}, {{-8, 0}, 40}, {{0, 8}, 40}, {{0, -8}, 40}, {{40, 0}, 8}, {{-40, -20}, 8}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE("drag by (" + std::to_string(m.step.x) + ", " + std::to_string(m.step.y) + ") a frame");
     Vector2 p = centre();
     float reach = 0.0f;
-    for (int f = 0; f < 40; ++f) {
-      p = p + d;
+    for (int f = 0; f < m.frames; ++f) {
+      p = p + m.step;
       finger.Move(p);
       reach = std::max(reach, worst());
     }
