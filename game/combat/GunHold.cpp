@@ -13,12 +13,10 @@ void GunHold::Awake() {
 
 void GunHold::LateUpdate() {
   engine::Transform* t = transform();
-  // A local pose other than the one left last frame was written since (the recoil clip): it is
-  // the new pose to hold.
-  if (!held_ || !(t->localPosition() == written_) || !(t->localRotation() == written_turn_)) {
-    offset_ = t->localPosition();
-    turn_ = t->localRotation();
-  }
+  // A local position or turn other than the one left last frame was written since (the recoil
+  // clip writes the position only): it is the new pose to hold.
+  if (!held_ || !(t->localPosition() == written_)) offset_ = t->localPosition();
+  if (!held_ || !(t->localRotation() == written_turn_)) turn_ = t->localRotation();
   if (!rig_) return;
   t->set_position(rig_->TransformPoint(offset_));
   t->set_rotation(rig_->rotation() * turn_);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Instantiate.h"
@@ -307,6 +308,12 @@ TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
   finger.Step(60);
   EXPECT_TRUE(player()->focused());
   EXPECT_LT(worst(), 0.9f) << "zoomed in";
+  // Where the camera sees the gun: its place and its aim in the camera's frame.
+  auto seen = [&] {
+    Transform* cam = Camera::main()->transform();
+    return std::pair{cam->InverseTransformPoint(gun->position()), cam->InverseTransformDirection(gun->forward())};
+  };
+  const auto held = seen();
   // Aim across the screen in the four directions at a steady finger's pace (about 50 degrees a
   // second) and in quick flicks (about 250 degrees a second), then hold still while the view
   // catches up.
@@ -325,9 +332,12 @@ TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
     }
     for (int f = 0; f < 60; ++f) finger.Step(), reach = std::max(reach, worst());
     EXPECT_LT(reach, 0.95f);
-    finger.Up(p);
+    finger.Up(p);  // a shot: the recoil moves the gun back and forth
     finger.Down(centre());
     finger.Step(30);
+    const auto now = seen();
+    EXPECT_LT(Vector3::Distance(now.first, held.first), 0.02f);
+    EXPECT_GT(Vector3::Dot(now.second, held.second), 0.999f);
   }
 }
 
