@@ -173,10 +173,10 @@ inline PieceShape ShapeOf(const std::string& piece) {
     s.skin.Tube(0.3, -2.55, 0.47, 0.38, 0.07);
     ends(0.3, -2.55, 0.47, 0.38);
   } else if (piece == "LeftArm" || piece == "RightArm") {
-    s.skin.Tube(0.2, -2.35, 0.39, 0.3, 0.06);
-    ends(0.2, -2.35, 0.39, 0.3);
+    s.skin.Tube(0.2, -2.35, 0.39, 0.27, 0.06);  // narrow at the wrist, so the hand covers its end
+    ends(0.2, -2.35, 0.39, 0.27);
   } else if (piece == "LeftHand" || piece == "RightHand") {
-    s.skin.Blob({0, -0.42, 0.02}, {0.36, 0.46, 0.22}, 0.8);
+    s.skin.Blob({0, -0.36, 0.02}, {0.36, 0.48, 0.28}, 0.8);
     const double side = piece == "LeftHand" ? 1.0 : -1.0;  // the thumb points toward the body
     s.skin.Blob({0.3 * side, -0.3, 0.12}, {0.1, 0.22, 0.1}, 1.0, 8, 6);
     cap({0, 0.07, 0}, up, 0.26);
