@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
   std::optional<app::StartFailure> failure;
   std::unique_ptr<app::Platform> platform = app::ChoosePlatform(*options, "tallorder", failure);
   if (!platform) return Fail(*failure);
+  // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
+  if (platform->mode() == app::Platform::Mode::Headless && options->frames < 0 && options->stages < 0)
+    std::fputs("tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
+               "run with its summary)\n",
+               stderr);
   app::BuiltEngine built;
   if ((failure = app::BuildEngine(*options, app::EngineRecipe{}, *platform, built))) return Fail(*failure);
 

@@ -1,6 +1,6 @@
 // The game executable as a process: stop signals end a run cleanly, closed standard streams are
 // not taken over by the files the game opens, and a data directory that cannot be used is
-// refused before anything runs.
+// refused before anything runs, as is a directory where a file is asked for.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,6 +110,8 @@ TEST_F(GameProcess, StopSignalsEndARunWithItsSummaryStoredPrefsAndTheConventiona
     Child c = Start(exe_, {"--headless", "--autoplay", "--seed", "7", "--data-dir", data.string(), "--events"},
                     dir_.path());
     ASSERT_TRUE(WaitFor(c.out, "\"level_end\"")) << Slurp(c.err);
+    EXPECT_NE(Slurp(c.err).find("headless without --frames or --stages: plays until stopped"), std::string::npos)
+        << "a run only a signal ends says so at its start";
     kill(c.pid, sig);
     EXPECT_EQ(c.Wait(), 128 + sig);
     const std::string last = LastLine(Slurp(c.out));
@@ -148,13 +150,30 @@ TEST_F(GameProcess, ClosedStandardStreamsAreNotTakenByTheEventLog) {
   EXPECT_GT(lines, 0);
 }
 
-TEST_F(GameProcess, ADataDirectoryThatIsAFileIsRefusedAtStart) {
-  fs::path file = dir_.path() / "file";
+TEST_F(GameProcess, AFileOrDirectoryOfTheWrongKindIsRefusedAtStartNamingWhatItIs) {
+  const fs::path file = dir_.path() / "file";
   std::ofstream(file) << "x";
-  Child c = Start(exe_, {"--headless", "--frames", "5", "--data-dir", file.string()}, dir_.path());
-  EXPECT_EQ(c.Wait(), 2);
-  EXPECT_NE(Slurp(c.err).find("--data-dir: " + file.string() + " is not a directory"), std::string::npos)
-      << Slurp(c.err);
+  const fs::path folder = dir_.path() / "folder";
+  fs::create_directories(folder);
+  struct Case {
+    const char* option;
+    fs::path value;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"--data-dir", file, "--data-dir: " + file.string() + " is not a directory"},
+      {"--ad-profile", folder, "--ad-profile: " + folder.string() + " is a directory, not a file"},
+      {"--script", folder, "--script: " + folder.string() + " is a directory, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::vector<std::string> args = {"--headless", "--frames", "5", c.option, c.value.string()};
+    if (std::string(c.option) != "--data-dir") args.insert(args.end(), {"--data-dir", (dir_.path() / "data").string()});
+    Child child = Start(exe_, args, dir_.path());
+    EXPECT_EQ(child.Wait(), 2);
+    EXPECT_NE(Slurp(child.err).find(c.said), std::string::npos) << Slurp(child.err);
+    EXPECT_EQ(Slurp(child.out), "") << "nothing ran";
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Overlay panels: layout, hit routing between panels and the game, press callbacks.
+// Overlay panels: layout, hit routing between panels and the game, press callbacks, and the
+// bot's hand that answers them in a live window.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/common/OverlayBot.h"
 #include "engine/platform/Input.h"
 #include "engine/render/gl/FrameTimes.h"
 #include "engine/render/gl/OverlayLayer.h"
@@ -159,6 +161,76 @@ TEST_F(OverlayTest, RouterKeepsEachPressWithWhoeverTookItsDown) {
   Step();
   EXPECT_TRUE(input.touches().empty() || input.touches()[0].phase == engine::TouchPhase::Ended);
   EXPECT_EQ(presses_.size(), 1u);
+}
+
+// The bot in a live window answers what a person answers, the way a person does: after a
+// moment, through the pointer router, once per panel. Panels as the window shows the SDKs'.
+class OverlayBotTest : public testing_support::SceneFixture {
+ protected:
+  OverlayBotTest() : layer_(OverlayLayer::Of(engine())), router_(engine()), bot_(router_, [] { return 0.5f; }) {
+    layer_.set_screen(Screen(), 0.5f);
+    layer_.AddProvider([this](std::vector<OverlayPanel>& out) {
+      if (!showing_) return;
+      OverlayPanel p = panel_;
+      p.on_press = [this](int i) {
+        pressed_.push_back(i < 0 ? "body" : panel_.buttons[i].label);
+        showing_ = false;  // the SDK takes its screen away
+      };
+      out.push_back(p);
+    });
+  }
+  Vector2 Screen() { return {static_cast<float>(engine().screen().width), static_cast<float>(engine().screen().height)}; }
+  void Show(const std::string& id, bool modal, std::vector<std::string> labels) {
+    panel_ = {};
+    panel_.id = id;
+    panel_.modal = modal;
+    panel_.rect = modal ? Rect{0, 0, 1, 1} : Rect{0, 0, 1, 0.1f};
+    for (const std::string& l : labels) panel_.buttons.push_back(OverlayButton{l});
+    showing_ = true;
+    pressed_.clear();
+  }
+  // Frames of `seconds` as the window runs them: panels refreshed, the bot, the engine's step.
+  void Play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      layer_.Refresh();
+      bot_.BeforeFrame(engine());
+      Step();
+    }
+  }
+  OverlayLayer& layer_;
+  engine::PointerRouter router_;
+  app::OverlayBot bot_;
+  OverlayPanel panel_;
+  bool showing_ = false;
+  std::vector<std::string> pressed_;
+};
+
+TEST_F(OverlayBotTest, AnswersTheConsentFormAndClosesFullScreenAdsOnlyWhenAPersonCould) {
+  struct Case {
+    const char* what;
+    const char* id;
+    bool modal;
+    std::vector<std::string> buttons;
+    std::vector<std::string> pressed;
+  };
+  const Case cases[] = {
+      {"consent form: accepted", "ump.consent", true, {"Manage options", "Consent"}, {"Consent"}},
+      {"interstitial closable", "max.fullscreen", true, {"Learn more", "×  Close"}, {"×  Close"}},
+      {"interstitial still counting down", "max.fullscreen", true, {"Learn more"}, {}},
+      {"rewarded ad before its end: watched, not skipped", "max.fullscreen", true, {"Learn more", "Skip"}, {}},
+      {"rewarded ad at its end", "max.fullscreen", true, {"Learn more", "×  Close"}, {"×  Close"}},
+      {"a banner is never tapped", "max.banner", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.id, c.modal, c.buttons);
+    Play(0.4);
+    EXPECT_TRUE(pressed_.empty()) << "a person reads the panel first";
+    Play(2.0);
+    EXPECT_EQ(pressed_, c.pressed);
+    showing_ = false;
+    Play(0.1);
+  }
 }
 
 TEST(WindowPointToScreen, FlipsYAndScalesToDrawablePixels) {

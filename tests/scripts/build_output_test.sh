@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scripts/run against a stand-in cmake and a stand-in game in a scratch folder: the build's own
-# progress lines and its errors reach the person (on standard error), the game's standard output
-# stays the game's alone, and a failed configure or build ends the run with its messages.
-#   run_script_test.sh SOURCE_DIR
+# scripts/run (and scripts/bench) against a stand-in cmake and a stand-in game in a scratch
+# folder: the build's own progress lines and its errors reach the person (on standard error), the
+# game's standard output stays the game's alone, and a failed configure or build ends the run
+# with its messages.
+#   build_output_test.sh SOURCE_DIR
 set -uo pipefail
 SRC=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallorder-run-test-XXXXXX")
@@ -68,5 +69,14 @@ code=$?
 grep -q 'nlohmann_json not found' "$work/err" || fail "the configure error is not shown: $(cat "$work/err")"
 grep -q 'run: configuring .* failed' "$work/err" || fail "no line says the configure failed"
 
+# scripts/bench's build: the same, before any benchmark runs.
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" TALLORDER_BUILD_DIR="$work/build" FAKE_BUILD_FAILS=1 \
+  "$SRC/scripts/bench" >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -ne 0 ] || fail "bench after a failed build: exit 0"
+grep -q '^\[1/2\] Building' "$work/err" || fail "bench hides the build's progress: $(cat "$work/err")"
+grep -q "error: expected ';'" "$work/err" || fail "bench hides the compiler's error"
+[ ! -s "$work/out" ] || fail "bench printed a table after a failed build: $(cat "$work/out")"
+
 if [ "$failures" -ne 0 ]; then exit 1; fi
-echo "run script: progress, errors and standard output as expected"
+echo "build scripts: progress, errors and standard output as expected"
