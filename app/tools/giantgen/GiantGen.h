@@ -132,21 +132,18 @@ inline std::vector<Kind> Kinds() {
 }
 
 /// The look of one body piece in the tall giant's bone space: its skin, the flesh-coloured cut
-/// surfaces and the bone in them, and (for the head) the face. A cut surface closes each end
+/// surfaces, and (for the head) the face. A cut surface closes each end
 /// where a limb can come off; while the limb is on, the neighbouring piece covers it, so it
 /// shows only on a stump and on the piece that flies off.
 struct PieceShape {
-  shapes::Builder skin, cut, marrow;
+  shapes::Builder skin, cut;
   shapes::Builder hair, mouth, eyes, pupils;  // the head only
 };
 
 inline PieceShape ShapeOf(const std::string& piece) {
   using shapes::P;
   PieceShape s;
-  auto cap = [&](P c, P n, double r) {
-    s.cut.Disc(c, n, r, r);
-    s.marrow.Disc(c + n * 0.006, n, r * 0.28, r * 0.28, 10);
-  };
+  auto cap = [&](P c, P n, double r) { s.cut.Disc(c, n, r, r); };
   const P up{0, 1, 0}, down{0, -1, 0};
   auto ends = [&](double y0, double y1, double r0, double r1) {
     cap({0, y0 - 0.01, 0}, up, r0 * 0.92);
@@ -239,7 +236,6 @@ inline Json Piece(const Kind& k, const std::string& piece, const std::string& bo
   Json kids = Json::array();
   if (!shape.cut.empty()) {
     kids.push_back(Look("Cut", base + "Cut", bone_ref, "Materials/GiantCut"));
-    kids.push_back(Look("Marrow", base + "Marrow", bone_ref, "Materials/GiantMarrow"));
   }
   if (!shape.hair.empty()) kids.push_back(Look("Hair", base + "Hair", bone_ref, k.hair_material));
   if (!shape.mouth.empty()) kids.push_back(Look("Mouth", base + "Mouth", bone_ref, "Materials/GiantMouth"));
@@ -263,7 +259,7 @@ inline std::map<std::string, Json> PieceMeshes(const Kind& k, const std::string&
   std::map<std::string, Json> out;
   out[base] = shape.skin.ToJson(k.scale);
   const std::pair<const char*, const shapes::Builder*> parts[] = {
-      {"Cut", &shape.cut},           {"Marrow", &shape.marrow}, {"Hair", &shape.hair},
+      {"Cut", &shape.cut}, {"Hair", &shape.hair},
       {"Mouth", &shape.mouth},       {"Eyes", &shape.eyes},     {"Pupils", &shape.pupils}};
   for (const auto& [suffix, b] : parts)
     if (!b->empty()) out[base + suffix] = b->ToJson(k.scale);
@@ -764,7 +760,6 @@ inline std::map<std::string, Json> Generate() {
   out["Materials/GiantMiddleHair"] = Material(0.12, 0.1, 0.09, 0.4);
   out["Materials/GiantBackground"] = Material(0.55, 0.5, 0.5, 0.2);
   out["Materials/GiantCut"] = Material(0.8, 0.26, 0.24, 0.7);
-  out["Materials/GiantMarrow"] = Material(0.94, 0.9, 0.8, 0.5);
   out["Materials/GiantMouth"] = Material(0.45, 0.12, 0.12, 0.3);
   out["Materials/GiantEye"] = Material(0.95, 0.95, 0.9, 0.9);
   out["Materials/GiantPupil"] = Material(0.08, 0.07, 0.06, 0.9);
