@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <stdlib.h>
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/EngineTypes.h"
@@ -11,6 +13,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Screen.h"
 
@@ -55,6 +58,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   current_engine = this;
   if (config_.asset_root.empty()) config_.asset_root = TALLORDER_DEFAULT_ASSET_DIR;
   if (config_.data_dir.empty()) config_.data_dir = DefaultDataDir();
+  if (config_.lock_data_dir) LockDataDir();
   random_.Seed(config_.seed);
   types_ = std::make_unique<TypeRegistry>();
   RegisterEngineTypes(*types_);
@@ -78,7 +82,32 @@ Engine::~Engine() {
   routines_.reset();
   modules_.clear();
   prefs_->Flush();
+  if (!private_data_dir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(private_data_dir_, ec);
+  }
   current_engine = saved == this ? previous_current_ : saved;
+}
+
+void Engine::LockDataDir() {
+  DataDirLock::Outcome outcome;
+  std::string detail;
+  data_lock_ = DataDirLock::Acquire(config_.data_dir, outcome, detail);
+  if (outcome != DataDirLock::Outcome::HeldElsewhere) return;
+  // Sharing the store would let the last writer roll the other's progress back. This run plays
+  // on with a store of its own, which is thrown away at its end.
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "tallorder-store-XXXXXX").string();
+  const std::filesystem::path shared = config_.data_dir;
+  if (::mkdtemp(tmpl.data())) {
+    private_data_dir_ = tmpl;
+    config_.data_dir = private_data_dir_;
+    Log::Warning("The data directory " + shared.string() + " is in use by another running instance; this run keeps its "
+                 "preferences and logs in the temporary " + private_data_dir_.string() + ", removed when it ends");
+  } else {
+    Log::Warning("The data directory " + shared.string() + " is in use by another running instance, and no temporary "
+                 "store could be made; this run shares it");
+  }
 }
 
 Engine* Engine::Current() { return current_engine; }

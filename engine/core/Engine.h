@@ -29,6 +29,7 @@ class ScreenState;
 class PrefsStore;
 class RoutineScheduler;
 class AndroidBridge;
+class DataDirLock;
 
 /// What an engine is started with.
 struct EngineConfig {
@@ -36,6 +37,10 @@ struct EngineConfig {
   std::filesystem::path data_dir;    // empty: $XDG_DATA_HOME/tallorder (or ~/.local/share/tallorder)
   std::uint64_t seed = 0;
   bool headless = true;
+  /// Lock the data directory against other running instances. When another instance holds it,
+  /// this engine keeps its preferences (and whatever else uses the data directory) in a fresh
+  /// temporary directory instead, says so, and removes that directory when it ends.
+  bool lock_data_dir = true;
 };
 
 /// One running engine: the object table, the frame loop, the clocks and the services the static
@@ -138,6 +143,7 @@ class Engine {
   void RunList(int which);
   void ProcessDestroys();
   void DestroyNow(GameObject* go);
+  void LockDataDir();
   void DestroyComponentNow(Component* c);
   void CompactLists();
   void AddRoot(GameObject* go);
@@ -155,6 +161,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<ApplicationState> application_;
   std::unique_ptr<ScreenState> screen_;
+  std::shared_ptr<DataDirLock> data_lock_;
+  std::filesystem::path private_data_dir_;  // the temporary store of a second instance, removed at the end
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<AndroidBridge> android_;

@@ -22,7 +22,16 @@ void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 void Log::Exception(std::string_view t) { Write(LogLevel::Exception, t); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  std::string s(text);
+  // A text from outside data (a stage name of 50 MB, say) would be copied into every sink: the
+  // terminal, the event log. Its start says what happened.
+  std::string s;
+  if (text.size() > kMaxText) {
+    std::size_t cut = kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    s = std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+  } else {
+    s = std::string(text);
+  }
   Engine* e = Engine::Current();
   if (e && !e->log_sinks().empty()) {
     e->log_sinks().Deliver(level, s);

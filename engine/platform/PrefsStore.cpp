@@ -1,13 +1,17 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/assets/JsonUtil.h"
@@ -22,35 +26,27 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFormat = "tallorder-prefs";
 
+/// Writes `data` to a new file at `path` and flushes it to disk; on failure the file is removed
+/// again (a part-written file is never left) and `err` says why.
 bool WriteAllAndSync(const fs::path& path, const std::string& data, std::string& err) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     err = std::strerror(errno);
     return false;
   }
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  int failure = 0;
+  for (std::size_t at = 0; at < data.size() && failure == 0;) {
+    const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+    if (n > 0) at += static_cast<std::size_t>(n);
+    else if (n == 0) failure = ENOSPC;
+    else if (errno != EINTR) failure = errno;
   }
-  if (::fsync(fd) != 0) {
-    err = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    err = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  err = std::strerror(failure);
+  ::unlink(path.c_str());
+  return false;
 }
 
 void SyncDir(const fs::path& dir) {
@@ -59,6 +55,57 @@ void SyncDir(const fs::path& dir) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+/// A name beside `file` that no other save, in this process or another, is using: the process id
+/// (which tells a stale file from a live one) and a random part. The file is created exclusively,
+/// so two saves can never share one even if the names met.
+fs::path UniqueTemp(const fs::path& file, const char* kind) {
+  std::random_device entropy;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(entropy()));
+  return file.string() + "." + kind + "-" + std::to_string(::getpid()) + "-" + suffix;
+}
+
+/// Temporary files that a process which no longer runs left beside `file` (it died mid-save).
+void RemoveStaleTemps(const fs::path& file) {
+  std::error_code ec;
+  const std::string stem = file.filename().string() + ".";
+  for (const auto& e : fs::directory_iterator(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(stem, 0) != 0) continue;
+    std::string rest = name.substr(stem.size());
+    if (rest == "tmp") {  // the fixed name earlier versions used
+      fs::remove(e.path(), ec);
+      continue;
+    }
+    if (rest.rfind("tmp-", 0) == 0) rest = rest.substr(4);
+    else if (rest.rfind("bak-tmp-", 0) == 0) rest = rest.substr(8);
+    else continue;
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(e.path(), ec);
+  }
+}
+
+/// Makes `bak` a copy of `file` in one step: `bak` is either the old backup or a whole copy of
+/// `file`, never a part. A hard link costs no space on a full disk; a copy is the fallback.
+bool ReplaceBackup(const fs::path& file, const fs::path& bak, std::string& err) {
+  const fs::path tmp = UniqueTemp(file, "bak-tmp");
+  if (::link(file.c_str(), tmp.c_str()) != 0) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+      err = "cannot read " + file.string();
+      return false;
+    }
+    if (!WriteAllAndSync(tmp, ss.str(), err)) return false;
+  }
+  const bool renamed = ::rename(tmp.c_str(), bak.c_str()) == 0;
+  if (!renamed) err = std::strerror(errno);
+  // A rename between two links of one file does nothing and succeeds: the name is ours to drop.
+  ::unlink(tmp.c_str());
+  return renamed;
 }
 
 bool ReadFile(const fs::path& p, std::string& out) {
@@ -139,6 +186,13 @@ void PrefsStore::Load() const {
     }
     return;
   }
+  if (!fs::is_regular_file(file_, ec)) {
+    // Not something to parse, nor to set aside: saves fail and say so until it is removed.
+    Log::Error("Preferences store " + file_.string() + " is " + (fs::is_directory(file_, ec) ? "a directory" : "not a regular file") +
+               ", not a store; preferences are kept in memory only");
+    return;
+  }
+  RemoveStaleTemps(file_);
   if (!ReadFile(file_, text)) {
     Log::Error("Preferences could not be read: " + file_.string());
     return;
@@ -204,32 +258,41 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
   if (!loaded_) Load();
+  // Values set from here on (by an observer of this save, say) make the store dirty again.
   dirty_ = false;
   std::error_code ec;
   fs::path dir = file_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  fs::path tmp = file_.string() + ".tmp";
+  const fs::path tmp = UniqueTemp(file_, "tmp");
   std::string err;
-  if (!WriteAllAndSync(tmp, Serialize(values_), err)) {
-    fs::remove(tmp, ec);
-    Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
+  auto failed = [&](const std::string& why) {
+    // The first failure of a run of them is logged; the retries are not, until one succeeds.
+    if (failed_saves_++ == 0 || why != last_failure_)
+      Log::Error("Preferences could not be saved to " + file_.string() + ": " + why + (failed_saves_ > 1 ? "" : "; retrying"));
+    last_failure_ = why;
     dirty_ = true;
     retry_after_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     return false;
-  }
-  if (fs::exists(file_, ec)) {
-    fs::path bak = file_.string() + ".bak";
-    fs::copy_file(file_, bak, fs::copy_options::overwrite_existing, ec);
+  };
+  if (!WriteAllAndSync(tmp, Serialize(values_), err)) return failed(err);
+  if (fs::is_regular_file(file_, ec)) {
+    std::string bak_err;
+    // Without a sound backup the save goes on: the old backup, if any, is left as it was.
+    if (!ReplaceBackup(file_, file_.string() + ".bak", bak_err) && !backup_warned_) {
+      backup_warned_ = true;
+      Log::Warning("Preferences backup " + file_.string() + ".bak could not be renewed: " + bak_err + "; the previous one is kept");
+    }
   }
   if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    err = std::strerror(errno);
+    const std::string why = std::strerror(errno);
     fs::remove(tmp, ec);
-    Log::Error("Preferences could not be saved to " + file_.string() + ": " + err);
-    dirty_ = true;
-    retry_after_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    return false;
+    return failed(why);
   }
   SyncDir(dir.empty() ? fs::path(".") : dir);
+  if (failed_saves_ > 0)
+    Log::Info("Preferences saved to " + file_.string() + " after " + std::to_string(failed_saves_) + " failed attempts");
+  failed_saves_ = 0;
+  last_failure_.clear();
   after_save();
   return true;
 }

@@ -10,12 +10,16 @@ namespace engine {
 
 /// Typed key-value preferences of one installation, kept in one file.
 ///
-/// Every save writes a temporary file beside the store, flushes it to disk and renames it over
-/// the old one (then flushes the directory), so a crash leaves either the old or the new store,
-/// never a mix; the previous store is kept as "<file>.bak". A store that cannot be parsed is
-/// reported with its path and moved aside as "prefs.corrupt-<time>", never overwritten; the backup
-/// is used when it is sound, else the store starts empty. A failed write is logged and keeps the
-/// old file; the values stay in memory, unsaved, and later frames try again.
+/// Every save writes a temporary file of its own beside the store (named after the process and
+/// the save, so that saves never share one), flushes it to disk and renames it over the old one
+/// (then flushes the directory), so a crash leaves either the old or the new store, never a mix.
+/// The previous store is kept as "<file>.bak", replaced in one step too (a hard link, else a
+/// copy renamed into place): the backup is the whole previous store or the backup before it,
+/// never a part. A store that cannot be parsed is reported with its path and moved aside as
+/// "prefs.corrupt-<time>", never overwritten; the backup is used when it is sound, else the store
+/// starts empty. A failed write is logged once and keeps the old file; the values stay in memory,
+/// unsaved, every later change included, and are saved again (at most once a second) until a
+/// save succeeds, which is logged too.
 class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -68,6 +72,9 @@ class PrefsStore {
   mutable bool loaded_ = false;
   mutable bool dirty_ = false;
   std::chrono::steady_clock::time_point retry_after_{};
+  int failed_saves_ = 0;       // failed saves since the last one that succeeded
+  std::string last_failure_;   // the reason of the last failed save
+  bool backup_warned_ = false;
 };
 
 /// The engine's static preferences interface over the current engine's store.

@@ -151,7 +151,8 @@ TEST_P(PrefsFailingWrite, LogsKeepsTheOldStoreAndTheEngineRunning) {
     if (counter->frames != 30) return 13;
     if (e.prefs().GetInt("StageLevel") != 2) return 14;
     if (ReadAll(store) != before) return 15;
-    if (fs::exists(dir.path() / "prefs.json.tmp")) return 16;
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      if (f.path().filename().string().rfind("prefs.json.tmp", 0) == 0) return 16;
     if (!c.clear) return 0;
     c.clear(dir.path());
     return 0;  // the engine goes now and writes what is still unsaved
@@ -255,6 +256,25 @@ TEST_F(PrefsCorruptStore, NonFiniteFloatsAreRefusedAndTheStoreStaysReadable) {
   EXPECT_EQ(std::get<int>(values.at("StageLevel")), 3);
   EXPECT_EQ(std::get<float>(values.at("Volume")), 0.5f);
   EXPECT_EQ(values.count("Gain"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory where the store belongs is said to be one: not parsed as a malformed store, not set
+// aside, and saves fail (and say so) instead of writing somewhere else.
+TEST_F(PrefsCorruptStore, ADirectoryInPlaceOfTheStoreIsNamedForWhatItIs) {
+  fs::create_directories(store() / "inside");
+  Engine e(ConfigFor(dir_.path()));
+  testing_support::LogCapture log(e);
+  EXPECT_EQ(e.prefs().GetInt("StageLevel", 4), 4);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, store().string() + " is a directory")) << log.Dump();
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "corrupt")) << log.Dump();
+  e.prefs().SetInt("StageLevel", 5);
+  EXPECT_FALSE(e.prefs().Save());
+  EXPECT_TRUE(fs::is_directory(store() / "inside"));
+  EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <variant>
 
 #include "engine/assets/Resources.h"
@@ -21,11 +22,18 @@
 #include "game/shell/Startup.h"
 #include "game/stage/GameView.h"
 #include "game/stage/StageController.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
 
 using namespace engine;
 
 namespace {
+
+// A component whose construction fails as an exhausted memory would.
+class ThrowingProbe : public Behaviour {
+ public:
+  ThrowingProbe() { throw std::runtime_error("no memory left"); }
+};
 
 class BootFlowTest : public testing_support::GameFixture {
  protected:
@@ -301,6 +309,9 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
       {"Test/Broken/NoPlayer", {"Stage/Test/Broken/NoPlayer.json", "object \"NoPlayer/Player\"", "missing"}},
       {"Test/Broken/Far", {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
       {"Test/Nowhere", {"resource \"Stage/Test/Nowhere\"", "not found"}},
+      // Nested templates that would build ten million objects stop at the build's limit.
+      {"Test/Broken/Amplified",
+       {"Stage/Test/Broken/Amplified.json", "more than 50000 objects", "Stage/Test/Broken/Amplified.json -> Test/Amplify/A1.json -> Test/Amplify/A2.json"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Reboot()) << log().Dump();
@@ -312,6 +323,27 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
     EXPECT_FALSE(stage()->GetActiveStage()) << c.stage << ": no stage is started";
     for (const std::string& fragment : c.named) EXPECT_TRUE(log().Contains(LogLevel::Error, fragment)) << c.stage << " must name " << fragment << "\n" << log().Dump();
   }
+}
+
+// A boot step that fails with something other than bad data ends the run once, with the reason,
+// rather than running again (and failing again) every frame.
+TEST_F(BootFlowTest, ABootStepThatThrowsEndsTheRunInsteadOfRepeatingEveryFrame) {
+  testing_support::TempDir assets;
+  std::filesystem::copy(TALLORDER_TEST_ASSET_DIR, assets.path(), std::filesystem::copy_options::recursive);
+  std::ofstream(assets.path() / "Stage/Test/Throws.json")
+      << R"({"name": "Throws", "children": [{"name": "X", "components": [{"type": "ThrowingProbe"}]}]})";
+  asset_root = assets.path();
+  ASSERT_TRUE(Boot()) << log().Dump();
+  engine().types().Register<ThrowingProbe>("ThrowingProbe");
+  stage()->stage_adress_ = {"Test/StageA", "Test/Throws"};
+  ASSERT_TRUE(StepUntil([&] { return engine().application().quit_requested(); }, 10)) << log().Dump();
+  Step(30);
+  EXPECT_EQ(engine().application().exit_code(), 1);
+  EXPECT_EQ(startup()->State(), game::Startup::ERROR_QUIT_WAIT);
+  int reported = 0;
+  for (const auto& e : log().entries()) reported += e.text.find("no memory left") != std::string::npos;
+  EXPECT_EQ(reported, 1) << log().Dump();
+  EXPECT_TRUE(log().Contains(LogLevel::Exception, "Startup: the boot step")) << log().Dump();
 }
 
 // A stage that still cannot be built in play is reported and the next one of the list is played

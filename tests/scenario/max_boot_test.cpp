@@ -51,6 +51,24 @@ TEST_F(MaxBootTest, BootStartsTheSdkAndShowsTheBannerAtTheBottom) {
   EXPECT_GE(FirstFrame("firebase", "ad_impression_self"), 0) << events().Dump();
 }
 
+// A network that takes its time to start (the longest the profile allows) holds the first stage
+// back ten seconds at most; the banner follows once the network is ready.
+TEST_F(MaxBootTest, ASlowNetworkStartHoldsTheFirstStageBackTenSecondsAtMost) {
+  ASSERT_TRUE(Boot()) << log().Dump();
+  net().profile().init_latency_s = 120.0;
+  stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
+  const int limit = static_cast<int>(game::Startup::AD_START_WAIT * 60) + 120;
+  ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, limit)) << log().Dump();
+  EXPECT_TRUE(log().Contains(LogLevel::Warning, "the game starts without it")) << log().Dump();
+  Step(10);
+  EXPECT_GE(events().Count("firebase", "level_start"), 1) << events().Dump();
+  EXPECT_EQ(events().Count("max", "show_banner"), 0);
+  engine().Step(120.0);
+  Step(30);
+  EXPECT_GE(FirstFrame("max", "sdk_initialized"), 0) << events().Dump();
+  EXPECT_EQ(events().Count("max", "show_banner"), 1) << events().Dump();
+}
+
 TEST_F(MaxBootTest, TheBannerReCreatedAfterFiftySevenMinutesIsShownAgainAndEarnsAgain) {
   BootToStage();
   Step(120);

@@ -30,6 +30,7 @@ TEST(MaxProfile, BadFieldsNameTheFileAndTheField) {
       {R"({"mrec": {"networks": []}})", "mrec.networks"},
       {R"({"mrec": {"networks": ["A", 3]}})", "mrec.networks[1]"},
       {R"({"mrec": {"colour": 1}})", "mrec.colour"},
+      {R"({"init_latency_s": 3600})", "init_latency_s"},
       {R"({"watch_s": 1e400})", "(top level)"},  // malformed number: the parser names only the file
       {R"({"earns_reward": 1})", "earns_reward"},
       {R"({"reward_timing": "sometimes"})", "reward_timing"},

@@ -8,8 +8,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { ROOT, serve, launch, phonePage, waitForMark, events, summary, pixels, pixel, haveBuild, findChromium }
   from './harness.mjs';
 
+// node's runner skips on any `skip` value but undefined and false, so "nothing missing" is false.
 const missing = !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
-  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : null;
+  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : false;
 const shots = join(ROOT, 'docs', 'screenshots');
 
 let site, chrome;
@@ -112,6 +113,11 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   assert.equal(await waitForMark(page, 'exitCode', 240000), 0);
   const s = await summary(page);
   assert.ok(s && s.params.stages_cleared >= 1, JSON.stringify(s));
+  // After a clear the next level is stored; after a failure the same one is played again.
+  const ends = (await events(page)).filter((e) => e.source === 'gameanalytics' && e.name === 'progression' &&
+                                                  (e.params.status === 'Complete' || e.params.status === 'Fail'));
+  const last = ends[ends.length - 1];
+  const next = Number(last.params.progression01.slice(5)) + (last.params.status === 'Complete' ? 1 : 0);
   // The store is written back to IndexedDB after each save.
   await page.waitForFunction(() => (globalThis.tallorder.saves || 0) > 0 && !globalThis.tallorderSyncing,
                              { timeout: 30000 });
@@ -119,7 +125,8 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   await waitForMark(page, 'firstStageAt');
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
   assert.ok(started, 'a level_start event after the reload');
-  assert.equal(Number(started.params.level), Number(s.params.final_level), 'the level the run reached is the one played after reload');
+  assert.ok(next >= 2, 'a clear was stored: ' + JSON.stringify(last));
+  assert.equal(Number(started.params.level), next, 'the level stored by the first visit is the one played after reload');
   await page.close();
 });
 
@@ -135,3 +142,62 @@ test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary',
     assert.equal(s.params.stages_cleared + s.params.stages_failed, 3, JSON.stringify(s));
     await page.close();
   });
+
+test('a full-screen ad is drawn over the page and closed through the touch path', { skip: missing, timeout: 420000 },
+  async () => {
+    // The bot presses the ad's Close button through the pointer router the page's touches feed;
+    // the first interstitial comes at a stage end once 30 s have been played.
+    const page = await open('?autoplay&stages=5&seed=7');
+    await waitForMark(page, 'firstStageAt');
+    const interstitial = (e, name) => e.source === 'max' && e.name === name && e.params.format === 'interstitial';
+    let pictured = false;
+    for (let waited = 0; waited < 360000; waited += 200) {
+      const done = await page.evaluate(() => globalThis.tallorder.exitCode !== undefined);
+      if (done) break;
+      if (!pictured && (await events(page)).some((e) => interstitial(e, 'ad_displayed'))) {
+        await sleep(300);
+        await page.screenshot({ path: join(shots, 'web-interstitial.png') });
+        pictured = true;
+      }
+      await sleep(200);
+    }
+    assert.equal(await waitForMark(page, 'exitCode', 10000), 0);
+    const all = await events(page);
+    const shown = all.filter((e) => interstitial(e, 'ad_displayed')).length;
+    const hidden = all.filter((e) => interstitial(e, 'ad_hidden')).length;
+    assert.ok(shown >= 1, 'an interstitial was shown in five stages');
+    assert.equal(hidden, shown, 'every interstitial shown was closed');
+    const s = await summary(page);
+    assert.equal(s.params.stages_cleared + s.params.stages_failed, 5, JSON.stringify(s));
+    await page.close();
+  });
+
+test('a browser without WebAssembly or WebGL2 gets a plain message instead of a black page', { skip: missing,
+  timeout: 60000 }, async () => {
+  const cases = [
+    { take: () => { delete globalThis.WebAssembly; }, says: 'cannot run WebAssembly' },
+    {
+      take: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      },
+      says: 'no WebGL 2 graphics',
+    },
+  ];
+  for (const c of cases) {
+    const page = await phonePage(chrome.browser);
+    await page.evaluateOnNewDocument(c.take);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await waitForMark(page, 'error', 20000);
+    const shown = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return { text: m.textContent, visible: getComputedStyle(m).display !== 'none',
+               loading: getComputedStyle(document.getElementById('loading')).display };
+    });
+    assert.ok(shown.visible && shown.text.includes(c.says), JSON.stringify(shown));
+    assert.equal(shown.loading, 'none', 'the loading bar is gone');
+    await page.close();
+  }
+});

@@ -202,6 +202,20 @@ RunResult Child::Wait(int timeout_s) {
   return r;
 }
 
+bool Child::WaitForOutput(const std::string& needle, int timeout_s) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(file_);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (out.find(needle) != std::string::npos) return true;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_)
+      return false;  // ended (left for Wait to collect)
+    usleep(100 * 1000);
+  }
+  return false;
+}
+
 Rgb Pixel(const engine::gl::Picture& p, int x, int y) {
   const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
   return {px[0], px[1], px[2]};

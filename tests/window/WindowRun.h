@@ -62,6 +62,9 @@ class Child {
   RunResult Stop(int timeout_s = 60);
   /// Waits at most `timeout_s` for the child to end by itself (then kills it).
   RunResult Wait(int timeout_s = 60);
+  /// Waits at most `timeout_s` until the child's output holds `needle` (false when it never did,
+  /// or the child ended first). A loaded machine boots slower than a fixed sleep allows.
+  bool WaitForOutput(const std::string& needle, int timeout_s = 60);
 
  private:
   int pid_ = -1;

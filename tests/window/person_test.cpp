@@ -108,7 +108,8 @@ TEST_F(PersonTest, F1OpensTheDevelopmentMenuAndF1AgainReturnsToTheGame) {
   ASSERT_TRUE(game.ok());
   std::string id = Xdo({"search", "--sync", "--name", "Tall Order"}, 60);
   ASSERT_FALSE(id.substr(0, id.find('\n')).empty());
-  Sleep(4.0);  // the boot and the first stage
+  ASSERT_TRUE(game.WaitForOutput("\"level_start\"")) << "the first stage never started";
+  Sleep(1.5);  // the stage on screen
   const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
   // The picture after each key: the game shows sky in the upper half, the menu a dark page.
   auto look = [&](const char* key) -> std::optional<engine::gl::Picture> {
@@ -131,7 +132,7 @@ TEST_F(PersonTest, F1OpensTheDevelopmentMenuAndF1AgainReturnsToTheGame) {
 
 TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
   window_test::Child game({window_test::TallorderExe().string(), "--window", "540x960", "--data-dir",
-                           (dir_.path() / "data").string(), "--seed", "3"},
+                           (dir_.path() / "data").string(), "--seed", "3", "--events"},
                           server_->display());
   ASSERT_TRUE(game.ok());
   std::string id = Xdo({"search", "--sync", "--name", "Tall Order"}, 60);
@@ -146,7 +147,8 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
     if (kv.rfind("Y=", 0) == 0) wy = std::stoi(kv.substr(2));
   }
   auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(wx + x), std::to_string(wy + y)}; };
-  Sleep(4.0);  // the boot: ad manager, consent, analytics, the first stage
+  ASSERT_TRUE(game.WaitForOutput("\"level_start\"")) << "the first stage never started";
+  Sleep(1.0);  // the stage on screen
 
   // Giants walk in from the front; the gun fires at the point under the screen centre. Each
   // attempt looks at the screen (F12 saves a picture), presses at the centre (zooming in), drags

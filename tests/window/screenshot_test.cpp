@@ -2,6 +2,11 @@
 // into PNG files, and the pictures are checked where the scene puts known things.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -190,6 +195,16 @@ TEST_F(WindowScreenshotTest, BenchModeReportsMedianAndP99) {
   EXPECT_NE(r.output.find(" p99 "), std::string::npos) << r.output;
 }
 
+TEST_F(WindowScreenshotTest, AScreenshotThatCannotBeWrittenEndsTheRunWithTheReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--screenshot", "/dev/full",
+                                               "--at-frame", "2", "--scene", "Test/Window/Scene", "--data-dir", (dir_.path() / "data").string()},
+                                              server_->display());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("screenshot /dev/full not written"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("No space"), std::string::npos) << r.output;
+}
+
 TEST(WindowOptions, BadWindowOptionsAreRefusedWithoutOpeningAWindow) {
   struct Case {
     std::vector<std::string> args;
@@ -220,6 +235,40 @@ TEST(WindowOptions, AWindowThatCannotOpenFailsClearly) {
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_NE(r.output.find("tallorder: "), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+}
+
+// The picture's bytes must all reach the disk: a device that takes none, and a file that can grow
+// no further (a nearly full disk), fail with the reason, and no cut-short file is left.
+TEST(PngWrite, AFailedOrShortWriteFailsAndLeavesNoFile) {
+  Picture noisy;
+  noisy.width = noisy.height = 256;
+  noisy.rgba.resize(256 * 256 * 4);
+  std::uint32_t x = 12345;
+  for (auto& b : noisy.rgba) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+
+  std::string err;
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_FALSE(engine::gl::WritePng("/dev/full", noisy, &err));
+    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
+    EXPECT_NE(err.find("No space"), std::string::npos) << err;
+  }
+  testing_support::TempDir dir;
+  const std::filesystem::path file = dir.path() / "short.png";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{8 * 1024, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::string child_err;
+    const bool written = engine::gl::WritePng(file, noisy, &child_err);
+    ::_exit(!written && child_err.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(WindowOptions, NoDisplayRunsHeadless) {

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// An advisory lock (flock) on a data directory, so that two running instances never share one
+/// store: the last writer would otherwise win and roll the other's progress back. Every engine of
+/// one process on the same directory shares the lock (tests build several at once; a restarted
+/// engine overlaps the old one); the lock goes when the last of them does.
+class DataDirLock {
+ public:
+  enum class Outcome {
+    Locked,         // this process holds the directory
+    HeldElsewhere,  // another process holds it
+    Unavailable,    // no lock can be taken (no such directory, a file system without locks)
+  };
+
+  /// Takes the lock on `dir`, creating the directory if it is missing. The lock is null unless
+  /// the outcome is Locked; `detail` says why for Unavailable.
+  static std::shared_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, Outcome& outcome, std::string& detail);
+
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+}  // namespace engine

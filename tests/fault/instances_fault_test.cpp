@@ -1,0 +1,133 @@
+// Several processes on one data directory: a second running game must not roll the first one's
+// progress back, and saves running side by side never share a temporary file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
+#include "tests/fault/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int StoredLevel(const fs::path& store) {
+  return std::get<int>(PrefsStore::Parse(ReadAll(store), store.string()).at("StageLevel"));
+}
+
+EngineConfig ConfigFor(const fs::path& data_dir) {
+  EngineConfig cfg;
+  cfg.data_dir = data_dir;
+  cfg.seed = 1;
+  return cfg;
+}
+
+// The first instance reaches level 5 and keeps running while a second one starts on the same
+// directory with the old level, plays to 2 and ends; then the first ends. The second kept its
+// progress in a store of its own, which is gone with it.
+TEST(TwoInstances, TheSecondKeepsAStoreOfItsOwnAndTheFirstOnesProgressStays) {
+  testing_support::TempDir dir;
+  {
+    PrefsStore seed(dir.path() / "prefs.json");
+    seed.SetInt("StageLevel", 1);
+    ASSERT_TRUE(seed.Save());
+  }
+  int to_first[2], from_first[2];
+  ASSERT_EQ(::pipe(to_first), 0);
+  ASSERT_EQ(::pipe(from_first), 0);
+  std::fflush(nullptr);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    int code = 0;
+    {
+      Engine e(ConfigFor(dir.path()));
+      e.prefs().SetInt("StageLevel", 5);
+      if (!e.prefs().Save()) code = 10;
+      char c = 'r';
+      if (::write(from_first[1], &c, 1) != 1 || ::read(to_first[0], &c, 1) != 1) code = 11;
+      e.prefs().SetInt("Played", 1);  // written when this engine ends
+    }
+    ::_exit(code);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(from_first[0], &c, 1), 1) << "the first instance never started";
+
+  const int second = fault::RunInChild([&] {
+    fs::path own;
+    {
+      Engine e(ConfigFor(dir.path()));
+      own = e.config().data_dir;
+      if (own == dir.path()) return 20;
+      if (e.prefs().GetInt("StageLevel", 1) != 1) return 21;  // its own, fresh store
+      e.prefs().SetInt("StageLevel", 2);
+      if (!e.prefs().Save()) return 22;
+      if (StoredLevel(dir.path() / "prefs.json") != 5) return 23;
+    }
+    return fs::exists(own) ? 24 : 0;
+  });
+  EXPECT_EQ(second, 0);
+
+  ASSERT_EQ(::write(to_first[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {to_first[0], to_first[1], from_first[0], from_first[1]}) ::close(fd);
+
+  EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 5);
+  EXPECT_EQ(std::get<int>(PrefsStore::Parse(ReadAll(dir.path() / "prefs.json"), "prefs.json").at("Played")), 1);
+  // Once the first has ended, the next instance has the directory again.
+  EXPECT_EQ(fault::RunInChild([&] {
+              Engine e(ConfigFor(dir.path()));
+              return e.config().data_dir == dir.path() && e.prefs().GetInt("StageLevel") == 5 ? 0 : 1;
+            }),
+            0);
+}
+
+// Sixteen processes saving one store at once (as instances without the lock would): every save
+// succeeds, the store is always whole, and no temporary file is left.
+TEST(TwoInstances, SavesSideBySideNeverShareATemporaryFile) {
+  testing_support::TempDir dir;
+  const fs::path store = dir.path() / "prefs.json";
+  std::vector<pid_t> children;
+  std::fflush(nullptr);
+  for (int k = 0; k < 16; ++k) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PrefsStore prefs(store);
+      int failed = 0;
+      for (int i = 0; i < 40; ++i) {
+        prefs.SetInt("StageLevel", k * 100 + i);
+        prefs.SetString("Blob", std::string(2000, static_cast<char>('a' + k)));
+        if (!prefs.Save()) ++failed;
+      }
+      ::_exit(failed > 0 ? 10 : 0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in process " << pid;
+  }
+  EXPECT_NO_THROW(PrefsStore::Parse(ReadAll(store), "prefs.json"));
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak") << name;
+  }
+}
+
+}  // namespace
