@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/common/window/GameOverlays.h"
+#include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -25,7 +26,8 @@ BrowserPlatform* Self(void* user) { return static_cast<BrowserPlatform*>(user); 
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
-  if (phase == kDown) Self(user)->OnGesture();
+  // Browsers let a page start its sound inside touchend, not touchstart: both count.
+  if (phase != kMove) Self(user)->OnGesture();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (t.isChanged) Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
@@ -36,7 +38,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
   const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMove : kUp;
-  if (phase == kDown) Self(user)->OnGesture();
+  if (phase != kMove) Self(user)->OnGesture();
   Self(user)->OnPointer(phase, -1, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
   return EM_TRUE;
 }
@@ -100,6 +102,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   backend_->Resize(width_, height_);
   router_ = std::make_unique<engine::PointerRouter>(engine);
   ConnectGameOverlays(engine);
+  AttachAudio(engine);
 
   const char* c = canvas_.c_str();
   emscripten_set_touchstart_callback(c, this, EM_FALSE, OnTouch);
@@ -123,6 +126,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
 void BrowserPlatform::Detach() {
   if (!engine_) return;
   emscripten_html5_remove_all_event_listeners();
+  DetachAudio();
   if (auto* rs = engine_->GetModule<engine::RenderSystem>()) rs->SetBackend(nullptr);
   backend_ = nullptr;
   router_.reset();
@@ -195,6 +199,7 @@ void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) 
 }
 
 void BrowserPlatform::OnGesture() {
+  if (audio_) audio_->Resume();  // cheap once running
   if (gestured_) return;
   gestured_ = true;
   on_first_gesture();
@@ -210,6 +215,10 @@ void BrowserPlatform::OnVisible(bool visible) {
   if (!engine_) return;
   if (!visible && router_) router_->ReleaseAll();
   engine_->SetApplicationPause(!visible);
+  if (audio_) {
+    if (visible) audio_->Resume();  // allowed outside a gesture once the page has had one
+    else audio_->Suspend();
+  }
 }
 
 void BrowserPlatform::OnKey(const char* key) {

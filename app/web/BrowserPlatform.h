@@ -8,6 +8,7 @@
 
 namespace engine {
 class Engine;
+class OpenAlAudioBackend;
 class PointerRouter;
 namespace gl {
 class GlBackend;
@@ -39,8 +40,12 @@ class BrowserPlatform final : public Platform {
   engine::gl::GlBackend* backend() const { return backend_; }
   engine::PointerRouter* router() const { return router_.get(); }
 
-  /// Called once, inside the first touch, click or key press (browsers start sound only then).
+  /// Called once, inside the first touch, click or key press (browsers start sound only then;
+  /// the platform resumes its own sound before this, on that and every later gesture).
   std::function<void()> on_first_gesture = [] {};
+
+  /// The page's sound (emscripten's OpenAL over Web Audio); null when the browser gave none.
+  engine::OpenAlAudioBackend* audio() const { return audio_; }
 
   // Entry points of the html5 event callbacks (public for them only).
   void OnPointer(int phase, long id, double css_x, double css_y);
@@ -62,6 +67,12 @@ class BrowserPlatform final : public Platform {
   double css_width_ = 1, css_height_ = 1;
   std::unordered_map<long, int> touches_;  // touch identifier -> pointer id
   bool gestured_ = false;
+
+  // Sound: see BrowserAudio.cpp.
+  void AttachAudio(engine::Engine& engine);
+  void DetachAudio();
+  engine::OpenAlAudioBackend* audio_ = nullptr;  // owned by the engine's audio system
+  int play_listener_ = -1;
 };
 
 }  // namespace app

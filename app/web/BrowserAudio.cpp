@@ -1,0 +1,94 @@
+// The browser platform's sound: the OpenAL backend (emscripten's OpenAL over Web Audio) as the
+// engine's audio device, resumed inside the person's gestures, suspended while the page is hidden,
+// and what it does shown on the page hook `tallorder.audio` for tests and for a person debugging
+// a silent phone:
+//   state   the Web Audio context's state ("suspended" until the first gesture, then "running")
+//   frames  audio frames the context has rendered (its clock times its sample rate; stands still
+//           while suspended)
+//   plays   clips the game started
+//   peak()  the loudest sample of the last 2048 the context sent to the speakers (0 when silent)
+#include <emscripten/emscripten.h>
+
+#include "BrowserPlatform.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/openal/OpenAlAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+// Puts an analyser between the OpenAL contexts' output gain and the speakers (a Web Audio node
+// that only looks at what passes) and defines tallorder.audio.
+EM_JS(void, BrowserAudioHook, (), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  var context = function() {
+    if (typeof AL === 'undefined' || !AL.contexts) return null;
+    for (var id in AL.contexts) {
+      if (AL.contexts[id] && AL.contexts[id].audioCtx) return AL.contexts[id];
+    }
+    return null;
+  };
+  var c = context();
+  var analyser = null;
+  if (c && c.gain && c.audioCtx.createAnalyser) {
+    analyser = c.audioCtx.createAnalyser();
+    analyser.fftSize = 2048;
+    c.gain.disconnect();
+    c.gain.connect(analyser);
+    analyser.connect(c.audioCtx.destination);
+  }
+  var samples = analyser ? new Float32Array(analyser.fftSize) : null;
+  var plays = hook.audio ? hook.audio.plays : 0;
+  hook.audio = {
+    plays : plays,
+    get state() {
+      var a = context();
+      return a ? a.audioCtx.state : 'none';
+    },
+    get frames() {
+      var a = context();
+      return a ? Math.round(a.audioCtx.currentTime * a.audioCtx.sampleRate) : 0;
+    },
+    peak : function() {
+      if (!analyser) return 0;
+      analyser.getFloatTimeDomainData(samples);
+      var m = 0;
+      for (var i = 0; i < samples.length; ++i) m = Math.max(m, Math.abs(samples[i]));
+      return m;
+    }
+  };
+});
+
+EM_JS(void, BrowserAudioPlayed, (), {
+  var hook = globalThis.tallorder;
+  if (hook && hook.audio) hook.audio.plays++;
+});
+
+namespace app {
+
+void BrowserPlatform::AttachAudio(engine::Engine& engine) {
+  std::string error;
+  auto backend = engine::OpenAlAudioBackend::Open(&error);
+  if (!backend) {
+    engine::Log::Warning("browser: no sound (" + error + ")");
+    return;
+  }
+  audio_ = backend.get();
+  auto& system = engine.GetOrAddModule<engine::AudioSystem>();
+  system.SetBackend(std::move(backend));
+  play_listener_ = system.AddPlayListener([](const engine::AudioPlay&) { BrowserAudioPlayed(); });
+  BrowserAudioHook();
+  engine::Log::Info(std::string("browser: sound through Web Audio (") +
+                    (audio_->running() ? "running" : "waiting for the first touch") + ")");
+}
+
+void BrowserPlatform::DetachAudio() {
+  if (!audio_) return;
+  if (auto* system = engine_->GetModule<engine::AudioSystem>()) {
+    system->RemovePlayListener(play_listener_);
+    system->SetBackend(std::make_unique<engine::NullAudioBackend>());  // the device goes before the page's run
+  }
+  audio_ = nullptr;
+  play_listener_ = -1;
+}
+
+}  // namespace app
