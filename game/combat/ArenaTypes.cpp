@@ -2,6 +2,7 @@
 #include "game/combat/ArrowController.h"
 #include "game/combat/BarrelAction.h"
 #include "game/combat/BuildingPartsAction.h"
+#include "game/combat/GunHold.h"
 #include "game/combat/GunfireController.h"
 #include "game/combat/ProjectileController.h"
 #include "game/combat/ShockWaveAction.h"
@@ -13,6 +14,7 @@ namespace game {
 // PlayerController and SmallEnemyController are registered with the combat's shared types.
 void RegisterArenaTypes(engine::TypeRegistry& r) {
   r.Register<GunfireController>("GunfireController");
+  r.Register<GunHold>("GunHold");
   r.Register<ProjectileController>("ProjectileController");
   r.Register<SmallEnemyPartsController>("SmallEnemyPartsController");
   r.Register<ArrowController>("ArrowController");

@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "game/combat/AudioSourceManager.h"
 #include "game/combat/CombatNames.h"
+#include "game/combat/GunHold.h"
 #include "game/combat/GunfireController.h"
 
 namespace game {
@@ -49,6 +50,8 @@ void PlayerController::SetCamera(Transform* camera) {
     if (auto* c = cam->GetComponent<engine::Camera>()) c->set_fieldOfView(90.0f);
   field_view_origin_ = 90.0f;
   camera->set_forward(transform()->forward());
+  // The gun is held in the rig's frame, so that it turns with the view and not ahead of it.
+  for (auto* hold : gameObject()->GetComponentsInChildren<GunHold>(true)) hold->SetRig(camera);
 }
 
 void PlayerController::SetActiveStage(Transform* stage) {

@@ -2,8 +2,10 @@
 // input surface and the real templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Instantiate.h"
@@ -279,6 +281,64 @@ TEST_F(ArenaTest, ABuildingPieceFallsOnlyOnceTouched) {
   Step(90);
   EXPECT_LT(touched->transform()->position().y, 4.0f);
   EXPECT_FLOAT_EQ(untouched->transform()->position().y, 6.0f);
+}
+
+// The player turns with the finger at once while the camera follows with a lag; the pistol on the
+// player must stay whole on screen in the wide and the zoomed view, while aiming and after a flick.
+TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
+  BootToRange();
+  Transform* gun = stage()->GetActivePlayer()->GetChild(0);
+  auto worst = [&] {  // how far the gun's boxes reach toward a screen edge: 0 centre, 1 the edge
+    Camera* cam = Camera::main();
+    float reach = 0.0f;
+    for (const char* part : {"Body", "Stock"}) {
+      Transform* box = gun->Find(part);
+      for (int c = 0; c < 8; ++c) {
+        const Vector3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+        const Vector3 v = cam->WorldToViewportPoint(box->TransformPoint(corner));
+        if (v.z <= cam->nearClipPlane()) return 2.0f;
+        reach = std::max({reach, std::fabs(v.x - 0.5f) * 2.0f, std::fabs(v.y - 0.5f) * 2.0f});
+      }
+    }
+    return reach;
+  };
+  EXPECT_LT(worst(), 0.9f) << "wide view";
+  testing_support::PointerDriver finger(engine());
+  finger.Down(centre());
+  finger.Step(60);
+  EXPECT_TRUE(player()->focused());
+  EXPECT_LT(worst(), 0.9f) << "zoomed in";
+  // Where the camera sees the gun: its place and its aim in the camera's frame.
+  auto seen = [&] {
+    Transform* cam = Camera::main()->transform();
+    return std::pair{cam->InverseTransformPoint(gun->position()), cam->InverseTransformDirection(gun->forward())};
+  };
+  const auto held = seen();
+  // Aim across the screen in the four directions at a steady finger's pace (about 50 degrees a
+  // second) and in quick flicks (about 250 degrees a second), then hold still while the view
+  // catches up.
+  struct Move {
+    Vector2 step;
+    int frames;
+  } moves[] = {{{8, 0}, 40}, {{-8, 0}, 40}, {{0, 8}, 40}, {{0, -8}, 40}, {{40, 0}, 8}, {{-40, -20}, 8}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE("drag by (" + std::to_string(m.step.x) + ", " + std::to_string(m.step.y) + ") a frame");
+    Vector2 p = centre();
+    float reach = 0.0f;
+    for (int f = 0; f < m.frames; ++f) {
+      p = p + m.step;
+      finger.Move(p);
+      reach = std::max(reach, worst());
+    }
+    for (int f = 0; f < 60; ++f) finger.Step(), reach = std::max(reach, worst());
+    EXPECT_LT(reach, 0.95f);
+    finger.Up(p);  // a shot: the recoil moves the gun back and forth
+    finger.Down(centre());
+    finger.Step(30);
+    const auto now = seen();
+    EXPECT_LT(Vector3::Distance(now.first, held.first), 0.02f);
+    EXPECT_GT(Vector3::Dot(now.second, held.second), 0.999f);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/tools/giantgen/BodyShapes.h"
 #include "game/combat/DestroyBodyParts.h"
 
 namespace giantgen {
@@ -44,35 +45,33 @@ struct Bone {
   V3 size;      // box size, or (radius, height, 0) for capsules along y, (radius, 0, 0) for spheres
   V3 center;    // collider centre in bone space
   double mass;
-  const char* piece;  // visible "BodyMesh" piece drawn on this bone, or ""
-  V3 piece_size;      // the piece's box in bone space
-  V3 piece_center;
+  const char* piece;  // visible "BodyMesh" piece drawn on this bone, or "" (its shape: ShapeOf)
 };
 
 // Trunk bones without their own piece carry small colliders buried in the neighbouring trunk
 // colliders: a shot meets the hips' or the chest's box first, and those two never switch off.
 inline const std::vector<Bone>& Bones() {
   static const std::vector<Bone> bones = {
-      {"spine", -1, {0, 6.0, 0}, "MainSpine", Shape::Box, {2.4, 1.4, 1.4}, {0, 0.1, 0}, 8, "Hips", {2.4, 1.4, 1.4}, {0, 0.1, 0}},
-      {"thigh.L", 0, {-0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "LeftThighs", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
-      {"shin.L", 1, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "LeftShin", {0.8, 2.6, 0.8}, {0, -1.3, 0}},
-      {"foot.L", 2, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "LeftAnkle", {0.8, 0.45, 1.4}, {0, -0.1, 0.35}},
-      {"thigh.R", 0, {0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "RightThighs", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
-      {"shin.R", 4, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "RightShin", {0.8, 2.6, 0.8}, {0, -1.3, 0}},
-      {"foot.R", 5, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "RightAnkle", {0.8, 0.45, 1.4}, {0, -0.1, 0.35}},
-      {"spine.001", 0, {0, 0.8, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 3, "Belly", {2.2, 1.0, 1.3}, {0, 0.4, 0}},
-      {"spine.002", 7, {0, 1.0, 0}, "UpperBody", Shape::Box, {2.8, 2.8, 1.6}, {0, 0.9, 0}, 6, "Chest", {2.8, 2.8, 1.6}, {0, 0.9, 0}},
-      {"spine.003", 8, {0, 1.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 2, "", {}, {}},
-      {"shoulder.L", 9, {-0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, "", {}, {}},
-      {"upper_arm.L", 10, {-0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "LeftShoulder", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
-      {"forearm.L", 11, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "LeftArm", {0.7, 2.2, 0.7}, {0, -1.1, 0}},
-      {"hand.L", 12, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "LeftHand", {0.8, 0.9, 0.5}, {0, -0.4, 0}},
-      {"shoulder.R", 9, {0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, "", {}, {}},
-      {"upper_arm.R", 14, {0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "RightShoulder", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
-      {"forearm.R", 15, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "RightArm", {0.7, 2.2, 0.7}, {0, -1.1, 0}},
-      {"hand.R", 16, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "RightHand", {0.8, 0.9, 0.5}, {0, -0.4, 0}},
-      {"spine.004", 9, {0, 0.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 1, "Neck", {0.8, 0.7, 0.8}, {0, 0.25, 0}},
-      {"spine.005", 18, {0, 0.5, 0}, "Head", Shape::Sphere, {1.05, 0, 0}, {0, 0.95, 0.05}, 3, "Head", {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
+      {"spine", -1, {0, 6.0, 0}, "MainSpine", Shape::Box, {2.4, 1.4, 1.4}, {0, 0.1, 0}, 8, "Hips"},
+      {"thigh.L", 0, {-0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "LeftThighs"},
+      {"shin.L", 1, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "LeftShin"},
+      {"foot.L", 2, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "LeftAnkle"},
+      {"thigh.R", 0, {0.7, -0.3, 0}, "UnderBody", Shape::Capsule, {0.5, 3.0, 0}, {0, -1.5, 0}, 4, "RightThighs"},
+      {"shin.R", 4, {0, -3.0, 0}, "UnderBody", Shape::Capsule, {0.42, 2.6, 0}, {0, -1.3, 0}, 3, "RightShin"},
+      {"foot.R", 5, {0, -2.6, 0}, "UnderBody", Shape::Box, {0.8, 0.45, 1.4}, {0, -0.1, 0.35}, 1.5, "RightAnkle"},
+      {"spine.001", 0, {0, 0.8, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 3, "Belly"},
+      {"spine.002", 7, {0, 1.0, 0}, "UpperBody", Shape::Box, {2.8, 2.8, 1.6}, {0, 0.9, 0}, 6, "Chest"},
+      {"spine.003", 8, {0, 1.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 2, ""},
+      {"shoulder.L", 9, {-0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, ""},
+      {"upper_arm.L", 10, {-0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "LeftShoulder"},
+      {"forearm.L", 11, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "LeftArm"},
+      {"hand.L", 12, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "LeftHand"},
+      {"shoulder.R", 9, {0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, ""},
+      {"upper_arm.R", 14, {0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "RightShoulder"},
+      {"forearm.R", 15, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "RightArm"},
+      {"hand.R", 16, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "RightHand"},
+      {"spine.004", 9, {0, 0.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 1, "Neck"},
+      {"spine.005", 18, {0, 0.5, 0}, "Head", Shape::Sphere, {1.05, 0, 0}, {0, 0.95, 0.05}, 3, "Head"},
   };
   return bones;
 }
@@ -104,37 +103,99 @@ inline bool IsBelow(int i, int top) {
   return false;
 }
 
-/// A box mesh (flat faces, clockwise seen from outside) in bone space.
-inline Json BoxMesh(V3 size, V3 center) {
-  Json verts = Json::array(), normals = Json::array(), uv = Json::array(), tris = Json::array();
-  const V3 ns[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  auto cross = [](V3 a, V3 b) { return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
-  int k = 0;
-  for (const V3& n : ns) {
-    V3 v = std::fabs(n.y) > 0.5 ? V3{0, 0, 1} : V3{0, 1, 0};
-    V3 u = cross(v, n);
-    const double cu[4] = {-0.5, 0.5, 0.5, -0.5}, cv[4] = {-0.5, -0.5, 0.5, 0.5};
-    for (int c = 0; c < 4; ++c) {
-      V3 p{n.x * 0.5 + u.x * cu[c] + v.x * cv[c], n.y * 0.5 + u.y * cu[c] + v.y * cv[c], n.z * 0.5 + u.z * cu[c] + v.z * cv[c]};
-      verts.push_back(J(center.x + p.x * size.x, center.y + p.y * size.y, center.z + p.z * size.z));
-      normals.push_back(J(n));
-      uv.push_back(Json::array({cu[c] + 0.5, cv[c] + 0.5}));
-    }
-    for (int t : {0, 1, 2, 0, 2, 3}) tris.push_back(k + t);
-    k += 4;
-  }
-  return Json{{"vertices", verts}, {"normals", normals}, {"uv", uv}, {"triangles", tris}};
-}
-
 struct Kind {
   std::string name;      // "Tall", "Middle"
   std::string tag;       // "TallEnemy", "MiddleEnemy"
   double scale;
-  std::string body_material;
+  std::string body_material;  // the skin
+  // What each piece wears, by piece name: a material path; pieces not listed show the skin.
+  std::map<std::string, std::string> clothes;
+  std::string hair_material;
 };
 
 inline std::vector<Kind> Kinds() {
-  return {{"Tall", "TallEnemy", 1.0, "Materials/GiantBody"}, {"Middle", "MiddleEnemy", 0.7, "Materials/GiantMiddleBody"}};
+  // The tall giant: shirt, long trousers and boots; the middle one: a tunic, shorts and sandals
+  // over a darker skin.
+  const std::string shirt = "Materials/GiantTallShirt", trousers = "Materials/GiantTallTrousers",
+                    boots = "Materials/GiantTallBoots";
+  const std::string tunic = "Materials/GiantMiddleTunic", shorts = "Materials/GiantMiddleShorts",
+                    sandals = "Materials/GiantMiddleSandals";
+  return {{"Tall", "TallEnemy", 1.0, "Materials/GiantBody",
+           {{"Hips", trousers}, {"LeftThighs", trousers}, {"RightThighs", trousers}, {"LeftShin", trousers},
+            {"RightShin", trousers}, {"LeftAnkle", boots}, {"RightAnkle", boots}, {"Belly", shirt}, {"Chest", shirt},
+            {"LeftShoulder", shirt}, {"RightShoulder", shirt}},
+           "Materials/GiantTallHair"},
+          {"Middle", "MiddleEnemy", 0.7, "Materials/GiantMiddleBody",
+           {{"Hips", shorts}, {"LeftThighs", shorts}, {"RightThighs", shorts}, {"LeftAnkle", sandals},
+            {"RightAnkle", sandals}, {"Belly", tunic}, {"Chest", tunic}},
+           "Materials/GiantMiddleHair"}};
+}
+
+/// The look of one body piece in the tall giant's bone space: its skin, the flesh-coloured cut
+/// surfaces, and (for the head) the face. A cut surface closes each end
+/// where a limb can come off; while the limb is on, the neighbouring piece covers it, so it
+/// shows only on a stump and on the piece that flies off.
+struct PieceShape {
+  shapes::Builder skin, cut;
+  shapes::Builder hair, mouth, eyes, pupils;  // the head only
+};
+
+inline PieceShape ShapeOf(const std::string& piece) {
+  using shapes::P;
+  PieceShape s;
+  auto cap = [&](P c, P n, double r) { s.cut.Disc(c, n, r, r); };
+  const P up{0, 1, 0}, down{0, -1, 0};
+  auto ends = [&](double y0, double y1, double r0, double r1) {
+    cap({0, y0 - 0.01, 0}, up, r0 * 0.92);
+    cap({0, y1 + 0.01, 0}, down, r1 * 0.92);
+  };
+  if (piece == "Hips") {
+    s.skin.Blob({0, 0.05, 0}, {1.2, 0.72, 0.72}, 0.7);
+    for (double x : {-0.7, 0.7}) cap({x, -0.7, 0}, down, 0.46);
+  } else if (piece == "LeftThighs" || piece == "RightThighs") {
+    s.skin.Tube(0.35, -3.2, 0.56, 0.44, 0.06);
+    ends(0.35, -3.2, 0.56, 0.44);
+  } else if (piece == "LeftShin" || piece == "RightShin") {
+    s.skin.Tube(0.25, -2.75, 0.45, 0.34, 0.08);
+    ends(0.25, -2.75, 0.45, 0.34);
+  } else if (piece == "LeftAnkle" || piece == "RightAnkle") {
+    s.skin.Blob({0, -0.12, 0.3}, {0.42, 0.26, 0.78}, 0.6);
+    cap({0, 0.17, 0}, up, 0.3);
+  } else if (piece == "Belly") {
+    s.skin.Blob({0, 0.45, 0.02}, {1.1, 0.62, 0.68}, 0.75);
+  } else if (piece == "Chest") {
+    s.skin.Blob({0, 0.95, 0}, {1.4, 1.45, 0.82}, 0.6, 16, 12, 0.08);
+    for (double x : {-1.5, 1.5}) cap({x, 2.05, 0}, down, 0.4);
+  } else if (piece == "LeftShoulder" || piece == "RightShoulder") {
+    s.skin.Tube(0.3, -2.55, 0.47, 0.38, 0.07);
+    ends(0.3, -2.55, 0.47, 0.38);
+  } else if (piece == "LeftArm" || piece == "RightArm") {
+    s.skin.Tube(0.2, -2.35, 0.39, 0.27, 0.06);  // narrow at the wrist, so the hand covers its end
+    ends(0.2, -2.35, 0.39, 0.27);
+  } else if (piece == "LeftHand" || piece == "RightHand") {
+    s.skin.Blob({0, -0.36, 0.02}, {0.36, 0.48, 0.28}, 0.8);
+    const double side = piece == "LeftHand" ? 1.0 : -1.0;  // the thumb points toward the body
+    s.skin.Blob({0.3 * side, -0.3, 0.12}, {0.1, 0.22, 0.1}, 1.0, 8, 6);
+    cap({0, 0.07, 0}, up, 0.26);
+  } else if (piece == "Neck") {
+    s.skin.Tube(0.85, -0.25, 0.42, 0.48);
+    cap({0, 0.84, 0}, up, 0.39);
+  } else if (piece == "Head") {
+    s.skin.Blob({0, 0.98, 0.05}, {0.92, 1.02, 0.9}, 0.85, 18, 12);
+    cap({0, -0.07, 0}, down, 0.38);
+    // Nose and ears are part of the skin, so they fade to grey with it.
+    s.skin.Blob({0, 0.82, 0.98}, {0.13, 0.2, 0.15}, 1.0, 10, 8);
+    for (double x : {-0.9, 0.9}) s.skin.Blob({x, 0.95, 0}, {0.1, 0.2, 0.15}, 1.0, 8, 6);
+    s.hair.Blob({0, 1.25, -0.1}, {0.96, 0.8, 0.93}, 0.85, 18, 10);
+    for (double x : {-0.36, 0.36}) s.hair.Blob({x, 1.32, 0.9}, {0.2, 0.05, 0.07}, 1.0, 8, 4);  // brows
+    s.mouth.Blob({0, 0.5, 0.87}, {0.26, 0.06, 0.08}, 1.0, 12, 6);
+    // Eyes for the head that flies off (the live head's eyes sit on its bone).
+    for (double x : {-0.38, 0.38}) {
+      s.eyes.Blob({x, 1.05, 0.9}, {0.225, 0.225, 0.15}, 1.0, 10, 8);
+      s.pupils.Blob({x, 1.05, 1.03}, {0.1, 0.1, 0.05}, 1.0, 8, 6);
+    }
+  }
+  return s;
 }
 
 inline std::string MeshPath(const Kind& k, const std::string& piece) { return "Prefabs/Enemies/Meshes/" + k.name + "/" + piece; }
@@ -156,12 +217,53 @@ inline Json Joint(const std::string& connected) {
               {"swing2Limit", 45}};
 }
 
-inline Json Piece(const Kind& k, const std::string& piece, const std::string& bone_ref) {
-  return Json{{"name", piece},
+inline Json Look(const std::string& name, const std::string& mesh, const std::string& bone_ref, const std::string& material) {
+  return Json{{"name", name},
               {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
-                                               {"mesh", MeshPath(k, piece)},
+                                               {"mesh", mesh},
                                                {"rootBone", bone_ref},
-                                               {"materials", Json::array({k.body_material, "Materials/GiantCut"})}}})}};
+                                               {"materials", Json::array({material})}}})}};
+}
+
+/// A "BodyMesh" piece: the skin (with the body and the cut material, as the grey-out expects)
+/// and, below it, the cut surfaces and the face, which disappear with the piece. `detached`
+/// gives a head its own eyes.
+inline Json Piece(const Kind& k, const std::string& piece, const std::string& bone_ref, bool detached = false) {
+  const auto cloth = k.clothes.find(piece);
+  const std::string skin = cloth != k.clothes.end() ? cloth->second : k.body_material;
+  const std::string base = MeshPath(k, piece);
+  const PieceShape shape = ShapeOf(piece);
+  Json kids = Json::array();
+  if (!shape.cut.empty()) {
+    kids.push_back(Look("Cut", base + "Cut", bone_ref, "Materials/GiantCut"));
+  }
+  if (!shape.hair.empty()) kids.push_back(Look("Hair", base + "Hair", bone_ref, k.hair_material));
+  if (!shape.mouth.empty()) kids.push_back(Look("Mouth", base + "Mouth", bone_ref, "Materials/GiantMouth"));
+  if (detached && !shape.eyes.empty()) {
+    kids.push_back(Look("Eyes", base + "Eyes", bone_ref, "Materials/GiantEye"));
+    kids.push_back(Look("Pupils", base + "Pupils", bone_ref, "Materials/GiantPupil"));
+  }
+  Json node{{"name", piece},
+            {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
+                                             {"mesh", base},
+                                             {"rootBone", bone_ref},
+                                             {"materials", Json::array({skin, "Materials/GiantCut"})}}})}};
+  if (!kids.empty()) node["children"] = kids;
+  return node;
+}
+
+/// Every mesh of one piece, by resource path.
+inline std::map<std::string, Json> PieceMeshes(const Kind& k, const std::string& piece) {
+  const PieceShape shape = ShapeOf(piece);
+  const std::string base = MeshPath(k, piece);
+  std::map<std::string, Json> out;
+  out[base] = shape.skin.ToJson(k.scale);
+  const std::pair<const char*, const shapes::Builder*> parts[] = {
+      {"Cut", &shape.cut}, {"Hair", &shape.hair},
+      {"Mouth", &shape.mouth},       {"Eyes", &shape.eyes},     {"Pupils", &shape.pupils}};
+  for (const auto& [suffix, b] : parts)
+    if (!b->empty()) out[base + suffix] = b->ToJson(k.scale);
+  return out;
 }
 
 /// Nested bone transforms; `extra(i, node)` adds components and children to bone i's node;
@@ -207,7 +309,13 @@ inline Json GiantTemplate(const Kind& k) {
                                                                                              {"scale", J(V3{0.45, 0.45, 0.3} * s)},
                                                                                              {"components", Json::array({Json{{"type", "MeshRenderer"},
                                                                                                                               {"mesh", "Primitives/Sphere"},
-                                                                                                                              {"materials", Json::array({"Materials/GiantEye"})}}})}}})}});
+                                                                                                                              {"materials", Json::array({"Materials/GiantEye"})}}})},
+                                                                                             {"children", Json::array({Json{{"name", "Pupil"},
+                                                                                                                            {"position", J(0, 0, 0.42)},
+                                                                                                                            {"scale", J(0.45, 0.45, 0.3)},
+                                                                                                                            {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                                                                                                                             {"mesh", "Primitives/Sphere"},
+                                                                                                                                                             {"materials", Json::array({"Materials/GiantPupil"})}}})}}})}}})}});
                                                         }
                                                       }
                                                       if (std::string_view(b.name) == "hand.R") {
@@ -259,7 +367,7 @@ inline Json GiantTemplate(const Kind& k) {
             if (p == Bones()[i].piece) return static_cast<int>(i);
           return -1;
         }();
-        pieces.push_back(Piece(k, std::string(p), "BrokenParts/" + copy + "/Bone/" + BonePath(bi)));
+        pieces.push_back(Piece(k, std::string(p), "BrokenParts/" + copy + "/Bone/" + BonePath(bi), true));
       }
     broken.push_back(Json{{"name", copy},
                           {"active", false},
@@ -542,8 +650,34 @@ inline Json BackgroundGiant() {
                                         Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}}})}};
 }
 
+/// The small enemies' figure in their body's space (the body's collider spans y -1 to 1, the
+/// head sphere sits at y 0.9): a tunic with arms, legs in trousers with shoes, hands and hair.
+/// Each is one rigid piece that moves with the body.
+inline std::map<std::string, Json> SmallMeshes() {
+  using shapes::P;
+  shapes::Builder clothes, legs, hands, hair;
+  clothes.Blob({0, 0.02, 0}, {0.36, 0.42, 0.27}, 0.7, 14, 10, 0.12);
+  for (double x : {-0.45, 0.45}) {
+    const int m = clothes.Mark();
+    clothes.Tube(0.36, -0.3, 0.12, 0.09, 0.05, 1.0, 1.0, 0.0, 10, 4);
+    clothes.Move(m, {x, 0, 0});
+    hands.Blob({x, -0.37, 0.02}, {0.1, 0.11, 0.09}, 1.0, 10, 8);
+  }
+  for (double x : {-0.17, 0.17}) {
+    const int m = legs.Mark();
+    legs.Tube(-0.3, -0.92, 0.14, 0.11, 0.04, 1.0, 1.0, 0.0, 10, 4);
+    legs.Move(m, {x, 0, 0});
+    legs.Blob({x, -0.95, 0.07}, {0.13, 0.08, 0.2}, 0.7, 10, 6);
+  }
+  hands.Tube(0.55, 0.38, 0.13, 0.15, 0.0, 1.0, 1.0, 0.0, 10, 2);  // the neck
+  hair.Blob({0, 1.06, -0.05}, {0.53, 0.4, 0.53}, 0.9, 14, 8);
+  const std::string dir = "Prefabs/Enemies/Meshes/Small/";
+  return {{dir + "Clothes", clothes.ToJson(1.0)}, {dir + "Legs", legs.ToJson(1.0)}, {dir + "Hands", hands.ToJson(1.0)},
+          {dir + "Hair", hair.ToJson(1.0)}};
+}
+
 inline std::map<std::string, Json> BackgroundMeshes() {
-  // Same boxes as the template's pieces, scaled like its skeleton.
+  // Rounded pieces of the template's sizes, scaled like its skeleton.
   std::map<std::string, Json> out;
   const double s = 3.0;
   const std::vector<std::tuple<const char*, V3, V3>> boxes = {
@@ -555,7 +689,11 @@ inline std::map<std::string, Json> BackgroundMeshes() {
       {"forearm.R", {0.7, 2.6, 0.7}, {0, -1.3, 0}},  {"spine.004", {0.8, 0.5, 0.8}, {0, 0.2, 0}},
       {"spine.006", {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
   };
-  for (const auto& [n, size, c] : boxes) out[std::string("Prefabs/Enemies/Meshes/Background/") + n] = BoxMesh(size * s, c * s);
+  for (const auto& [n, size, c] : boxes) {
+    shapes::Builder b;
+    b.Blob({c.x, c.y, c.z}, {size.x * 0.5, size.y * 0.5, size.z * 0.5}, 0.8, 12, 8);
+    out[std::string("Prefabs/Enemies/Meshes/Background/") + n] = b.ToJson(s);
+  }
   return out;
 }
 
@@ -598,7 +736,8 @@ inline std::map<std::string, Json> Generate() {
     out[dir + "Crawl"] = CrawlClip(k.scale);
     out[dir + "Throw"] = ThrowClip();
     for (const Bone& b : Bones())
-      if (*b.piece) out[MeshPath(k, b.piece)] = BoxMesh(b.piece_size * k.scale, b.piece_center * k.scale);
+      if (*b.piece)
+        for (auto& [path, mesh] : PieceMeshes(k, b.piece)) out[path] = mesh;
   }
   out["Anim/Giant/Eye"] = EyeController();
   out["Anim/Giant/EyeDamage"] = EyeDamageClip();
@@ -606,11 +745,24 @@ inline std::map<std::string, Json> Generate() {
   out["Anim/Giant/Background"] = BackgroundController();
   out["Anim/Giant/BackgroundWalk"] = BackgroundWalkClip();
   for (auto& [p, m] : BackgroundMeshes()) out[p] = m;
-  out["Materials/GiantBody"] = Material(0.86, 0.63, 0.52, 0.6);
-  out["Materials/GiantMiddleBody"] = Material(0.72, 0.55, 0.45, 0.5);
+  for (auto& [p, m] : SmallMeshes()) out[p] = m;
+  out["Materials/SmallTrousers"] = Material(0.3, 0.28, 0.36, 0.2);
+  out["Materials/SmallHair"] = Material(0.28, 0.18, 0.1, 0.3);
+  out["Materials/GiantBody"] = Material(0.88, 0.66, 0.54, 0.5);
+  out["Materials/GiantMiddleBody"] = Material(0.62, 0.43, 0.31, 0.5);
+  out["Materials/GiantTallShirt"] = Material(0.74, 0.7, 0.58, 0.2);
+  out["Materials/GiantTallTrousers"] = Material(0.33, 0.38, 0.52, 0.2);
+  out["Materials/GiantTallBoots"] = Material(0.3, 0.2, 0.14, 0.4);
+  out["Materials/GiantTallHair"] = Material(0.36, 0.22, 0.12, 0.3);
+  out["Materials/GiantMiddleTunic"] = Material(0.55, 0.24, 0.2, 0.2);
+  out["Materials/GiantMiddleShorts"] = Material(0.5, 0.44, 0.3, 0.2);
+  out["Materials/GiantMiddleSandals"] = Material(0.42, 0.3, 0.18, 0.3);
+  out["Materials/GiantMiddleHair"] = Material(0.12, 0.1, 0.09, 0.4);
   out["Materials/GiantBackground"] = Material(0.55, 0.5, 0.5, 0.2);
-  out["Materials/GiantCut"] = Material(0.75, 0.12, 0.12, 0.8);
+  out["Materials/GiantCut"] = Material(0.8, 0.26, 0.24, 0.7);
+  out["Materials/GiantMouth"] = Material(0.45, 0.12, 0.12, 0.3);
   out["Materials/GiantEye"] = Material(0.95, 0.95, 0.9, 0.9);
+  out["Materials/GiantPupil"] = Material(0.08, 0.07, 0.06, 0.9);
   out["Materials/GiantRock"] = Material(0.45, 0.42, 0.38, 0.1);
   return out;
 }
