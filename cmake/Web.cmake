@@ -22,8 +22,13 @@ target_include_directories(tallorder_host_stb SYSTEM INTERFACE ${TALLORDER_HOST_
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Exceptions are part of the code's error handling (loaders throw and catch): keep them working.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exception handling (every current browser and node have it) rather than the
+# JavaScript emulation, which routes each call inside a try block through a JavaScript trampoline
+# and made the boot's stage builds about ten times slower than natively.
+set(TALLORDER_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING
+    "How the web target implements C++ exceptions (-fwasm-exceptions, or -fexceptions for JavaScript emulation)")
+add_compile_options(${TALLORDER_WEB_EXCEPTIONS})
+add_link_options(${TALLORDER_WEB_EXCEPTIONS})
 
 # What a browser page may call into from JavaScript (FS for FS.syncfs, ccall/cwrap for exports).
 set(TALLORDER_WEB_EXPORTED_RUNTIME_METHODS "FS,ccall,cwrap" CACHE STRING
