@@ -16,20 +16,18 @@
 #include "sdk/EventStream.h"
 #include "sdk/EventStreamWriters.h"
 #include "tests/fault/ChildProcess.h"
+#include "tests/fault/FaultFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
+using fault::ConfigFor;
+using fault::ReadAll;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kCannotStage = 77;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Whether `p` holds only whole JSON lines (an empty file does); `lines` counts them.
 bool WholeJsonLines(const fs::path& p, std::size_t* lines = nullptr) {
@@ -70,13 +68,6 @@ fs::path FillDisk(const fs::path& dir) {
   }
   ::close(fd);
   return filler;
-}
-
-EngineConfig ConfigFor(const fs::path& data_dir) {
-  EngineConfig cfg;
-  cfg.data_dir = data_dir;
-  cfg.seed = 1;
-  return cfg;
 }
 
 // A 64 KiB disk that the game's own event log would fill within a minute of play: every clear is

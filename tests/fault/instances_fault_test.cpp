@@ -11,27 +11,18 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "tests/fault/ChildProcess.h"
+#include "tests/fault/FaultFixtures.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
+using fault::ConfigFor;
+using fault::ReadAll;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int StoredLevel(const fs::path& store) {
   return std::get<int>(PrefsStore::Parse(ReadAll(store), store.string()).at("StageLevel"));
-}
-
-EngineConfig ConfigFor(const fs::path& data_dir) {
-  EngineConfig cfg;
-  cfg.data_dir = data_dir;
-  cfg.seed = 1;
-  return cfg;
 }
 
 // The first instance reaches level 5 and keeps running while a second one starts on the same

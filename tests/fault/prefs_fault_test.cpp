@@ -20,18 +20,16 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "tests/fault/ChildProcess.h"
+#include "tests/fault/FaultFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
+using fault::ConfigFor;
+using fault::ReadAll;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
 
@@ -40,13 +38,6 @@ std::vector<fs::path> CorruptCopies(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().filename().string().rfind("prefs.corrupt-", 0) == 0) out.push_back(e.path());
   return out;
-}
-
-EngineConfig ConfigFor(const fs::path& data_dir) {
-  EngineConfig cfg;
-  cfg.data_dir = data_dir;
-  cfg.seed = 1;
-  return cfg;
 }
 
 // Saves in save number i: the three entries must always be seen together.
