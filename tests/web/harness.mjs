@@ -7,6 +7,7 @@ import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, normalize, sep } from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const ROOT = resolve(new URL('../..', import.meta.url).pathname);
@@ -135,3 +136,26 @@ export function pixel(p, x, y) {
 }
 
 export const haveBuild = () => existsSync(join(WEB_DIR, 'index.html')) && existsSync(join(WEB_DIR, 'tallorder-web.wasm'));
+
+/** Why the page's tests cannot run here (no build, no Chromium), or false when they can: node's
+ *  runner skips a test on any `skip` value but undefined and false. */
+export function pageMissing() {
+  return !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
+    : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : false;
+}
+
+/** For a test file: serves build/web and launches Chromium before its tests (unless `missing`),
+ *  and closes both after them. The returned object's `site` and `chrome` are set by then. */
+export function usePage(missing) {
+  const env = { site: null, chrome: null };
+  before(async () => {
+    if (missing) return;
+    env.site = await serve();
+    env.chrome = await launch();
+  });
+  after(async () => {
+    if (env.chrome) await env.chrome.close();
+    if (env.site) await env.site.close();
+  });
+  return env;
+}

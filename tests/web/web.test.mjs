@@ -5,24 +5,13 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { ROOT, serve, launch, phonePage, waitForMark, events, summary, pixels, pixel, haveBuild, findChromium }
+import { ROOT, pageMissing, usePage, phonePage, waitForMark, events, summary, pixels, pixel }
   from './harness.mjs';
 
-// node's runner skips on any `skip` value but undefined and false, so "nothing missing" is false.
-const missing = !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
-  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : false;
+const missing = pageMissing();
 const shots = join(ROOT, 'docs', 'screenshots');
 
-let site, chrome;
-test.before(async () => {
-  if (missing) return;
-  site = await serve();
-  chrome = await launch();
-});
-test.after(async () => {
-  if (chrome) await chrome.close();
-  if (site) await site.close();
-});
+const env = usePage(missing);
 
 // Where a person would aim: the upper part of the densest patch of giant skin near the middle of
 // the screen (as the desktop person test looks at its pictures); null if none.
@@ -51,8 +40,8 @@ function findGiant(p) {
 }
 
 async function open(query) {
-  const page = await phonePage(chrome.browser);
-  await page.goto(site.url + query, { waitUntil: 'load' });
+  const page = await phonePage(env.chrome.browser);
+  await page.goto(env.site.url + query, { waitUntil: 'load' });
   return page;
 }
 
@@ -121,7 +110,7 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   // The store is written back to IndexedDB after each save.
   await page.waitForFunction(() => (globalThis.tallorder.saves || 0) > 0 && !globalThis.tallorderSyncing,
                              { timeout: 30000 });
-  await page.goto(site.url + '?seed=7', { waitUntil: 'load' });
+  await page.goto(env.site.url + '?seed=7', { waitUntil: 'load' });
   await waitForMark(page, 'firstStageAt');
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
   assert.ok(started, 'a level_start event after the reload');
@@ -187,9 +176,9 @@ test('a browser without WebAssembly or WebGL2 gets a plain message instead of a 
     },
   ];
   for (const c of cases) {
-    const page = await phonePage(chrome.browser);
+    const page = await phonePage(env.chrome.browser);
     await page.evaluateOnNewDocument(c.take);
-    await page.goto(site.url, { waitUntil: 'load' });
+    await page.goto(env.site.url, { waitUntil: 'load' });
     await waitForMark(page, 'error', 20000);
     const shown = await page.evaluate(() => {
       const m = document.getElementById('message');

@@ -7,25 +7,15 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { serve, launch, phonePage, haveBuild, findChromium } from '../web/harness.mjs';
+import { pageMissing, usePage, phonePage } from '../web/harness.mjs';
 
-const missing = !haveBuild() ? 'no web build in build/web (scripts/web builds it)'
-  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : null;
+const missing = pageMissing();
 
-let site, chrome;
-test.before(async () => {
-  if (missing) return;
-  site = await serve();
-  chrome = await launch();
-});
-test.after(async () => {
-  if (chrome) await chrome.close();
-  if (site) await site.close();
-});
+const env = usePage(missing);
 
-test('sound waits for the first touch, then the clips the game plays are heard', { skip: missing || false, timeout: 180000 },
+test('sound waits for the first touch, then the clips the game plays are heard', { skip: missing, timeout: 180000 },
   async () => {
-    const page = await phonePage(chrome.browser);
+    const page = await phonePage(env.chrome.browser);
     await page.evaluateOnNewDocument(() => {
       const Real = globalThis.AudioContext;
       globalThis.AudioContext = class extends Real {
@@ -43,7 +33,7 @@ test('sound waits for the first touch, then the clips the game plays are heard',
       return peak;
     };
     // The bot plays (and fires) through the game's own input; only the page's gesture is real.
-    await page.goto(site.url + '?seed=7&autoplay', { waitUntil: 'load' });
+    await page.goto(env.site.url + '?seed=7&autoplay', { waitUntil: 'load' });
     for (const end = Date.now() + 120000; !(await read()) && Date.now() < end;) await sleep(100);
     await sleep(1500);
     const before = await read();

@@ -13,7 +13,7 @@ import { ROOT, launch, findChromium } from '../web/harness.mjs';
 
 const BUILD = process.env.TALLORDER_WEB_FETCH_DIR || join(ROOT, 'build', 'web-cmake', 'tests', 'web_fetch');
 const missing = !existsSync(join(BUILD, 'httpget-fetch-check.wasm')) ? `no ${BUILD}/httpget-fetch-check.wasm (scripts/web builds it)`
-  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : null;
+  : !findChromium() ? 'no chromium on the PATH (scripts/setup installs it)' : false;
 
 const PAGE = `<!doctype html><meta charset="utf-8"><title>fetch check</title><script>
 globalThis.fetchCheck = { results: {}, checker: 0,
@@ -75,14 +75,14 @@ async function get(url, { maxBytes = 8 << 20, timeoutMs = 30000 } = {}) {
   return page.evaluate((id) => globalThis.fetchCheck.results[id], id);
 }
 
-test('a text arrives, through a redirect too; an error status is reported with its number', { skip: missing || false }, async () => {
+test('a text arrives, through a redirect too; an error status is reported with its number', { skip: missing }, async () => {
   for (const path of ['/ok', '/redirect']) assert.deepEqual(await get(base + path), { success: true, text: 'hello, browser', error: '' }, path);
   const failed = await get(base + '/fail');
   assert.equal(failed.success, false);
   assert.equal(failed.error, 'The requested URL returned error: 500');
 });
 
-test('bodies above the cap are refused with or without a length; exactly the cap is allowed', { skip: missing || false }, async () => {
+test('bodies above the cap are refused with or without a length; exactly the cap is allowed', { skip: missing }, async () => {
   for (const path of ['/big', '/big-unsized']) {
     const r = await get(base + path, { maxBytes: 1000 });
     assert.deepEqual(r, { success: false, text: '', error: 'response larger than 1000 bytes' }, path);
@@ -92,7 +92,7 @@ test('bodies above the cap are refused with or without a length; exactly the cap
   }
 });
 
-test('other schemes and redirects to them are refused; a stalled server times out', { skip: missing || false }, async () => {
+test('other schemes and redirects to them are refused; a stalled server times out', { skip: missing }, async () => {
   for (const url of ['ftp://127.0.0.1/x', 'file:///etc/hostname', 'gopher://127.0.0.1/']) {
     const r = await get(url);
     assert.equal(r.success, false, url);
@@ -107,7 +107,7 @@ test('other schemes and redirects to them are refused; a stalled server times ou
   assert.ok(Date.now() - started < 10000);
 });
 
-test('an abandoned request stops the transfer and reports nothing', { skip: missing || false }, async () => {
+test('an abandoned request stops the transfer and reports nothing', { skip: missing }, async () => {
   const before = slowClosed.length;
   const id = nextId++;
   await page.evaluate((id, url) => Module.ccall('fetch_check_start', null, ['number', 'number', 'string', 'number', 'number'],
