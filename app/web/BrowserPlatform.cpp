@@ -167,19 +167,6 @@ void BrowserPlatform::Present() {
   if (backend_) backend_->Present();
 }
 
-int BrowserPlatform::TouchPointer(long touch_id, bool create) {
-  if (auto it = touches_.find(touch_id); it != touches_.end()) return it->second;
-  if (!create) return -1;
-  int id = 0;
-  for (bool taken = true; taken; ++id) {
-    taken = false;
-    for (auto& [t, p] : touches_) taken = taken || p == id;
-    if (!taken) break;
-  }
-  touches_[touch_id] = id;
-  return id;
-}
-
 void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) {
   if (!router_) return;
   // CSS pixels from the canvas's top-left corner to screen pixels from its bottom-left.
@@ -187,14 +174,14 @@ void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) 
                           static_cast<float>((1.0 - css_y / css_height_) * height_)};
   int pointer = 0;
   if (id >= 0) {
-    pointer = TouchPointer(id, phase == kDown);
+    pointer = touches_.Find(id, phase == kDown);
     if (pointer < 0) return;
   }
   if (phase == kDown) router_->Down(pointer, p);
   else if (phase == kMove) router_->Move(pointer, p);
   else {
     router_->Up(pointer, p);
-    if (id >= 0) touches_.erase(id);
+    if (id >= 0) touches_.Release(id);
   }
 }
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "app/common/Platform.h"
+#include "app/common/TouchIds.h"
 
 namespace engine {
 class Engine;
@@ -56,7 +56,6 @@ class BrowserPlatform final : public Platform {
 
  private:
   void UpdateSize();
-  int TouchPointer(long touch_id, bool create);
 
   std::string canvas_;
   engine::Engine* engine_ = nullptr;
@@ -65,7 +64,7 @@ class BrowserPlatform final : public Platform {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   int width_ = 0, height_ = 0;  // canvas pixels
   double css_width_ = 1, css_height_ = 1;
-  std::unordered_map<long, int> touches_;  // touch identifier -> pointer id
+  TouchIds touches_;  // touch identifiers -> pointer ids
   bool gestured_ = false;
 
   // Sound: see BrowserAudio.cpp.

@@ -135,19 +135,6 @@ void WindowPlatform::UpdateScreen() {
   backend_->Resize(pw, ph);
 }
 
-int WindowPlatform::FingerPointer(std::int64_t finger, bool create) {
-  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-  if (!create) return -1;
-  int id = 0;
-  for (bool taken = true; taken; ++id) {
-    taken = false;
-    for (auto& [f, p] : fingers_) taken = taken || p == id;
-    if (!taken) break;
-  }
-  fingers_[finger] = id;
-  return id;
-}
-
 void WindowPlatform::SaveF12Screenshot() {
   std::time_t now = std::time(nullptr);
   char stamp[32];
@@ -205,13 +192,13 @@ bool WindowPlatform::PumpEvents() {
       case SDL_FINGERUP: {
         // Finger positions are fractions of the window, origin top-left.
         engine::Vector2 p{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
-        int id = FingerPointer(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        int id = fingers_.Find(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) router_->Down(id, p);
         else if (e.type == SDL_FINGERMOTION) router_->Move(id, p);
         else {
           router_->Up(id, p);
-          fingers_.erase(static_cast<std::int64_t>(e.tfinger.fingerId));
+          fingers_.Release(static_cast<std::int64_t>(e.tfinger.fingerId));
         }
         break;
       }

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/common/Options.h"
 #include "app/common/Platform.h"
+#include "app/common/TouchIds.h"
 
 namespace engine {
 class Engine;
@@ -59,7 +59,6 @@ class WindowPlatform final : public Platform {
   void UpdateScreen();
   void DrawDebug(engine::gl::UiRenderer& ui, int width, int height);
   void SaveF12Screenshot();
-  int FingerPointer(std::int64_t finger, bool create);
 
   Options options_;
   Mode mode_;
@@ -67,7 +66,7 @@ class WindowPlatform final : public Platform {
   engine::Engine* engine_ = nullptr;
   engine::gl::GlBackend* backend_ = nullptr;  // owned by the engine's render system
   std::unique_ptr<engine::PointerRouter> router_;
-  std::unordered_map<std::int64_t, int> fingers_;  // SDL finger id -> pointer id
+  TouchIds fingers_;  // SDL finger ids -> pointer ids
   bool debug_shown_ = false;
   std::vector<double> recent_ms_;  // frame-to-frame times for the statistics display
   double previous_start_ = -1;
