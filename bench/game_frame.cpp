@@ -6,15 +6,21 @@
 // busy machine's preemption does not count. TALLORDER_BENCH_FRAMES shortens the long runs.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/game_support.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/stage/StageController.h"
+
+#include <btBulletDynamicsCommon.h>
 
 namespace {
 
@@ -58,6 +64,85 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["frames_over_cap"] = over_cap;
   state.counters["frames"] = static_cast<double>(ms.size());
 }
+
+// TALLORDER_BENCH_FRAME_LOG=DIR writes one line per measured frame of the whole-frame runs
+// (outside the timed part): the frame's time, the physics steps it ran, the stage it belongs to and
+// how long that stage has run, what is alive, awake and built. For finding which frames make the p99.
+class FrameLog {
+ public:
+  explicit FrameLog(const std::string& name) {
+    const char* dir = std::getenv("TALLORDER_BENCH_FRAME_LOG");
+    if (!dir || !*dir) return;
+    out_ = std::fopen((std::string(dir) + "/" + name + ".tsv").c_str(), "w");
+    if (out_) std::fprintf(out_, "frame\tms\tfixed_steps\tstage\tstage_frame\tobjects\talive\tawake\tbodies\tallocs\tt0_ns\tt1_ns\tpose_hash\n");
+  }
+  ~FrameLog() {
+    if (out_) std::fclose(out_);
+  }
+  void Before(bench::GameRun& run) {
+    if (!out_) return;
+    fixed_ = run.engine().time().fixed_time;
+    allocs_ = bench::Allocations();
+    t0_ = MonotonicNs();
+  }
+  void After(bench::GameRun& run, double ms) {
+    if (!out_) return;
+    long long t1 = MonotonicNs();
+    long long allocs = bench::Allocations() - allocs_;
+    int steps = static_cast<int>((run.engine().time().fixed_time - fixed_) / run.engine().time().fixed_delta_time + 0.5);
+    game::StageController* sc = run.stage();
+    engine::Transform* active = sc ? sc->GetActiveStage() : nullptr;
+    if (active != stage_ptr_) {
+      stage_ptr_ = active;
+      ++stage_;
+      stage_frame_ = 0;
+    }
+    int alive = 0;
+    if (sc)
+      for (const auto& e : sc->GetEnemies()) alive += e && !e->CompareTag("Dead");
+    int awake = 0, bodies = 0;
+    // Where every simulated body is, bit for bit, summed so that the order of Bullet's object
+    // list does not count: two runs that simulate the same agree on every frame.
+    unsigned long long pose_hash = 0;
+    if (auto* pw = run.engine().GetModule<engine::PhysicsWorld>()) {
+      auto& w = pw->bullet_world();
+      for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+        btCollisionObject* o = w.getCollisionObjectArray()[i];
+        if (o->isStaticOrKinematicObject()) continue;
+        ++bodies;
+        awake += o->isActive();
+        const btVector3& p = o->getWorldTransform().getOrigin();
+        unsigned long long h = 1469598103934665603ull;
+        for (int k = 0; k < 3; ++k) {
+          float f = p[k];
+          unsigned int bits;
+          std::memcpy(&bits, &f, sizeof bits);
+          h = (h ^ bits) * 1099511628211ull;
+        }
+        pose_hash += h;
+      }
+    }
+    std::fprintf(out_, "%lld\t%.4f\t%d\t%d\t%d\t%zu\t%d\t%d\t%d\t%lld\t%lld\t%lld\t%llx\n", frame_++, ms, steps, stage_,
+                 stage_frame_++, run.engine().object_count(), alive, awake, bodies, allocs, t0_, t1, pose_hash);
+  }
+
+ private:
+  // The clock perf can stamp its samples with (perf record -k CLOCK_MONOTONIC), to split a
+  // profile by frame.
+  static long long MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  }
+  std::FILE* out_ = nullptr;
+  long long t0_ = 0;
+  double fixed_ = 0;
+  long long allocs_ = 0;
+  long long frame_ = 0;
+  engine::Transform* stage_ptr_ = nullptr;
+  int stage_ = 0;
+  int stage_frame_ = 0;
+};
 
 // Process start to the first frame of stage 1 is measured by scripts/bench on the executable;
 // this is the same path inside one process (engine, registration, boot scene, frames until stage
@@ -131,7 +216,7 @@ BENCHMARK(BM_StageSteadyAllocations)->Arg(0)->Iterations(600)->Unit(benchmark::k
 
 // Whole frames with the bot playing one stage over and over (a clear or a failure builds the
 // same template again, with every enemy), frame by frame CPU time.
-void WholeFrames(benchmark::State& state, GameRunOptions o, bool count_allocs) {
+void WholeFrames(benchmark::State& state, GameRunOptions o, bool count_allocs, const std::string& label) {
   GameRun run(std::move(o));
   if (!run.Boot() || !run.StepToFirstStageFrame(kMaxBootFrames)) {
     state.SkipWithError("the boot did not reach the stage");
@@ -139,11 +224,14 @@ void WholeFrames(benchmark::State& state, GameRunOptions o, bool count_allocs) {
   }
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(state.max_iterations));
+  FrameLog log(label + "_" + std::to_string(state.max_iterations));
   long long before = bench::Allocations();
   for (auto _ : state) {
+    log.Before(run);
     double t0 = bench::ThreadCpuSeconds();
     run.Step();
     ms.push_back((bench::ThreadCpuSeconds() - t0) * 1000.0);
+    log.After(run, ms.back());
   }
   ReportFrames(state, ms);
   if (count_allocs)
@@ -157,7 +245,7 @@ void BM_StageFrames(benchmark::State& state) {
   GameRunOptions o;
   o.stages = Pinned(StageName(static_cast<int>(state.range(0))));
   o.bot = true;
-  WholeFrames(state, o, true);
+  WholeFrames(state, o, true, o.stages.front());
 }
 
 // Tall giants in rows, all alive and walking (no bot), so the cost of each one shows.
@@ -169,7 +257,7 @@ void BM_GiantScale(benchmark::State& state) {
   GameRunOptions o;
   o.asset_root = assets.root();
   o.stages = Pinned(name);
-  WholeFrames(state, o, false);
+  WholeFrames(state, o, false, name);
 }
 
 // Picks the stage that builds the most objects: the heaviest to run.

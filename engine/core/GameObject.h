@@ -87,6 +87,8 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(Engine* engine, std::string name);
   void Attach(std::unique_ptr<Component> c, unsigned hooks, const TypeInfo* info);
+  template <class T>
+  void CollectComponentsInChildren(std::vector<T*>& out, bool include_inactive) const;
 
   Engine* engine_;
   Transform* transform_ = nullptr;
@@ -111,12 +113,21 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const {
   std::vector<T*> out;
   if (!include_inactive && !activeInHierarchy()) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (Transform* c : transform_->children()) {
-    auto sub = c->gameObject()->GetComponentsInChildren<T>(include_inactive);
-    out.insert(out.end(), sub.begin(), sub.end());
-  }
+  CollectComponentsInChildren(out, include_inactive);
   return out;
+}
+
+// One walk into one list, depth first, an object's own components before its children's. Below
+// an object that is active in the hierarchy, a child is active in it exactly when it is active
+// itself, so the walk never looks up the parents again.
+template <class T>
+void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool include_inactive) const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+  for (Transform* c : transform_->children()) {
+    const GameObject* child = c->gameObject();
+    if (include_inactive || child->active_) child->CollectComponentsInChildren(out, include_inactive);
+  }
 }
 
 template <class T>

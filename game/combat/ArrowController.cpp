@@ -4,8 +4,10 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
+#include "game/combat/InFlight.h"
 
 namespace game {
 
@@ -17,6 +19,7 @@ void ArrowController::Describe(engine::TypeBuilder<ArrowController>& b) {
 
 void ArrowController::Init(Vector3 target_pos_) {
   shoot_ = true;
+  InFlight::Of(*gameObject()->engine()).Add(this);
   start_shoot_pos_ = transform()->position();
   const Vector3 d = target_pos_ - start_shoot_pos_;
   const float distance = d.magnitude();

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/CombatNames.h"
+#include "game/combat/InFlight.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RockController.h"
 #include "game/combat/StageEnemy.h"
@@ -145,7 +146,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
   };
   Transform* best = nullptr;
   float best_score = 1e30f, best_radius = 0.5f;
-  for (auto* arrow : root->gameObject()->GetComponentsInChildren<ArrowController>()) {
+  for (auto* arrow : InFlight::Of(engine_).Arrows(*root)) {
     if (!arrow->enabled() || !arrow->shooting() || arrow->transform()->childCount() == 0) continue;
     const float left = arrow->remaining_time();
     Transform* body = arrow->transform()->GetChild(0);
@@ -153,7 +154,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     if (!seen(body, arrow->transform())) continue;
     if (left < best_score) best = body, best_score = left, best_radius = 0.35f;
   }
-  for (auto* rock : root->gameObject()->GetComponentsInChildren<RockController>()) {
+  for (auto* rock : InFlight::Of(engine_).Rocks(*root)) {
     if (!rock->enabled() || !rock->shooting()) continue;
     Transform* dammy = rock->transform()->Find(names::kRockIntact);
     if (!dammy || !dammy->gameObject()->activeInHierarchy()) continue;

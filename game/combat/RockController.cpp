@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/combat/CombatNames.h"
+#include "game/combat/InFlight.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void RockController::Awake() {
 
 void RockController::Init(Vector3 target_pos_) {
   shoot_ = true;
+  InFlight::Of(*gameObject()->engine()).Add(this);
   elapsed_ = 0.0f;
   start_shoot_pos_ = transform()->position();
   const Vector3 to = target_pos_ - start_shoot_pos_;
