@@ -31,7 +31,19 @@ void Transform::set_position(Vector3 p) {
   Touch();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+Quaternion Transform::rotation() const {
+  // The product from the root down, as parent->rotation() * local_rotation_ recursively, without
+  // a call per level.
+  const Transform* chain[32];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < 32; t = t->parent_) chain[n++] = t;
+  Quaternion q = t ? t->rotation() : Quaternion::identity();
+  int k = n - 1;
+  if (!t) q = chain[k--]->local_rotation_;
+  for (; k >= 0; --k) q = q * chain[k]->local_rotation_;
+  return q;
+}
 
 void Transform::set_rotation(Quaternion q) {
   local_rotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();

@@ -56,7 +56,15 @@ void PartsController::FixedUpdate() {
   engine::Transform* self = transform();
   const float k = recovering_ ? 0.01f : 0.1f;
   self->set_localPosition(Vector3::Lerp(self->localPosition(), parts_->localPosition(), k));
-  self->set_rotation(engine::Quaternion::Slerp(self->rotation(), parts_->rotation(), k));
+  if (engine::Transform* up = self->parent()) {
+    // set_rotation and rotation() each take the parent's world rotation; taken once here.
+    const engine::Quaternion up_rotation = up->rotation();
+    const engine::Quaternion now = up_rotation * self->localRotation();
+    self->set_localRotation(engine::Quaternion::Inverse(up_rotation) *
+                            engine::Quaternion::Slerp(now, parts_->rotation(), k));
+  } else {
+    self->set_rotation(engine::Quaternion::Slerp(self->rotation(), parts_->rotation(), k));
+  }
   if (recovering_) {
     // Compared per axis across the 0/360 seam: a bone at rest reads 0° while its part may read
     // 359.99°, and a raw difference would keep the part in the slow easing for good.
