@@ -45,6 +45,23 @@ Quaternion Transform::rotation() const {
   return q;
 }
 
+void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
+  const Transform* chain[32];
+  int n = 0;
+  for (const Transform* t = this; t && n < 32; t = t->parent_) chain[n++] = t;
+  if (chain[n - 1]->parent_) {  // deeper than the list: the plain walks
+    p = position();
+    q = rotation();
+    return;
+  }
+  // The rotation from the root down (rotation()), the point from the parent up (TransformPoint).
+  q = chain[n - 1]->local_rotation_;
+  for (int k = n - 2; k >= 0; --k) q = q * chain[k]->local_rotation_;
+  p = local_position_;
+  for (int k = 1; k < n; ++k)
+    p = chain[k]->local_rotation_ * Vector3::Scale(chain[k]->local_scale_, p) + chain[k]->local_position_;
+}
+
 void Transform::set_rotation(Quaternion q) {
   local_rotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
   Touch();

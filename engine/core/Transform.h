@@ -32,6 +32,8 @@ class Transform final : public Component {
   /// Approximate world scale (ignores skew from rotated, non-uniformly scaled parents).
   Vector3 lossyScale() const;
   void SetPositionAndRotation(Vector3 p, Quaternion q);
+  /// position() and rotation() in one walk up the parents (the same values, bit for bit).
+  void GetPositionAndRotation(Vector3& p, Quaternion& q) const;
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }

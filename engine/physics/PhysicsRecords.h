@@ -25,7 +25,12 @@ inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 /// World pose of a transform, without scale (Bullet frames have none).
-inline btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+inline btTransform PoseOf(const Transform& t) {
+  Vector3 p;
+  Quaternion q;
+  t.GetPositionAndRotation(p, q);
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 /// A fingerprint of the local values of `t` and its parents up to (not including) `stop`: it
 /// changes when any of them is set or re-parented.
