@@ -169,7 +169,14 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Behaviour*> lists_[3];  // Update, FixedUpdate, LateUpdate; null = removed slot
+  /// One place on a per-frame list. The started flag mirrors the behaviour's own, kept beside the
+  /// pointer so that the frame's loop reads one contiguous array and, per behaviour, only what the
+  /// call itself reads (its vtable), not a second cache line of the object.
+  struct ListEntry {
+    Behaviour* behaviour;  // null = removed slot
+    bool started;
+  };
+  std::vector<ListEntry> lists_[3];  // Update, FixedUpdate, LateUpdate
   bool lists_dirty_ = false;
   std::vector<Behaviour*> pending_start_;
   std::vector<std::shared_ptr<ObjectHandle>> pending_destroy_;
