@@ -123,6 +123,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   GameObject* raw = go.get();
   raw->index_ = objects_.size();
   objects_.push_back(std::move(go));
+  ++objects_created_;
   if (parent) {
     raw->transform_->parent_ = parent;
     parent->children_.push_back(raw->transform_);
