@@ -22,8 +22,8 @@ class MaxViewUnit {
  public:
   static constexpr double kPreLoadTimeOutSec = 3420.0;
 
-  MaxViewUnit(sdk::max::ViewKind kind, const char* label, sdk::max::BannerPosition position)
-      : kind_(kind), label_(label), _adPosition(position) {}
+  MaxViewUnit(sdk::max::ViewKind kind, const char* label, sdk::max::BannerPosition initialPosition)
+      : kind_(kind), label_(label), _adPosition(initialPosition) {}
   ~MaxViewUnit() = default;
   MaxViewUnit(const MaxViewUnit&) = delete;
   MaxViewUnit& operator=(const MaxViewUnit&) = delete;
