@@ -186,18 +186,20 @@ void BM_StageSteadyAllocations(benchmark::State& state) {
   }
   for (int i = 0; i < 600; ++i) run.Step();
   // Frames that build or destroy objects (a new stage, an arrow) allocate by nature; the others
-  // are the steady state proper, counted apart.
+  // are the steady state proper, counted apart. A frame that rebuilds the stage after a failure
+  // destroys as many objects as it makes, so the count alone does not tell it.
   long long before = bench::Allocations();
   long long frames_with = 0, quiet_frames = 0, quiet_with = 0, quiet_allocs = 0;
   bench::WatchAllocations(true);
   for (auto _ : state) {
     long long a = bench::Allocations();
     std::size_t objects = run.engine().object_count();
+    std::uint64_t created = run.engine().objects_created();
     bench::OnWatchedFrame();
     run.Step();
     long long made = bench::Allocations() - a;
     frames_with += made != 0;
-    if (run.engine().object_count() == objects) {
+    if (run.engine().object_count() == objects && run.engine().objects_created() == created) {
       ++quiet_frames;
       quiet_with += made != 0;
       quiet_allocs += made;

@@ -123,6 +123,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
   GameObject* raw = go.get();
   raw->index_ = objects_.size();
   objects_.push_back(std::move(go));
+  ++objects_created_;
   if (parent) {
     raw->transform_->parent_ = parent;
     parent->children_.push_back(raw->transform_);
@@ -263,7 +264,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
   for (int l = 0; l < 3; ++l)
     if ((b->hooks() & kListHook[l]) && b->list_index_[l] < 0) {
       b->list_index_[l] = static_cast<int>(lists_[l].size());
-      lists_[l].push_back(b);
+      lists_[l].push_back({b, b->started_});
     }
   if (!b->started_ && b->start_index_ < 0) {
     b->start_index_ = static_cast<int>(pending_start_.size());
@@ -277,7 +278,7 @@ void Engine::DisableBehaviour(Behaviour* b) {
   b->enable_called_ = false;
   for (int l = 0; l < 3; ++l)
     if (b->list_index_[l] >= 0) {
-      lists_[l][static_cast<std::size_t>(b->list_index_[l])] = nullptr;
+      lists_[l][static_cast<std::size_t>(b->list_index_[l])] = {nullptr, false};
       b->list_index_[l] = -1;
       lists_dirty_ = true;
     }
@@ -297,18 +298,22 @@ void Engine::RunStarts() {
     b->start_index_ = -1;
     if (b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    for (int l = 0; l < 3; ++l)
+      if (b->list_index_[l] >= 0) lists_[l][static_cast<std::size_t>(b->list_index_[l])].started = true;
     Guarded("Start", b, [&] { b->Start(); });
   }
   pending_start_.clear();
 }
 
 namespace {
-template <int Which>
-void RunListOf(std::vector<Behaviour*>& list) {
+template <int Which, class List>
+void RunListOf(List& list) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (!b || !b->started()) continue;
+    // By index and by value: a hook may add to the list (reallocating it) or empty a slot.
+    const auto entry = list[i];
+    if (!entry.started) continue;
+    Behaviour* b = entry.behaviour;
     constexpr const char* kHook = Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate";
     Guarded(kHook, b, [b] {
       if constexpr (Which == kUpdateList) b->Update();
@@ -334,9 +339,9 @@ void Engine::CompactLists() {
     auto& list = lists_[l];
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r)
-      if (Behaviour* b = list[r]) {
+      if (Behaviour* b = list[r].behaviour) {
         b->list_index_[l] = static_cast<int>(w);
-        list[w++] = b;
+        list[w++] = list[r];
       }
     list.resize(w);
   }

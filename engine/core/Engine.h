@@ -72,6 +72,9 @@ class Engine {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   std::size_t object_count() const { return objects_.size(); }
+  /// How many GameObjects this engine has made so far (destroyed ones included): with
+  /// object_count, tells a frame that made and destroyed as many objects from one that made none.
+  std::uint64_t objects_created() const { return objects_created_; }
 
   // --- frame loop --------------------------------------------------------------------------------
   /// Runs one frame in which `real_dt` seconds of real time have passed.
@@ -168,8 +171,16 @@ class Engine {
   std::unique_ptr<AndroidBridge> android_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t objects_created_ = 0;
   std::vector<GameObject*> roots_;
-  std::vector<Behaviour*> lists_[3];  // Update, FixedUpdate, LateUpdate; null = removed slot
+  /// One place on a per-frame list. The started flag mirrors the behaviour's own, kept beside the
+  /// pointer so that the frame's loop reads one contiguous array and, per behaviour, only what the
+  /// call itself reads (its vtable), not a second cache line of the object.
+  struct ListEntry {
+    Behaviour* behaviour;  // null = removed slot
+    bool started;
+  };
+  std::vector<ListEntry> lists_[3];  // Update, FixedUpdate, LateUpdate
   bool lists_dirty_ = false;
   std::vector<Behaviour*> pending_start_;
   std::vector<std::shared_ptr<ObjectHandle>> pending_destroy_;

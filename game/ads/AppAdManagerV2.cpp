@@ -48,7 +48,7 @@ void AppAdManagerV2::Init(AdSettingPtr adSetting, std::function<void(bool)> call
     if (callback) callback(false);
   };
   if (!adSetting) return fail();
-  if (State_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting))) return fail();
+  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting))) return fail();
   AsyncInit_ATT();
 }
 
@@ -65,7 +65,7 @@ engine::Routine AppAdManagerV2::InitWithMode(std::optional<std::string> mode, st
     fail();
     co_return;
   }
-  if (State_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(mode)) {
+  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(mode)) {
     fail();
     co_return;
   }
@@ -81,7 +81,7 @@ engine::Routine AppAdManagerV2::InitWithMode(std::optional<std::string> mode, st
 }
 
 void AppAdManagerV2::AsyncInit_ATT() {
-  State_ = eState::AttInit;
+  state_ = eState::AttInit;
   if (game::ATT::GetAttStatus() != game::ATT::ATTStatus::notDetermined) {
     engine::Log::Info("Init without ATT popup");
     AsyncInit_Consent();
@@ -94,32 +94,32 @@ void AppAdManagerV2::AsyncInit_ATT() {
 }
 
 void AppAdManagerV2::AsyncInit_Consent() {
-  State_ = eState::ConsentInit;
+  state_ = eState::ConsentInit;
   if (!_settings->CurrentSetting()) {
     // Unreachable with the settings as loaded; start-up cannot go on without ad unit ids.
     engine::Log::Error("AppAdManagerV2: the ad settings have no current setting; start-up stops.");
     return;
   }
-  State_ = eState::ConsentComplete;
+  state_ = eState::ConsentComplete;
 }
 
 void AppAdManagerV2::Update() {
   _umpController->Update();
   _adApi->Update();
-  if (State_ == eState::ConsentInit || State_ == eState::ConsentComplete) {
-    if (_umpController->InitState() == UmpController::eInitState::SuccessConsent) State_ = eState::ConsentComplete;
-    if (State_ == eState::ConsentComplete) AsyncInit_Sdk();
-  } else if (State_ == eState::SDKInit) {
+  if (state_ == eState::ConsentInit || state_ == eState::ConsentComplete) {
+    if (_umpController->InitState() == UmpController::eInitState::SuccessConsent) state_ = eState::ConsentComplete;
+    if (state_ == eState::ConsentComplete) AsyncInit_Sdk();
+  } else if (state_ == eState::SDKInit) {
     const SDKStatus s = _adApi->State();
     if (s == SDKStatus::Ready)
-      State_ = eState::Ready;
+      state_ = eState::Ready;
     else if (s == SDKStatus::Error)
-      State_ = eState::SDKInitError;
+      state_ = eState::SDKInitError;
   }
 }
 
 void AppAdManagerV2::AsyncInit_Sdk() {
-  State_ = eState::SDKInit;
+  state_ = eState::SDKInit;
   if (StartAdSDKInitializeEvent) {
     try {
       StartAdSDKInitializeEvent();
@@ -155,9 +155,9 @@ void AppAdManagerV2::OnRevenue(ILRDDataPtr data) {
 
 void AppAdManagerV2::ReInitForConsentRejected() { _umpController->ReInitForConsentRejected(); }
 
-bool AppAdManagerV2::CanRequestReward() { return State_ == eState::Ready && _adApi->CanRequestReward(); }
-bool AppAdManagerV2::CanRequestInterstitial() { return State_ == eState::Ready && _adApi->CanRequestInterstitial(); }
-bool AppAdManagerV2::CanRequestImageInterstitial() { return State_ == eState::Ready && _adApi->CanRequestImageInterstitial(); }
+bool AppAdManagerV2::CanRequestReward() { return state_ == eState::Ready && _adApi->CanRequestReward(); }
+bool AppAdManagerV2::CanRequestInterstitial() { return state_ == eState::Ready && _adApi->CanRequestInterstitial(); }
+bool AppAdManagerV2::CanRequestImageInterstitial() { return state_ == eState::Ready && _adApi->CanRequestImageInterstitial(); }
 
 bool AppAdManagerV2::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   if (!CanRequestReward()) return false;

@@ -35,9 +35,9 @@ class AppAdManagerV2 : public engine::Behaviour {
   static WrapperMode::WrapperAdMode WrapperAdMode() { return WrapperMode::GetMode(); }
   WrapperMode::WrapperAdMode GetWrapperAdMode() const { return WrapperMode::GetMode(); }
 
-  eState State() const { return State_; }
+  eState State() const { return state_; }
   /// True while State < Ready, SDKInitError included: test for SDKInitError first.
-  bool IsNeedUserInteractionState() const { return State_ < eState::Ready; }
+  bool IsNeedUserInteractionState() const { return state_ < eState::Ready; }
   /// The current setting's SkipGDPRForm; empty without a current setting.
   std::optional<bool> IsSkipConsent() const;
   bool CanRequestAdsByConsent() const;
@@ -126,7 +126,7 @@ class AppAdManagerV2 : public engine::Behaviour {
   void AsyncInit_Sdk();
   void OnRevenue(ILRDDataPtr data);
 
-  eState State_ = eState::NotInit;
+  eState state_ = eState::NotInit;
   std::shared_ptr<AppAdSettingsV2> _settings;
   std::shared_ptr<ILRDEvents> _ilrdEvents;
   std::shared_ptr<UmpController> _umpController;

@@ -62,12 +62,12 @@ AdSettingPtr AppAdSettingsV2::EditorSetting() { return Shared().editor; }
 
 bool AppAdSettingsV2::IsIOS() { return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer; }
 
-bool AppAdSettingsV2::IsReleaseMode() const { return Mode_ && (*Mode_ == "release" || *Mode_ == "release_old"); }
+bool AppAdSettingsV2::IsReleaseMode() const { return mode_ && (*mode_ == "release" || *mode_ == "release_old"); }
 
 AdSettingPtr AppAdSettingsV2::CurrentSetting() const {
-  const bool skip_gdpr_mode = Mode_ && *Mode_ == "develop_skip_gdpr";
+  const bool skip_gdpr_mode = mode_ && *mode_ == "develop_skip_gdpr";
   if (IsEditor()) return skip_gdpr_mode ? WithSkip(EditorSetting()) : EditorSetting();
-  if (!Mode_) return CustomSetting_;
+  if (!mode_) return custom_setting_;
   const bool ios = IsIOS();
   if (IsReleaseMode()) {
     auto& loader = ReleaseSettingsLoader();
@@ -76,30 +76,30 @@ AdSettingPtr AppAdSettingsV2::CurrentSetting() const {
     return ios ? data->RelSettingIOS : data->RelSettingAndroid;
   }
   // Tested before the skip-consent mode, so "develop_skip_gdpr_old" does not force the flag.
-  if (EndsWith(*Mode_, "_old")) return ios ? DevSetting_iOS() : DevSetting_And();
+  if (EndsWith(*mode_, "_old")) return ios ? DevSetting_iOS() : DevSetting_And();
   if (skip_gdpr_mode) return WithSkip(ios ? DevSetting_iOS() : DevSetting_And());
   return ios ? DevSetting_iOS() : DevSetting_And();
 }
 
 bool AppAdSettingsV2::InitAsync(AdSettingPtr adSetting) {
-  if (!adSetting || !IsWritable_) return false;
-  IsWritable_ = false;
-  Mode_.reset();
-  CustomSetting_ = std::move(adSetting);
-  Status_ = SettingStatus::Loaded;
+  if (!adSetting || !is_writable_) return false;
+  is_writable_ = false;
+  mode_.reset();
+  custom_setting_ = std::move(adSetting);
+  status_ = SettingStatus::Loaded;
   return true;
 }
 
 bool AppAdSettingsV2::InitAsync(const std::optional<std::string>& mode) {
-  if (!IsWritable_) return false;
+  if (!is_writable_) return false;
   if (!mode) {
     engine::Log::Error(kModeNullError);
     return false;
   }
-  IsWritable_ = false;
-  Mode_ = mode;
+  is_writable_ = false;
+  mode_ = mode;
   if (!IsReleaseMode()) {
-    Status_ = SettingStatus::Loaded;
+    status_ = SettingStatus::Loaded;
     return true;
   }
   _retryCount = 0;
@@ -109,32 +109,32 @@ bool AppAdSettingsV2::InitAsync(const std::optional<std::string>& mode) {
     loader->StartLoad();
   } catch (const std::exception& e) {
     engine::Log::Exception(e.what());
-    Status_ = SettingStatus::LoadFailed;
-    IsWritable_ = true;
+    status_ = SettingStatus::LoadFailed;
+    is_writable_ = true;
     return false;
   }
-  Status_ = SettingStatus::Loading;
+  status_ = SettingStatus::Loading;
   return true;
 }
 
 void AppAdSettingsV2::InitUpdate() {
-  if (Status_ == SettingStatus::Loaded) return;
+  if (status_ == SettingStatus::Loaded) return;
   try {
     auto loader = ReleaseSettingsLoader();
     if (!loader) throw std::runtime_error("AppAdSettingsV2: ReleaseSettingsLoader is null.");
-    if (Status_ == SettingStatus::Loading) loader->LoadUpdate();
+    if (status_ == SettingStatus::Loading) loader->LoadUpdate();
     if (!loader->IsLoaded()) return;
     if (!loader->IsSuccessLoad()) {
       if (_retryCount > 2) {
         Fail();
         return;
       }
-      Status_ = SettingStatus::Loading;
+      status_ = SettingStatus::Loading;
       ++_retryCount;
       loader->StartLoad();
       return;
     }
-    Status_ = SettingStatus::Loaded;
+    status_ = SettingStatus::Loaded;
   } catch (const std::exception& e) {
     engine::Log::Exception(e.what());
     Fail();
@@ -142,8 +142,8 @@ void AppAdSettingsV2::InitUpdate() {
 }
 
 void AppAdSettingsV2::Fail() {
-  Status_ = SettingStatus::LoadFailed;
-  IsWritable_ = true;
+  status_ = SettingStatus::LoadFailed;
+  is_writable_ = true;
 }
 
 }  // namespace kestrel

@@ -21,10 +21,10 @@ class AppAdSettingsV2 {
 
   /// The settings mode: "develop" after construction; empty (no mode) once a caller-supplied
   /// setting is used.
-  const std::optional<std::string>& Mode() const { return Mode_; }
-  SettingStatus Status() const { return Status_; }
+  const std::optional<std::string>& Mode() const { return mode_; }
+  SettingStatus Status() const { return status_; }
   /// True until the settings are fixed; true again after a failed load.
-  bool IsWritable() const { return IsWritable_; }
+  bool IsWritable() const { return is_writable_; }
   /// Mode is "release" or "release_old".
   bool IsReleaseMode() const;
 
@@ -42,7 +42,7 @@ class AppAdSettingsV2 {
   /// Advances a release load; an unsuccessful load is retried at once, at most 3 times.
   void InitUpdate();
 
-  AdSettingPtr CustomSetting() const { return CustomSetting_; }
+  AdSettingPtr CustomSetting() const { return custom_setting_; }
   int RetryCount() const { return _retryCount; }
 
   // Shared by every instance for the program run.
@@ -58,10 +58,10 @@ class AppAdSettingsV2 {
  private:
   void Fail();
 
-  std::optional<std::string> Mode_ = std::string("develop");
-  SettingStatus Status_ = SettingStatus::None;
-  bool IsWritable_ = true;
-  AdSettingPtr CustomSetting_;
+  std::optional<std::string> mode_ = std::string("develop");
+  SettingStatus status_ = SettingStatus::None;
+  bool is_writable_ = true;
+  AdSettingPtr custom_setting_;
   int _retryCount = 0;
 };
 

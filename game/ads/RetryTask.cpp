@@ -42,7 +42,7 @@ void RetryTask::Run(Task task, std::function<void(TaskResult)> onComplete, int r
   _taskId = static_cast<int>(engine::Time::frameCount());
   _retryTimerSec = 0.0f;
   _tryCount = 0;
-  Result_ = TaskResult::None;
+  result_ = TaskResult::None;
   Attempt();
 }
 
@@ -112,7 +112,7 @@ void RetryTask::Kill() {
   _taskId = kNoTask;
   _task = nullptr;
   _onComplete = nullptr;
-  Result_ = TaskResult::Kill;
+  result_ = TaskResult::Kill;
   _status = Status::None;
 }
 
@@ -121,7 +121,7 @@ void RetryTask::Finish(TaskResult result) {
   _tryCount = 0;
   _retryTimerSec = 0.0f;
   _taskId = kNoTask;
-  Result_ = result;
+  result_ = result;
   _status = Status::None;
   auto receiver = _onComplete;
   try {

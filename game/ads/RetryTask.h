@@ -61,7 +61,7 @@ class RetryTask {
   void Kill();
 
   int RetryIntervalSec() const;
-  TaskResult Result() const { return Result_; }
+  TaskResult Result() const { return result_; }
   Status status() const { return _status; }
   bool IsRunning() const { return _isRunning; }
   int TryCount() const { return _tryCount; }
@@ -73,7 +73,7 @@ class RetryTask {
 
   Task _task;
   std::function<void(TaskResult)> _onComplete;
-  TaskResult Result_ = TaskResult::None;
+  TaskResult result_ = TaskResult::None;
   Status _status = Status::None;
   bool _isRunning = false;
   int _tryCount = 0;

@@ -16,8 +16,8 @@ void DmyAdBase::SetActiveAd(bool active) {
 }
 
 void DmyAdBase::AutoInit() {
-  if (Initialized_) return;
-  Initialized_ = true;
+  if (initialized_) return;
+  initialized_ = true;
   engine::Ref<DmyAdBase> self(this);
   if (auto* b = clickButton.get()) b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnClick(); });
   if (auto* b = rewardCloseButton.get())

@@ -17,7 +17,7 @@ class DmyAdBase : public engine::Behaviour {
  public:
   DmyAdCallbacks Callbacks;
 
-  bool Initialized() const { return Initialized_; }
+  bool Initialized() const { return initialized_; }
   /// AutoInit, then shows or hides the view (OnOpen / OnClose after the change).
   void SetActiveAd(bool active);
 
@@ -45,7 +45,7 @@ class DmyAdBase : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<DmyAdBase>& b);
 
  protected:
-  bool Initialized_ = false;
+  bool initialized_ = false;
   engine::Ref<engine::Button> clickButton;
   engine::Ref<engine::Button> rewardCloseButton;
   engine::Ref<engine::Button> skipButton;

@@ -8,7 +8,7 @@
 namespace kestrel {
 
 void DmyAdBanner::AutoInit() {
-  if (Initialized_) return;
+  if (initialized_) return;
   DmyAdBase::AutoInit();
   engine::Ref<DmyAdBanner> self(this);
   if (auto* b = clickButtonTop.get()) b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnClick(); });

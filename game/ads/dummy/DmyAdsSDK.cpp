@@ -20,12 +20,12 @@ void DmyAdsSDK::Init(std::shared_ptr<AppAdSettingsV2> /*appAdSettings*/, std::sh
   _umpController = std::move(umpController);
   _ILRDEvents = std::move(ilrdEvents);
   DmyAdController::Initialize();
-  State_ = SDKStatus::Ready;
+  state_ = SDKStatus::Ready;
 }
 
 void DmyAdsSDK::OpenAdInspector() { throw NotImplementedError("DmyAdsSDK.OpenAdInspector is not implemented."); }
 
-bool DmyAdsSDK::CanShowFullScreen() const { return State_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr; }
+bool DmyAdsSDK::CanShowFullScreen() const { return state_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr; }
 
 bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   DmyAdController* c = DmyAdController::Instance();
@@ -84,7 +84,7 @@ void DmyAdsSDK::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
 }
 
 void DmyAdsSDK::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus && IsAppOpenAdShowOnForeground_) DmyAdController::ShowAppOpenAd();
+  if (hasFocus && is_app_open_ad_show_on_foreground_) DmyAdController::ShowAppOpenAd();
 }
 
 void DmyAdsSDK::OnApplicationQuit() {

@@ -18,7 +18,7 @@ class DmyAdsSDK final : public IAdApi {
   DmyAdsSDK();
   ~DmyAdsSDK() override;
 
-  SDKStatus State() const override { return State_; }
+  SDKStatus State() const override { return state_; }
   eBannerState BannerState() const override { return eBannerState::Ready; }
   eRectangleState RectangleState() const override { return eRectangleState::Ready; }
   eRewardState RewardState() const override { return eRewardState::Ready; }
@@ -29,8 +29,8 @@ class DmyAdsSDK final : public IAdApi {
   bool IsBannerRequestedShow() const override;
   bool IsRectangleShowing() const override;
   bool IsRectangleRequestedShow() const override;
-  bool IsAppOpenAdShowOnForeground() const override { return IsAppOpenAdShowOnForeground_; }
-  void SetIsAppOpenAdShowOnForeground(bool value) override { IsAppOpenAdShowOnForeground_ = value; }
+  bool IsAppOpenAdShowOnForeground() const override { return is_app_open_ad_show_on_foreground_; }
+  void SetIsAppOpenAdShowOnForeground(bool value) override { is_app_open_ad_show_on_foreground_ = value; }
 
   void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
             engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
@@ -70,8 +70,8 @@ class DmyAdsSDK final : public IAdApi {
   /// Whether the dummy views exist to show a full-screen ad; false before Init.
   bool CanShowFullScreen() const;
 
-  SDKStatus State_ = SDKStatus::None;
-  bool IsAppOpenAdShowOnForeground_ = false;
+  SDKStatus state_ = SDKStatus::None;
+  bool is_app_open_ad_show_on_foreground_ = false;
   // Only the result records are used; the unit records exist for the shape every backend shares.
   AppAdRewardEvents _appAdRewardEvents;
   RewardResultEventsPtr _rewardResultEvents;

@@ -6,22 +6,22 @@
 namespace kestrel {
 
 bool AppAppLovinAdAppOpen::Init() {
-  if (State_ != eAppOpenState::None) return false;
-  State_ = eAppOpenState::Inited;
+  if (state_ != eAppOpenState::None) return false;
+  state_ = eAppOpenState::Inited;
   engine::Log::Warning("IronSource AppOpen Ads is not supported.");
   return true;
 }
 
 bool AppAppLovinAdAppOpen::Load(const std::string& adUnitId, std::shared_ptr<AppAdAppOpenAdEvents> adEvents) {
-  if (State_ == eAppOpenState::None || State_ == eAppOpenState::Loading || State_ == eAppOpenState::Dispose) return false;
+  if (state_ == eAppOpenState::None || state_ == eAppOpenState::Loading || state_ == eAppOpenState::Dispose) return false;
   _adUnitId = adUnitId;
   _adEvents = std::move(adEvents);
-  State_ = eAppOpenState::Ready;
+  state_ = eAppOpenState::Ready;
   return true;
 }
 
 bool AppAppLovinAdAppOpen::ReLoad() {
-  switch (State_) {
+  switch (state_) {
     case eAppOpenState::None:
     case eAppOpenState::Inited:
     case eAppOpenState::Loading:

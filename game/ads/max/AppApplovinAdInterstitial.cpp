@@ -4,7 +4,7 @@ namespace kestrel {
 
 void AppApplovinAdInterstitial::OnClosed() {
   AdEventExecutor::ExecuteInUpdate(
-      [events = events_] {
+      [events = _events] {
         if (events) events->OnRewarded.Invoke();
       },
       0);

@@ -3,45 +3,45 @@
 namespace kestrel {
 
 std::optional<AdReward> AppApplovinAdReward::GetLoadedReward() {
-  if (!last_available_ad_info_) return std::nullopt;
-  return AdReward{"USD", last_available_ad_info_->Revenue};
+  if (!_lastAvailableAdInfo) return std::nullopt;
+  return AdReward{"USD", _lastAvailableAdInfo->Revenue};
 }
 
 void AppApplovinAdReward::RegisterMoreHandlers() {
   subscriptions_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Rewarded.OnAdReceivedRewardEvent; },
                      [this](const std::string& id, const sdk::max::Reward&, const sdk::max::AdInfoPtr&) {
-                       if (id != ad_unit_id_) return;
-                       if (state_ == eRewardState::Showing) is_result_rewarded_ = true;
+                       if (id != _adUnitId) return;
+                       if (state_ == eRewardState::Showing) _isResultRewarded = true;
                      });
 }
 
 void AppApplovinAdReward::OnShowStarting() {
-  is_result_rewarded_ = false;
-  waiting_result_ = false;
+  _isResultRewarded = false;
+  _waitingResult = false;
 }
 
 void AppApplovinAdReward::OnClosed() {
-  if (state_ == eRewardState::Showing) waiting_result_ = true;
+  if (state_ == eRewardState::Showing) _waitingResult = true;
 }
 
 bool AppApplovinAdReward::StepWhileShowing() {
-  if (state_ != eRewardState::Showing || !waiting_result_) return false;
-  if (++wait_count_ > WaitMax) OnResult();
+  if (state_ != eRewardState::Showing || !_waitingResult) return false;
+  if (++_waitCount > WaitMax) OnResult();
   return true;
 }
 
 void AppApplovinAdReward::OnShowFailedWhileShowing() {
-  waiting_result_ = false;
-  wait_count_ = 0;
+  _waitingResult = false;
+  _waitCount = 0;
 }
 
 void AppApplovinAdReward::OnResult() {
-  waiting_result_ = false;
-  wait_count_ = 0;
-  const bool rewarded = is_result_rewarded_;
-  is_result_rewarded_ = false;
+  _waitingResult = false;
+  _waitCount = 0;
+  const bool rewarded = _isResultRewarded;
+  _isResultRewarded = false;
   AdEventExecutor::ExecuteInUpdate(
-      [events = events_, rewarded] {
+      [events = _events, rewarded] {
         if (!events) return;
         if (rewarded) events->OnRewarded.Invoke();
         else events->OnSkipped.Invoke();

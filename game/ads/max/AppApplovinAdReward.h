@@ -41,9 +41,9 @@ class AppApplovinAdReward final : public MaxFullScreenUnit<MaxRewardedFormat, IA
   void RegisterMoreHandlers() override;
   void OnResult();
 
-  bool waiting_result_ = false;
-  std::int32_t wait_count_ = 0;
-  bool is_result_rewarded_ = false;
+  bool _waitingResult = false;
+  std::int32_t _waitCount = 0;
+  bool _isResultRewarded = false;
 };
 
 }  // namespace kestrel

@@ -61,7 +61,7 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
   _umpController = std::move(umpController);
   host_ = host;
   _ILRDEvents = std::move(ilrdEvents);
-  State_ = SDKStatus::Initializing;
+  state_ = SDKStatus::Initializing;
 
   // Queued raisings of these records may outlive the manager; its listeners then do nothing.
   engine::WeakOwner life = life_;
@@ -194,7 +194,7 @@ void AppLovinMaxManager::OnSdkInitialized() {
       "AppOpenAdIDが設定されていないためAppOpenAdを使用できません。",
       [&](const std::string& id) { _appAdAppOpenAd->Load(id, _appAdAppOpenAdAdEvents); });
 
-  State_ = SDKStatus::Ready;
+  state_ = SDKStatus::Ready;
 }
 
 void AppLovinMaxManager::HookRevenue() {
@@ -257,11 +257,11 @@ void AppLovinMaxManager::Update() {
 
 void AppLovinMaxManager::OpenAdInspector() { throw NotImplementedError("AppLovinMaxManager::OpenAdInspector"); }
 
-bool AppLovinMaxManager::CanRequestReward() { return State_ == SDKStatus::Ready && _appAdReward->CanShow(); }
-bool AppLovinMaxManager::CanRequestInterstitial() { return State_ == SDKStatus::Ready && _appAdInterstitial->CanShow(); }
+bool AppLovinMaxManager::CanRequestReward() { return state_ == SDKStatus::Ready && _appAdReward->CanShow(); }
+bool AppLovinMaxManager::CanRequestInterstitial() { return state_ == SDKStatus::Ready && _appAdInterstitial->CanShow(); }
 
 bool AppLovinMaxManager::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
-  if (State_ != SDKStatus::Ready || !CanRequestReward()) return false;
+  if (state_ != SDKStatus::Ready || !CanRequestReward()) return false;
   _rewardResultEvents = std::move(rewardResultEvents);
   _appAdAppOpenAd->OnShowOtherAd();
   if (_appAdReward->Show()) return true;
@@ -274,7 +274,7 @@ bool AppLovinMaxManager::Async_RequestImageInterstitial(InterstitialResultEvents
 }
 
 bool AppLovinMaxManager::Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
-  if (State_ != SDKStatus::Ready || !CanRequestInterstitial()) return false;
+  if (state_ != SDKStatus::Ready || !CanRequestInterstitial()) return false;
   _interstitialResultEvents = std::move(interstitialResultEvents);
   _appAdAppOpenAd->OnShowOtherAd();
   if (_appAdInterstitial->Show()) return true;
@@ -283,7 +283,7 @@ bool AppLovinMaxManager::Async_RequestInterstitial(InterstitialResultEventsPtr i
 }
 
 bool AppLovinMaxManager::RequireReady() const {
-  if (State_ == SDKStatus::Ready) return true;
+  if (state_ == SDKStatus::Ready) return true;
   engine::Log::Error(kNotReady);
   return false;
 }

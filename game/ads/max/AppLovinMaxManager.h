@@ -34,8 +34,8 @@ class AppLovinMaxManager final : public IAdApi {
   AppLovinMaxManager();
   ~AppLovinMaxManager() override;
 
-  SDKStatus State() const override { return State_; }
-  void SetState(SDKStatus s) { State_ = s; }
+  SDKStatus State() const override { return state_; }
+  void SetState(SDKStatus s) { state_ = s; }
   eBannerState BannerState() const override { return _appAdBanner->State(); }
   eRectangleState RectangleState() const override { return _appAdRectangle->State(); }
   eRewardState RewardState() const override { return _appAdReward->State(); }
@@ -44,8 +44,8 @@ class AppLovinMaxManager final : public IAdApi {
   bool IsBannerRequestedShow() const override { return _appAdBanner->IsShow(); }
   bool IsRectangleShowing() const override { return _appAdRectangle->IsShow(); }
   bool IsRectangleRequestedShow() const override { return _appAdRectangle->IsShow(); }
-  bool IsAppOpenAdShowOnForeground() const override { return IsAppOpenAdShowOnForeground_; }
-  void SetIsAppOpenAdShowOnForeground(bool value) override { IsAppOpenAdShowOnForeground_ = value; }
+  bool IsAppOpenAdShowOnForeground() const override { return is_app_open_ad_show_on_foreground_; }
+  void SetIsAppOpenAdShowOnForeground(bool value) override { is_app_open_ad_show_on_foreground_ = value; }
 
   void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
             engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
@@ -98,8 +98,8 @@ class AppLovinMaxManager final : public IAdApi {
   void OnInterstitialClosed();
   void OnInterstitialShowFailed(const std::string& message);
 
-  SDKStatus State_ = SDKStatus::None;
-  bool IsAppOpenAdShowOnForeground_ = false;
+  SDKStatus state_ = SDKStatus::None;
+  bool is_app_open_ad_show_on_foreground_ = false;
   std::shared_ptr<AppAdSettingsV2> _settings;
   std::shared_ptr<UmpController> _umpController;
   engine::GameObject* host_ = nullptr;  // the manager's scene object; kept, never used here

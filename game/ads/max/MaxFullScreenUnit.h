@@ -31,8 +31,8 @@ class MaxFullScreenUnit : public Interface {
   /// Age after which a loaded ad is replaced by a fresh one.
   static constexpr double kPreLoadTimeOutSec = 3420.0;
 
-  explicit MaxFullScreenUnit(std::unique_ptr<RetryTask> retry_task) : retry_task_(std::move(retry_task)) {
-    if (!retry_task_) retry_task_ = std::make_unique<RetryTask>();
+  explicit MaxFullScreenUnit(std::unique_ptr<RetryTask> retryTask) : _retryTask(std::move(retryTask)) {
+    if (!_retryTask) _retryTask = std::make_unique<RetryTask>();
   }
 
   StateType State() const override { return state_; }
@@ -47,8 +47,8 @@ class MaxFullScreenUnit : public Interface {
 
   bool Load(const std::string& adUnitId, std::shared_ptr<Events> events) override {
     if (state_ == StateType::None || state_ == StateType::Loading || state_ == StateType::Dispose) return false;
-    ad_unit_id_ = adUnitId;
-    events_ = std::move(events);
+    _adUnitId = adUnitId;
+    _events = std::move(events);
     StartLoad();
     return true;
   }
@@ -70,13 +70,13 @@ class MaxFullScreenUnit : public Interface {
     if (state_ != StateType::Ready) return false;
     OnShowStarting();
     state_ = StateType::Showing;
-    Format::Show(ad_unit_id_);
+    Format::Show(_adUnitId);
     return true;
   }
 
   void Update() override {
     if (state_ == StateType::None || state_ == StateType::Dispose) return;
-    retry_task_->Update();
+    _retryTask->Update();
     if (StepWhileShowing()) return;
     if (state_ == StateType::Ready && IsPreLoadTimeOut()) StartLoad();
   }
@@ -87,8 +87,8 @@ class MaxFullScreenUnit : public Interface {
     subscriptions_.RemoveAll();
   }
 
-  bool IsPreLoadTimeOut() const { return max_detail::UtcNowSeconds() - load_time_ > kPreLoadTimeOutSec; }
-  const RetryTask& retry_task() const { return *retry_task_; }
+  bool IsPreLoadTimeOut() const { return max_detail::UtcNowSeconds() - _loadTime > kPreLoadTimeOutSec; }
+  const RetryTask& retry_task() const { return *_retryTask; }
 
  protected:
   /// Before Showing is entered.
@@ -103,9 +103,9 @@ class MaxFullScreenUnit : public Interface {
   virtual void RegisterMoreHandlers() {}
 
   StateType state_ = StateType::None;
-  std::string ad_unit_id_;
-  std::shared_ptr<Events> events_;
-  sdk::max::AdInfoPtr last_available_ad_info_;
+  std::string _adUnitId;
+  std::shared_ptr<Events> _events;
+  sdk::max::AdInfoPtr _lastAvailableAdInfo;
   max_detail::Subscriptions subscriptions_;
 
  private:
@@ -133,60 +133,60 @@ class MaxFullScreenUnit : public Interface {
 
   void StartLoad() {
     state_ = StateType::Loading;
-    retry_task_->Run([this](RetryTask::Completion done) { LoadTask(std::move(done)); },
+    _retryTask->Run([this](RetryTask::Completion done) { LoadTask(std::move(done)); },
                      [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::kAdLoad);
-    load_time_ = max_detail::UtcNowSeconds();
+    _loadTime = max_detail::UtcNowSeconds();
   }
 
   void LoadTask(RetryTask::Completion on_complete) {
-    retry_load_result_callback_ = std::move(on_complete);
-    Format::Load(ad_unit_id_);
+    _retryLoadResultCallback = std::move(on_complete);
+    Format::Load(_adUnitId);
   }
 
   void OnCompleteLoadTask(RetryTask::TaskResult result) {
-    retry_load_result_callback_ = nullptr;
+    _retryLoadResultCallback = nullptr;
     state_ = result == RetryTask::TaskResult::Success ? StateType::Ready : StateType::LoadError;
   }
 
   void OnAdLoaded(const std::string& id, const sdk::max::AdInfoPtr& info) {
-    if (id != ad_unit_id_) return;
-    last_available_ad_info_ = info;
-    if (retry_load_result_callback_) retry_load_result_callback_(RetryTask::TaskResult::Success);
+    if (id != _adUnitId) return;
+    _lastAvailableAdInfo = info;
+    if (_retryLoadResultCallback) _retryLoadResultCallback(RetryTask::TaskResult::Success);
   }
 
   void OnAdLoadFailed(const std::string& id) {
-    if (id != ad_unit_id_) return;
-    last_available_ad_info_ = nullptr;
-    if (retry_load_result_callback_) retry_load_result_callback_(RetryTask::TaskResult::Failed);
+    if (id != _adUnitId) return;
+    _lastAvailableAdInfo = nullptr;
+    if (_retryLoadResultCallback) _retryLoadResultCallback(RetryTask::TaskResult::Failed);
   }
 
   void OnAdClicked(const std::string& id) {
-    if (id != ad_unit_id_) return;
+    if (id != _adUnitId) return;
     engine::Log::Info(std::string(Format::kName) + " ad was clicked.");
   }
 
   void OnAdHidden(const std::string& id) {
-    if (id != ad_unit_id_) return;
+    if (id != _adUnitId) return;
     engine::Log::Info(std::string(Format::kName) + " ad full screen content closed.");
     OnClosed();
   }
 
   void OnAdDisplayFailed(const std::string& id, const sdk::max::ErrorInfo& error) {
-    if (id != ad_unit_id_) return;
+    if (id != _adUnitId) return;
     engine::Log::Info(std::string(Format::kName) + " ad full screen content failed.");
     if (state_ != StateType::Showing) return;
     OnShowFailedWhileShowing();
     state_ = StateType::ShowError;
     AdEventExecutor::ExecuteInUpdate(
-        [events = events_, message = error.Message] {
+        [events = _events, message = error.Message] {
           if (events) events->OnShowFailed.Invoke(message);
         },
         0);
   }
 
-  std::unique_ptr<RetryTask> retry_task_;
-  RetryTask::Completion retry_load_result_callback_;
-  double load_time_ = 0.0;
+  std::unique_ptr<RetryTask> _retryTask;
+  RetryTask::Completion _retryLoadResultCallback;
+  double _loadTime = 0.0;
 };
 
 }  // namespace kestrel

@@ -22,61 +22,61 @@ class MaxViewUnit {
  public:
   static constexpr double kPreLoadTimeOutSec = 3420.0;
 
-  MaxViewUnit(sdk::max::ViewKind kind, const char* label, sdk::max::BannerPosition position)
-      : kind_(kind), label_(label), _adPosition(position) {}
+  MaxViewUnit(sdk::max::ViewKind kind, const char* label, sdk::max::BannerPosition initialPosition)
+      : kind_(kind), label_(label), _adPosition(initialPosition) {}
   ~MaxViewUnit() = default;
   MaxViewUnit(const MaxViewUnit&) = delete;
   MaxViewUnit& operator=(const MaxViewUnit&) = delete;
 
-  State state() const { return State_; }
-  bool is_show() const { return IsShow_; }
+  State state() const { return state_; }
+  bool is_show() const { return is_show_; }
   bool IsPreLoadTimeOut() const { return UtcNowSeconds() - _loadTime > kPreLoadTimeOutSec; }
   sdk::max::BannerPosition position() const { return _adPosition; }
   const std::string& ad_unit_id() const { return _adUnitId; }
 
   bool Init() {
-    if (State_ != State::None) return false;
-    State_ = State::Inited;
+    if (state_ != State::None) return false;
+    state_ = State::Inited;
     Subscribe();
     return true;
   }
 
   void SetUp(const std::string& adUnitId, std::shared_ptr<Events> events) {
-    if (State_ == State::None || State_ == State::Loading || State_ == State::Dispose) return;
+    if (state_ == State::None || state_ == State::Loading || state_ == State::Dispose) return;
     _adUnitId = adUnitId;
     _events = std::move(events);
   }
 
   void Show(std::optional<sdk::max::BannerPosition> adPosition) {
-    if (State_ == State::None || State_ == State::Dispose) return;
+    if (state_ == State::None || state_ == State::Dispose) return;
     bool moved = false;
     if (adPosition) {
       moved = *adPosition != _adPosition;
       _adPosition = *adPosition;
     }
-    IsShow_ = true;
+    is_show_ = true;
     bool create = false;
-    if (State_ == State::Inited || State_ == State::LoadError) create = true;
-    else if (State_ == State::Ready) create = IsPreLoadTimeOut() || moved;
+    if (state_ == State::Inited || state_ == State::LoadError) create = true;
+    else if (state_ == State::Ready) create = IsPreLoadTimeOut() || moved;
     if (create) _Load(_adPosition);
-    if (State_ == State::Ready) SdkShow();
+    if (state_ == State::Ready) SdkShow();
   }
 
   void Hide() {
-    if (State_ == State::None || State_ == State::Dispose) return;
-    IsShow_ = false;
-    if (State_ == State::Ready) SdkHide();
+    if (state_ == State::None || state_ == State::Dispose) return;
+    is_show_ = false;
+    if (state_ == State::Ready) SdkHide();
   }
 
   void Update() {
-    if (State_ != State::Ready || !IsPreLoadTimeOut()) return;
+    if (state_ != State::Ready || !IsPreLoadTimeOut()) return;
     _Load(_adPosition);
-    if (IsShow_) SdkShow();
+    if (is_show_) SdkShow();
   }
 
   void Dispose() {
     SdkDestroy();
-    State_ = State::Dispose;
+    state_ = State::Dispose;
     subscriptions_.RemoveAll();
   }
 
@@ -84,13 +84,13 @@ class MaxViewUnit {
   bool IsMRec() const { return kind_ == sdk::max::ViewKind::MRec; }
 
   void _Load(sdk::max::BannerPosition adPosition) {
-    State_ = State::Loading;
+    state_ = State::Loading;
     _loadTime = UtcNowSeconds();
     _adPosition = adPosition;
     SdkDestroy();
     if (IsMRec()) sdk::max::MaxSdk::CreateMRec(_adUnitId, adPosition);
     else sdk::max::MaxSdk::CreateBanner(_adUnitId, adPosition);
-    State_ = State::Ready;
+    state_ = State::Ready;
   }
   void SdkDestroy() {
     if (IsMRec()) sdk::max::MaxSdk::DestroyMRec(_adUnitId);
@@ -156,8 +156,8 @@ class MaxViewUnit {
 
   sdk::max::ViewKind kind_;
   std::string label_;
-  State State_ = State::None;
-  bool IsShow_ = false;
+  State state_ = State::None;
+  bool is_show_ = false;
   double _loadTime = 0.0;
   sdk::max::BannerPosition _adPosition;
   std::string _adUnitId;
