@@ -1,6 +1,9 @@
 // Math conventions and the transform hierarchy.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "tests/support/SceneFixture.h"
@@ -108,6 +111,41 @@ TEST_F(TransformTest, WorldPoseThroughTheHierarchy) {
   ExpectNear(p->transform()->InverseTransformPoint(c->transform()->position()), c->transform()->localPosition());
   EXPECT_EQ(c->transform()->GetPath(), "P/C");
   EXPECT_EQ(c->transform()->root(), p->transform());
+}
+
+// rotation() and the one-walk pose are loops over the parents; physics and the giants' parts
+// rely on them giving what the plain recursive definitions give, bit for bit, at any depth
+// (the walks keep a fixed list of parents and fall back past it).
+TEST_F(TransformTest, WorldRotationAndOneWalkPoseEqualTheRecursiveDefinitionsBitForBit) {
+  std::vector<Transform*> chain;
+  Transform* parent = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "T%d", i);
+    Transform* t = engine().CreateGameObject(name, parent)->transform();
+    const float f = static_cast<float>(i);
+    t->set_localPosition({0.3f * f, 1.0f - 0.07f * f, 0.11f * f - 0.5f});
+    t->set_localRotation(Quaternion::Euler(7.0f + 3.1f * f, 13.0f * f, -5.0f + 1.7f * f));
+    t->set_localScale({1.0f + 0.01f * f, 0.98f, 1.02f});
+    chain.push_back(t);
+    parent = t;
+  }
+  std::function<Quaternion(const Transform*)> rotation = [&](const Transform* t) {
+    return t->parent() ? rotation(t->parent()) * t->localRotation() : t->localRotation();
+  };
+  for (int depth : {0, 1, 2, 30, 31, 32, 33, 39}) {
+    SCOPED_TRACE(depth);
+    const Transform* t = chain[static_cast<std::size_t>(depth)];
+    const Quaternion want_q = rotation(t);
+    const Vector3 want_p = t->parent() ? t->parent()->TransformPoint(t->localPosition()) : t->localPosition();
+    const Quaternion q = t->rotation();
+    EXPECT_TRUE(q.x == want_q.x && q.y == want_q.y && q.z == want_q.z && q.w == want_q.w);
+    Vector3 p;
+    Quaternion q2;
+    t->GetPositionAndRotation(p, q2);
+    EXPECT_TRUE(p.x == want_p.x && p.y == want_p.y && p.z == want_p.z);
+    EXPECT_TRUE(q2.x == want_q.x && q2.y == want_q.y && q2.z == want_q.z && q2.w == want_q.w);
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
