@@ -1,6 +1,10 @@
 #include "Platforms.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+
+#include "Process.h"
 
 #ifdef TALLORDER_HAS_WINDOW
 #include "OverlayBot.h"
@@ -67,6 +71,29 @@ void AddPlatformObservers(RunLoop& loop, Platform& platform, const Options& opti
   (void)options;
   (void)default_due;
 #endif
+}
+
+int ReportStartFailure(const char* program, const StartFailure& failure) {
+  std::fprintf(stderr, "%s: %s\n", program, failure.message.c_str());
+  return failure.code;
+}
+
+std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv,
+                                Options& options, std::unique_ptr<Platform>& platform) {
+  EnsureStandardStreams();
+  std::string error;
+  std::optional<Options> parsed = ParseOptions(which, argc, argv, error);
+  if (!parsed) return ReportStartFailure(program, {2, error});
+  if (parsed->help) {
+    std::fputs(UsageText(which).c_str(), stdout);
+    return 0;
+  }
+  options = std::move(*parsed);
+  InstallStopSignals();
+  std::optional<StartFailure> failure;
+  platform = ChoosePlatform(options, program, failure);
+  if (!platform) return ReportStartFailure(program, *failure);
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -22,4 +22,14 @@ std::unique_ptr<Platform> ChoosePlatform(const Options& options, const char* pro
 void AddPlatformObservers(RunLoop& loop, Platform& platform, const Options& options,
                           std::function<bool(engine::Engine&)> default_due);
 
+/// Prints "`program`: message" on standard error and answers the failure's exit code.
+int ReportStartFailure(const char* program, const StartFailure& failure);
+
+/// What every executable does before it builds the engine: reopens missing standard streams,
+/// reads the command line (printing the usage for --help), installs the stop signals and chooses
+/// the platform. Answers the exit code when the process ends here (0 after --help, 2 for a bad
+/// option, the platform's own failure), otherwise fills `options` and `platform`.
+std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv,
+                                Options& options, std::unique_ptr<Platform>& platform);
+
 }  // namespace app

@@ -63,31 +63,17 @@ class StatusReport final : public app::FrameObserver {
   std::string screen_name_;
 };
 
-int Fail(const app::StartFailure& f) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, f.message.c_str());
-  return f.code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::EnsureStandardStreams();
-  std::string error;
-  auto options = app::ParseOptions(app::Program::AdSample, argc, argv, error);
-  if (!options) return Fail({2, error});
-  if (options->help) {
-    std::fputs(app::UsageText(app::Program::AdSample).c_str(), stdout);
-    return 0;
-  }
-  app::InstallStopSignals();
-  std::optional<app::StartFailure> failure;
-  std::unique_ptr<app::Platform> platform = app::ChoosePlatform(*options, kProgram, failure);
-  if (!platform) return Fail(*failure);
+  app::Options options;
+  std::unique_ptr<app::Platform> platform;
+  if (auto code = app::StartProcess(app::Program::AdSample, kProgram, argc, argv, options, platform)) return *code;
   app::EngineRecipe recipe;
-  recipe.start_scene = options->manager ? "Scenes/AdSampleManager" : "Scenes/AdSample";
+  recipe.start_scene = options.manager ? "Scenes/AdSampleManager" : "Scenes/AdSample";
   recipe.event_log = "adsample-events.jsonl";
   app::BuiltEngine built;
-  if ((failure = app::BuildEngine(*options, recipe, *platform, built))) return Fail(*failure);
+  if (auto failure = app::BuildEngine(options, recipe, *platform, built)) return app::ReportStartFailure(kProgram, *failure);
   // The window's keyboard goes to the focused text field (the level number of SdkSampleApp).
   engine::WindowHooks& keys = engine::WindowHooks::Of(*built.engine);
   keys.on_text = [](const std::string& text) {
@@ -99,11 +85,11 @@ int main(int argc, char** argv) {
 
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());
-  loop.Add(std::make_unique<app::FrameLimit>(options->frames));
-  if (options->frames < 0 && platform->mode() == app::Platform::Mode::Headless)
+  loop.Add(std::make_unique<app::FrameLimit>(options.frames));
+  if (options.frames < 0 && platform->mode() == app::Platform::Mode::Headless)
     loop.Add(std::make_unique<ScriptDone>());
-  loop.Add(std::make_unique<StatusReport>(options->manager));
-  app::AddPlatformObservers(loop, *platform, *options, nullptr);
+  loop.Add(std::make_unique<StatusReport>(options.manager));
+  app::AddPlatformObservers(loop, *platform, options, nullptr);
   loop.Run();
   return loop.Finish(std::move(built.engine));
 }

@@ -11,38 +11,27 @@
 #include "app/common/RunLoop.h"
 
 namespace {
-int Fail(const app::StartFailure& f) {
-  std::fprintf(stderr, "tallorder: %s\n", f.message.c_str());
-  return f.code;
-}
+constexpr const char* kProgram = "tallorder";
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::EnsureStandardStreams();
-  std::string error;
-  auto options = app::ParseOptions(app::Program::Game, argc, argv, error);
-  if (!options) return Fail({2, error});
-  if (options->help) {
-    std::fputs(app::UsageText(app::Program::Game).c_str(), stdout);
-    return 0;
-  }
-  app::InstallStopSignals();
-  std::optional<app::StartFailure> failure;
-  std::unique_ptr<app::Platform> platform = app::ChoosePlatform(*options, "tallorder", failure);
-  if (!platform) return Fail(*failure);
+  app::Options options;
+  std::unique_ptr<app::Platform> platform;
+  if (auto code = app::StartProcess(app::Program::Game, kProgram, argc, argv, options, platform)) return *code;
   // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
-  if (platform->mode() == app::Platform::Mode::Headless && options->frames < 0 && options->stages < 0)
+  if (platform->mode() == app::Platform::Mode::Headless && options.frames < 0 && options.stages < 0)
     std::fputs("tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
                "run with its summary)\n",
                stderr);
   app::BuiltEngine built;
-  if ((failure = app::BuildEngine(*options, app::EngineRecipe{}, *platform, built))) return Fail(*failure);
+  if (auto failure = app::BuildEngine(options, app::EngineRecipe{}, *platform, built))
+    return app::ReportStartFailure(kProgram, *failure);
 
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());
-  loop.Add(std::make_unique<app::FrameLimit>(options->frames));
-  app::AddGameObservers(loop, *built.engine, *options);
-  app::AddPlatformObservers(loop, *platform, *options, app::FirstStageShown(*built.engine));
+  loop.Add(std::make_unique<app::FrameLimit>(options.frames));
+  app::AddGameObservers(loop, *built.engine, options);
+  app::AddPlatformObservers(loop, *platform, options, app::FirstStageShown(*built.engine));
   loop.Run();
   return loop.Finish(std::move(built.engine));
 }
