@@ -63,7 +63,7 @@ void Startup::Update() {
   }
 }
 
-bool Startup::CheckStages() {
+bool Startup::FindStages() {
   const std::string scene = engine::Engine::Require().scenes().activeSceneName();
   StageController* stages = app_ ? app_->gameObject()->GetComponentInChildren<StageController>(true) : nullptr;
   if (!stages) {
@@ -71,11 +71,41 @@ bool Startup::CheckStages() {
                        (app_ ? "the router holds no StageController" : "no router") + "; the game has no stages to play");
     return false;
   }
-  // Every stage the list names is built once now, so that a broken one ends the run at the start
-  // with its file and field named, rather than as an empty stage somewhere later in play.
-  std::vector<std::string> problems = stages->CheckStages();
-  for (const std::string& p : problems) engine::Log::Error("Stage check: " + p);
-  return problems.empty();
+  if (stages->stage_adress_.empty()) {
+    engine::Log::Error("Stage check: " + stages->gameObject()->name() +
+                       ": StageController: field \"stage_adress_\": the stage list is empty");
+    return false;
+  }
+  stages_ = stages;
+  stages_checked_ = 0;
+  return true;
+}
+
+bool Startup::StagesChecked() const {
+  const StageController* stages = stages_.get();
+  return stages && stages_checked_ >= stages->stage_adress_.size();
+}
+
+// Every stage the list names is built once before the game starts, so that a broken one ends the
+// run at the start with its file and field named, rather than as an empty stage somewhere later
+// in play.
+bool Startup::CheckStages(bool all) {
+  StageController* stages = stages_.get();
+  if (!stages) {
+    engine::Log::Error("Stage check: the stage controller went away during the boot");
+    return false;
+  }
+  bool ok = true;
+  while (stages_checked_ < stages->stage_adress_.size()) {
+    const std::string why = stages->CheckStage(stages->stage_adress_[stages_checked_]);
+    if (!why.empty()) {
+      engine::Log::Error("Stage check: " + why);
+      ok = false;
+    }
+    ++stages_checked_;
+    if (!all && ok) break;
+  }
+  return ok;
 }
 
 void Startup::StartServices() {
@@ -93,7 +123,7 @@ void Startup::Step() {
       break;
     case LOAD_DATA:
       GlobalObject::GetInstance("SystemCore");
-      if (!CheckStages()) {
+      if (!FindStages()) {
         current_state_ = ERROR_QUIT_WAIT;
         engine::Application::Quit(1);
         break;
@@ -114,6 +144,12 @@ void Startup::Step() {
     }
     case START_SW_WAIT: {
       kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance();
+      // A frame spent waiting for the ad network checks one stage.
+      if (!StagesChecked() && !CheckStages(false)) {
+        current_state_ = ERROR_QUIT_WAIT;
+        engine::Application::Quit(1);
+        break;
+      }
       if (!manager) break;
       using eState = kestrel::AppAdManagerV2::eState;
       if (manager->State() == eState::SDKInitError) {
@@ -132,6 +168,11 @@ void Startup::Step() {
         engine::Log::Warning("Startup: the ad network has not started after " + std::to_string(static_cast<int>(AD_START_WAIT)) +
                              " s; the game starts without it and the ads follow when it is ready");
         banner_pending_ = true;
+      }
+      if (!CheckStages(true)) {
+        current_state_ = ERROR_QUIT_WAIT;
+        engine::Application::Quit(1);
+        break;
       }
       current_state_ = START_GAME;
       StartServices();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,10 +9,14 @@
 namespace game {
 
 class App;
+class StageController;
 
 /// Runs once per process: fixes portrait orientation and 60 fps, starts the Facebook SDK, then
 /// one boot step per frame: the ad manager, then (once it no longer needs the user) Tenjin,
 /// Firebase, the revenue hand-off and GameAnalytics, and finally the router and the banner.
+/// Every stage of the list is checked before the game starts: one per frame while the ad network
+/// starts up, the rest at once when it is ready (so the check costs the boot no frames of its
+/// own); a stage that cannot be played ends the run with exit code 1 before any stage starts.
 /// Quits with exit code 1 when the ad manager cannot be set up, or when a boot step throws (the
 /// step is not tried again). The first stage does not wait for the ad network's start-up for
 /// longer than AD_START_WAIT seconds of real time: the game then starts without it, and the banner
@@ -48,8 +53,13 @@ class Startup : public engine::Behaviour {
   void OnReady() { current_state_ = START_GAME; }
   void Step();
   void StartServices();
-  /// Checks every stage of the game's stage list; false (each problem in the log) if one fails.
-  bool CheckStages();
+  /// Finds the stage list; false (with the reason in the log) when the game has none.
+  bool FindStages();
+  /// Checks the next stage of the list, or every one left when `all`; after a failing one, every
+  /// one left too, so that the log names all problems. False (each problem in the log) if one
+  /// fails. True once nothing is left to check.
+  bool CheckStages(bool all);
+  bool StagesChecked() const;
   void InitCallback();
   void OnHideUnity(bool isGameShown);
 
@@ -58,6 +68,8 @@ class Startup : public engine::Behaviour {
   bool first_enable_done_ = false;
   double sdk_wait_started_ = -1.0;  // real time at which the ad network's start-up was first seen
   bool banner_pending_ = false;     // the game started before the ad manager was ready
+  engine::Ref<StageController> stages_;  // the list being checked
+  std::size_t stages_checked_ = 0;       // how many of its stages passed the check
 };
 
 }  // namespace game

@@ -85,14 +85,6 @@ std::string StageController::CheckStage(const std::string& name) {
   return {};
 }
 
-std::vector<std::string> StageController::CheckStages() {
-  std::vector<std::string> problems;
-  if (stage_adress_.empty()) problems.push_back(gameObject()->name() + ": StageController: field \"stage_adress_\": the stage list is empty");
-  for (const std::string& name : stage_adress_)
-    if (std::string why = CheckStage(name); !why.empty()) problems.push_back(std::move(why));
-  return problems;
-}
-
 bool StageController::BuildStage(int num_, int pos) {
   if (Transform* old = active_stage_.get()) {
     old->gameObject()->SetActive(false);

@@ -30,8 +30,6 @@ class StageController : public engine::Behaviour, public StageContract {
   /// path and the field. The check builds the template under an inactive holder (no component
   /// wakes) and destroys it again.
   std::string CheckStage(const std::string& name);
-  /// CheckStage for every name of the list (and a word when the list is empty): one line each.
-  std::vector<std::string> CheckStages();
   void AddDamage() override;
   void CheckClear() override;
   void Failed() override;

@@ -1,4 +1,6 @@
 // The boot sequence, the router and the stage session on the headless game.
+#include <algorithm>
+#include <numeric>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,12 +68,24 @@ TEST_F(BootFlowTest, BootStepsOnePerFrameThenStartsServicesInOrderAndTheFirstSta
   EXPECT_EQ(startup()->State(), game::Startup::INIT);
   std::vector<game::Startup::STATE> seen;
   std::int64_t ready_frame = 0;
+  // Objects made in each frame that waits for the ad network: the stages are checked there.
+  std::vector<std::size_t> made_while_waiting;
   for (int i = 0; i < 600 && startup()->State() != game::Startup::READY; ++i) {
+    const bool waiting = startup()->State() == game::Startup::START_SW_WAIT;
+    const std::size_t made = engine().objects_created();
     Step();
+    if (waiting && startup()->State() == game::Startup::START_SW_WAIT) made_while_waiting.push_back(engine().objects_created() - made);
     seen.push_back(startup()->State());
     if (startup()->State() == game::Startup::READY) ready_frame = Time::frameCount();
   }
   ASSERT_EQ(startup()->State(), game::Startup::READY) << log().Dump();
+  // The stage check is spread over the wait, one stage a frame, instead of stalling one frame.
+  const std::size_t stages = stage()->stage_adress_.size();
+  ASSERT_GE(made_while_waiting.size(), stages) << "the ad network's start-up outlasts the stage check";
+  for (std::size_t i = 0; i < stages; ++i) EXPECT_GT(made_while_waiting[i], 0u) << "wait frame " << i;
+  const std::size_t most = *std::max_element(made_while_waiting.begin(), made_while_waiting.end());
+  const std::size_t all = std::accumulate(made_while_waiting.begin(), made_while_waiting.end(), std::size_t{0});
+  EXPECT_LT(most * 2, all) << "one wait frame built more than half of what the check builds";
   EXPECT_EQ(seen[0], game::Startup::LOAD_DATA);
   EXPECT_EQ(seen[1], game::Startup::START_SW);
   EXPECT_EQ(seen[2], game::Startup::START_SW_WAIT);
