@@ -99,13 +99,47 @@ class Builder {
     return c;
   }
 
-  static void CheckKeys(const Json& node, std::initializer_list<const char*> allowed, const ReadContext& ctx,
-                        const std::string& path) {
+  /// The keys of one object node, found in one walk over them (a stage has thousands of nodes).
+  struct NodeKeys {
+    const Json* template_ = nullptr;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* add_components = nullptr;
+    const Json* children = nullptr;
+    const Json* overrides = nullptr;
+  };
+  enum class NodeKind { Plain, Nested, Override };
+
+  /// Sorts the node's keys into NodeKeys; a key that this kind of node does not take is an error
+  /// naming it (the first in key order).
+  static NodeKeys ReadKeys(const Json& node, NodeKind kind, const ReadContext& ctx, const std::string& path) {
+    NodeKeys k;
     for (auto it = node.begin(); it != node.end(); ++it) {
-      bool ok = false;
-      for (const char* a : allowed) ok = ok || it.key() == a;
-      if (!ok) throw LoadError(Where(ctx, path) + ": unknown key \"" + it.key() + "\"");
+      const std::string& key = it.key();
+      const Json* v = &it.value();
+      const Json** slot = nullptr;
+      if (key == "name") slot = &k.name;
+      else if (key == "position") slot = &k.position;
+      else if (key == "components") slot = &k.components;
+      else if (key == "children") slot = &k.children;
+      else if (key == "rotation") slot = &k.rotation;
+      else if (key == "scale") slot = &k.scale;
+      else if (key == "active") slot = &k.active;
+      else if (key == "tag") slot = &k.tag;
+      else if (key == "layer") slot = &k.layer;
+      else if (key == "template" && kind == NodeKind::Nested) slot = &k.template_;
+      else if (key == "overrides" && kind == NodeKind::Nested) slot = &k.overrides;
+      else if (key == "add_components" && kind == NodeKind::Override) slot = &k.add_components;
+      if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + key + "\"");
+      *slot = v;
     }
+    return k;
   }
 
   template <class V>
@@ -120,15 +154,15 @@ class Builder {
   }
 
   /// Keys shared by plain nodes, nested-template nodes and overrides.
-  void ApplyObjectKeys(GameObject* go, const Json& node, ReadContext& ctx, const std::string& path) {
-    if (auto it = node.find("name"); it != node.end()) go->set_name(ReadValue<std::string>(*it, "name", ctx, path));
-    if (auto it = node.find("tag"); it != node.end()) go->set_tag(ReadValue<std::string>(*it, "tag", ctx, path));
-    if (auto it = node.find("layer"); it != node.end()) go->set_layer(ReadValue<int>(*it, "layer", ctx, path));
-    if (auto it = node.find("active"); it != node.end()) go->SetActive(ReadValue<bool>(*it, "active", ctx, path));
+  void ApplyObjectKeys(GameObject* go, const NodeKeys& k, ReadContext& ctx, const std::string& path) {
+    if (k.name) go->set_name(ReadValue<std::string>(*k.name, "name", ctx, path));
+    if (k.tag) go->set_tag(ReadValue<std::string>(*k.tag, "tag", ctx, path));
+    if (k.layer) go->set_layer(ReadValue<int>(*k.layer, "layer", ctx, path));
+    if (k.active) go->SetActive(ReadValue<bool>(*k.active, "active", ctx, path));
     Transform* t = go->transform();
-    if (auto it = node.find("position"); it != node.end()) t->set_localPosition(ReadValue<Vector3>(*it, "position", ctx, path));
-    if (auto it = node.find("rotation"); it != node.end()) t->set_localRotation(ReadValue<Quaternion>(*it, "rotation", ctx, path));
-    if (auto it = node.find("scale"); it != node.end()) t->set_localScale(ReadValue<Vector3>(*it, "scale", ctx, path));
+    if (k.position) t->set_localPosition(ReadValue<Vector3>(*k.position, "position", ctx, path));
+    if (k.rotation) t->set_localRotation(ReadValue<Quaternion>(*k.rotation, "rotation", ctx, path));
+    if (k.scale) t->set_localScale(ReadValue<Vector3>(*k.scale, "scale", ctx, path));
   }
 
   void AddComponents(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path) {
@@ -153,45 +187,45 @@ class Builder {
     for (const Json& child : list) BuildNode(child, go->transform(), ctx, path, nesting, false);
   }
 
-  static std::string ChildPath(const std::string& parent_path, const Json& node) {
-    std::string name = "GameObject";
-    if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+  static std::string ChildPath(const std::string& parent_path, const Json* name_value) {
+    std::string name = name_value && name_value->is_string() ? name_value->get_ref<const std::string&>() : "GameObject";
     return parent_path.empty() ? name : parent_path + "/" + name;
   }
 
   GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const std::string& parent_path, int nesting,
                         bool is_root) {
     if (!node.is_object()) throw LoadError(Where(ctx, parent_path) + ": an object node must be a JSON object");
+    const bool nested_template = node.contains("template");
     // Paths in messages include the root's name; reference paths (ReadContext::Resolve) do not.
-    std::string path = is_root && parent_path.empty() ? ChildPath("", node) : ChildPath(parent_path, node);
+    const Json* name_value = nullptr;
+    if (auto it = node.find("name"); it != node.end()) name_value = &*it;
+    std::string path = is_root && parent_path.empty() ? ChildPath("", name_value) : ChildPath(parent_path, name_value);
+    const NodeKeys k = ReadKeys(node, nested_template ? NodeKind::Nested : NodeKind::Plain, ctx, path);
     GameObject* go;
-    if (auto t = node.find("template"); t != node.end()) {
-      CheckKeys(node, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "overrides"},
-                ctx, path);
-      if (!t->is_string()) throw LoadError(Where(ctx, path) + ": \"template\" must be a resource path");
+    if (nested_template) {
+      if (!k.template_->is_string()) throw LoadError(Where(ctx, path) + ": \"template\" must be a resource path");
       std::shared_ptr<const Template> nested;
       try {
-        nested = engine_.resources().LoadOrThrow<Template>(t->get<std::string>());
+        nested = engine_.resources().LoadOrThrow<Template>(k.template_->get_ref<const std::string&>());
       } catch (const LoadError& e) {
         throw LoadError(Where(ctx, path) + ": " + e.what());
       }
       go = BuildTemplate(*nested, parent, nesting + 1);
-      ApplyObjectKeys(go, node, ctx, path);
-      if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(go, *o, ctx, path, nesting);
+      ApplyObjectKeys(go, k, ctx, path);
+      if (k.overrides) ApplyOverrides(go, *k.overrides, ctx, path, nesting);
     } else {
-      CheckKeys(node, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
       std::string name = "GameObject";
-      if (auto it = node.find("name"); it != node.end()) name = ReadValue<std::string>(*it, "name", ctx, path);
+      if (k.name) name = ReadValue<std::string>(*k.name, "name", ctx, path);
       CountObject(ctx, path);
       go = engine_.CreateGameObject(name, parent);
       if (track_next_root_) {
         built_.push_back(go->handle());
         track_next_root_ = false;
       }
-      ApplyObjectKeys(go, node, ctx, path);
+      ApplyObjectKeys(go, k, ctx, path);
     }
-    if (auto c = node.find("components"); c != node.end()) AddComponents(go, *c, ctx, path);
-    if (auto ch = node.find("children"); ch != node.end()) AddChildren(go, *ch, ctx, path, nesting);
+    if (k.components) AddComponents(go, *k.components, ctx, path);
+    if (k.children) AddChildren(go, *k.children, ctx, path, nesting);
     return go;
   }
 
@@ -203,11 +237,10 @@ class Builder {
       if (!target) throw LoadError(Where(ctx, path) + ": override of unknown child \"" + it.key() + "\"");
       const Json& o = it.value();
       if (!o.is_object()) throw LoadError(Where(ctx, target_path) + ": an override must be a JSON object");
-      CheckKeys(o, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "add_components", "children"}, ctx,
-                target_path);
+      const NodeKeys k = ReadKeys(o, NodeKind::Override, ctx, target_path);
       GameObject* go = target->gameObject();
-      ApplyObjectKeys(go, o, ctx, target_path);
-      if (auto c = o.find("components"); c != o.end()) {
+      ApplyObjectKeys(go, k, ctx, target_path);
+      if (const Json* c = k.components) {
         if (!c->is_object()) throw LoadError(Where(ctx, target_path) + ": override \"components\" must be an object keyed by type");
         for (auto ci = c->begin(); ci != c->end(); ++ci) {
           Component* comp = go->GetComponentByTypeName(ci.key());
@@ -216,8 +249,8 @@ class Builder {
           reads_.push_back({comp, &ci.value(), target_path, &ctx});
         }
       }
-      if (auto c = o.find("add_components"); c != o.end()) AddComponents(go, *c, ctx, target_path);
-      if (auto ch = o.find("children"); ch != o.end()) AddChildren(go, *ch, ctx, target_path, nesting);
+      if (k.add_components) AddComponents(go, *k.add_components, ctx, target_path);
+      if (k.children) AddChildren(go, *k.children, ctx, target_path, nesting);
     }
   }
 
@@ -229,14 +262,17 @@ class Builder {
       for (auto it = r.fields->begin(); it != r.fields->end(); ++it) {
         if (it.key() == "type") continue;
         const FieldInfo* f = info->FindField(it.key());
-        std::string where = Where(*r.ctx, r.object_path) + ": component \"" + info->name() + "\": field \"" + it.key() + "\"";
-        if (!f) throw LoadError(where + ": unknown field");
+        // Built only for a message: a stage reads tens of thousands of fields.
+        auto where = [&] {
+          return Where(*r.ctx, r.object_path) + ": component \"" + info->name() + "\": field \"" + it.key() + "\"";
+        };
+        if (!f) throw LoadError(where() + ": unknown field");
         try {
           f->read(*r.component, it.value(), *r.ctx);
         } catch (const LoadError& e) {
-          throw LoadError(where + ": " + e.what());
+          throw LoadError(where() + ": " + e.what());
         } catch (const std::exception& e) {
-          throw LoadError(where + ": " + e.what());
+          throw LoadError(where() + ": " + e.what());
         }
       }
     }
