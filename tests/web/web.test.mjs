@@ -1,15 +1,19 @@
 // The browser build as a person meets it on a phone: headless Chromium at a 360x640 viewport with
 // touch and SwiftShader's WebGL2, the page served from 127.0.0.1. Pictures of the page go to
-// docs/screenshots/web-*.png.
+// build/web-screenshots/web-*.png; with TALLORDER_UPDATE_SCREENSHOTS=1 they replace the committed
+// ones in docs/screenshots (a test run leaves the checkout as it found it).
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { ROOT, pageMissing, usePage, phonePage, waitForMark, events, summary, pixels, pixel }
   from './harness.mjs';
 
 const missing = pageMissing();
-const shots = join(ROOT, 'docs', 'screenshots');
+const shots = process.env.TALLORDER_UPDATE_SCREENSHOTS === '1'
+  ? join(ROOT, 'docs', 'screenshots') : join(ROOT, 'build', 'web-screenshots');
+mkdirSync(shots, { recursive: true });
 
 const env = usePage(missing);
 
