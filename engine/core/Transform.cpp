@@ -31,32 +31,35 @@ void Transform::set_position(Vector3 p) {
   Touch();
 }
 
-Quaternion Transform::rotation() const {
-  // The product from the root down, as parent->rotation() * local_rotation_ recursively, without
-  // a call per level.
-  const Transform* chain[32];
+int Transform::ParentChain(const Transform* (&chain)[kChainMax]) const {
   int n = 0;
-  const Transform* t = this;
-  for (; t && n < 32; t = t->parent_) chain[n++] = t;
-  Quaternion q = t ? t->rotation() : Quaternion::identity();
-  int k = n - 1;
-  if (!t) q = chain[k--]->local_rotation_;
-  for (; k >= 0; --k) q = q * chain[k]->local_rotation_;
+  for (const Transform* t = this; t && n < kChainMax; t = t->parent_) chain[n++] = t;
+  return n;
+}
+
+Quaternion Transform::ChainRotation(const Transform* const* chain, int n) {
+  // The product from the root down, as parent->rotation() * local_rotation_ recursively, without
+  // a call per level (a chain cut short at kChainMax takes the rest from its top's parent).
+  const Transform* top = chain[n - 1];
+  Quaternion q = top->parent_ ? top->parent_->rotation() * top->local_rotation_ : top->local_rotation_;
+  for (int k = n - 2; k >= 0; --k) q = q * chain[k]->local_rotation_;
   return q;
 }
 
+Quaternion Transform::rotation() const {
+  const Transform* chain[kChainMax];
+  return ChainRotation(chain, ParentChain(chain));
+}
+
 void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
-  const Transform* chain[32];
-  int n = 0;
-  for (const Transform* t = this; t && n < 32; t = t->parent_) chain[n++] = t;
-  if (chain[n - 1]->parent_) {  // deeper than the list: the plain walks
+  const Transform* chain[kChainMax];
+  const int n = ParentChain(chain);
+  q = ChainRotation(chain, n);
+  if (chain[n - 1]->parent_) {  // deeper than the chain: the plain walk
     p = position();
-    q = rotation();
     return;
   }
-  // The rotation from the root down (rotation()), the point from the parent up (TransformPoint).
-  q = chain[n - 1]->local_rotation_;
-  for (int k = n - 2; k >= 0; --k) q = q * chain[k]->local_rotation_;
+  // The point from the parent up, as TransformPoint does.
   p = local_position_;
   for (int k = 1; k < n; ++k)
     p = chain[k]->local_rotation_ * Vector3::Scale(chain[k]->local_scale_, p) + chain[k]->local_position_;

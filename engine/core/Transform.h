@@ -83,6 +83,11 @@ class Transform final : public Component {
   friend class Engine;
   void Touch() { ++version_; }
   void DetachFromParent();
+  /// This transform and its parents, nearest first, at most kChainMax of them; answers how many.
+  static constexpr int kChainMax = 32;
+  int ParentChain(const Transform* (&chain)[kChainMax]) const;
+  /// The world rotation of chain[0], given the chain ParentChain filled.
+  static Quaternion ChainRotation(const Transform* const* chain, int n);
 
   Vector3 local_position_{};
   Quaternion local_rotation_{};
