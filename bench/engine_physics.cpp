@@ -52,26 +52,148 @@ struct Bone {
 std::vector<Bone> RagdollBones() {
   std::vector<Bone> v = {
       {-1, {0, 1.0f, 0}, Shape::Box, {0.35f, 0.2f, 0.2f}, {0, 0, 0}, JointKind::None, {}, {}, 0, 0, 0},
-      {0, {0, 0.1f, 0}, Shape::Box, {0.3f, 0.2f, 0.18f}, {0, 0.1f, 0}, JointKind::Cone, {0, 1, 0}, {1, 0, 0}, 20, 20, 15},
-      {1, {0, 0.2f, 0}, Shape::Box, {0.32f, 0.2f, 0.18f}, {0, 0.1f, 0}, JointKind::Cone, {0, 1, 0}, {1, 0, 0}, 20, 20, 15},
-      {2, {0, 0.2f, 0}, Shape::Box, {0.36f, 0.25f, 0.2f}, {0, 0.12f, 0}, JointKind::Cone, {0, 1, 0}, {1, 0, 0}, 20, 20, 15},
-      {3, {0, 0.25f, 0}, Shape::CapsuleY, {0.05f, 0.15f, 0}, {0, 0.07f, 0}, JointKind::Cone, {0, 1, 0}, {1, 0, 0}, 30, 30, 20},
-      {4, {0, 0.12f, 0}, Shape::Box, {0.2f, 0.22f, 0.2f}, {0, 0.11f, 0}, JointKind::Cone, {0, 1, 0}, {1, 0, 0}, 40, 30, 40},
+      {0,
+       {0, 0.1f, 0},
+       Shape::Box,
+       {0.3f, 0.2f, 0.18f},
+       {0, 0.1f, 0},
+       JointKind::Cone,
+       {0, 1, 0},
+       {1, 0, 0},
+       20,
+       20,
+       15},
+      {1,
+       {0, 0.2f, 0},
+       Shape::Box,
+       {0.32f, 0.2f, 0.18f},
+       {0, 0.1f, 0},
+       JointKind::Cone,
+       {0, 1, 0},
+       {1, 0, 0},
+       20,
+       20,
+       15},
+      {2,
+       {0, 0.2f, 0},
+       Shape::Box,
+       {0.36f, 0.25f, 0.2f},
+       {0, 0.12f, 0},
+       JointKind::Cone,
+       {0, 1, 0},
+       {1, 0, 0},
+       20,
+       20,
+       15},
+      {3,
+       {0, 0.25f, 0},
+       Shape::CapsuleY,
+       {0.05f, 0.15f, 0},
+       {0, 0.07f, 0},
+       JointKind::Cone,
+       {0, 1, 0},
+       {1, 0, 0},
+       30,
+       30,
+       20},
+      {4,
+       {0, 0.12f, 0},
+       Shape::Box,
+       {0.2f, 0.22f, 0.2f},
+       {0, 0.11f, 0},
+       JointKind::Cone,
+       {0, 1, 0},
+       {1, 0, 0},
+       40,
+       30,
+       40},
   };
   for (float s : {-1.0f, 1.0f}) {
     int clav = static_cast<int>(v.size());
-    v.push_back({3, {s * 0.05f, 0.2f, 0}, Shape::CapsuleX, {0.04f, 0.15f, 0}, {s * 0.07f, 0, 0}, JointKind::Cone, {s, 0, 0}, {0, 1, 0}, 10, 10, 5});
-    v.push_back({clav, {s * 0.15f, 0, 0}, Shape::CapsuleX, {0.05f, 0.3f, 0}, {s * 0.15f, 0, 0}, JointKind::Cone, {s, 0, 0}, {0, 1, 0}, 70, 50, 40});
-    v.push_back({clav + 1, {s * 0.3f, 0, 0}, Shape::CapsuleX, {0.045f, 0.27f, 0}, {s * 0.13f, 0, 0}, JointKind::Hinge, {0, 1, 0}, {}, -5, 140, 0});
-    v.push_back({clav + 2, {s * 0.27f, 0, 0}, Shape::Box, {0.1f, 0.03f, 0.06f}, {s * 0.05f, 0, 0}, JointKind::Cone, {s, 0, 0}, {0, 1, 0}, 30, 30, 20});
-    v.push_back({0, {s * 0.1f, -0.05f, 0}, Shape::CapsuleY, {0.07f, 0.45f, 0}, {0, -0.22f, 0}, JointKind::Cone, {0, -1, 0}, {1, 0, 0}, 60, 40, 20});
-    v.push_back({clav + 4, {0, -0.45f, 0}, Shape::CapsuleY, {0.055f, 0.42f, 0}, {0, -0.21f, 0}, JointKind::Hinge, {1, 0, 0}, {}, -140, 5, 0});
-    v.push_back({clav + 5, {0, -0.42f, 0}, Shape::Box, {0.1f, 0.05f, 0.22f}, {0, -0.03f, 0.05f}, JointKind::Hinge, {1, 0, 0}, {}, -30, 30, 0});
+    v.push_back({3,
+                 {s * 0.05f, 0.2f, 0},
+                 Shape::CapsuleX,
+                 {0.04f, 0.15f, 0},
+                 {s * 0.07f, 0, 0},
+                 JointKind::Cone,
+                 {s, 0, 0},
+                 {0, 1, 0},
+                 10,
+                 10,
+                 5});
+    v.push_back({clav,
+                 {s * 0.15f, 0, 0},
+                 Shape::CapsuleX,
+                 {0.05f, 0.3f, 0},
+                 {s * 0.15f, 0, 0},
+                 JointKind::Cone,
+                 {s, 0, 0},
+                 {0, 1, 0},
+                 70,
+                 50,
+                 40});
+    v.push_back({clav + 1,
+                 {s * 0.3f, 0, 0},
+                 Shape::CapsuleX,
+                 {0.045f, 0.27f, 0},
+                 {s * 0.13f, 0, 0},
+                 JointKind::Hinge,
+                 {0, 1, 0},
+                 {},
+                 -5,
+                 140,
+                 0});
+    v.push_back({clav + 2,
+                 {s * 0.27f, 0, 0},
+                 Shape::Box,
+                 {0.1f, 0.03f, 0.06f},
+                 {s * 0.05f, 0, 0},
+                 JointKind::Cone,
+                 {s, 0, 0},
+                 {0, 1, 0},
+                 30,
+                 30,
+                 20});
+    v.push_back({0,
+                 {s * 0.1f, -0.05f, 0},
+                 Shape::CapsuleY,
+                 {0.07f, 0.45f, 0},
+                 {0, -0.22f, 0},
+                 JointKind::Cone,
+                 {0, -1, 0},
+                 {1, 0, 0},
+                 60,
+                 40,
+                 20});
+    v.push_back({clav + 4,
+                 {0, -0.45f, 0},
+                 Shape::CapsuleY,
+                 {0.055f, 0.42f, 0},
+                 {0, -0.21f, 0},
+                 JointKind::Hinge,
+                 {1, 0, 0},
+                 {},
+                 -140,
+                 5,
+                 0});
+    v.push_back({clav + 5,
+                 {0, -0.42f, 0},
+                 Shape::Box,
+                 {0.1f, 0.05f, 0.22f},
+                 {0, -0.03f, 0.05f},
+                 JointKind::Hinge,
+                 {1, 0, 0},
+                 {},
+                 -30,
+                 30,
+                 0});
   }
   return v;
 }
 
-Vector3 RagdollOrigin(int i) { return {static_cast<float>(i % 3) * 2.5f - 2.5f, 0.2f, static_cast<float>(i / 3) * 2.5f - 2.5f}; }
+Vector3 RagdollOrigin(int i) {
+  return {static_cast<float>(i % 3) * 2.5f - 2.5f, 0.2f, static_cast<float>(i / 3) * 2.5f - 2.5f};
+}
 
 struct Loose {
   Shape shape;
@@ -302,7 +424,8 @@ void RunEpisodes(benchmark::State& state) {
     scene->Step();
     ++steps;
   }
-  state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["steps_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_RagdollStep_BareBullet(benchmark::State& state) { RunEpisodes<BareScene>(state); }

@@ -74,7 +74,10 @@ class FrameLog {
     const char* dir = std::getenv("TALLORDER_BENCH_FRAME_LOG");
     if (!dir || !*dir) return;
     out_ = std::fopen((std::string(dir) + "/" + name + ".tsv").c_str(), "w");
-    if (out_) std::fprintf(out_, "frame\tms\tfixed_steps\tstage\tstage_frame\tobjects\talive\tawake\tbodies\tallocs\tt0_ns\tt1_ns\tpose_hash\n");
+    if (out_)
+      std::fprintf(
+          out_,
+          "frame\tms\tfixed_steps\tstage\tstage_frame\tobjects\talive\tawake\tbodies\tallocs\tt0_ns\tt1_ns\tpose_hash\n");
   }
   ~FrameLog() {
     if (out_) std::fclose(out_);
@@ -89,7 +92,8 @@ class FrameLog {
     if (!out_) return;
     long long t1 = MonotonicNs();
     long long allocs = bench::Allocations() - allocs_;
-    int steps = static_cast<int>((run.engine().time().fixed_time - fixed_) / run.engine().time().fixed_delta_time + 0.5);
+    int steps =
+        static_cast<int>((run.engine().time().fixed_time - fixed_) / run.engine().time().fixed_delta_time + 0.5);
     game::StageController* sc = run.stage();
     engine::Transform* active = sc ? sc->GetActiveStage() : nullptr;
     if (active != stage_ptr_) {

@@ -127,7 +127,8 @@ Result RunOne(const std::string& stage, std::uint64_t seed, game::AutoPlayer::Pr
     std::string hits;
     for (const auto& [zone, n] : sum.hits()) hits += zone + "=" + std::to_string(n) + " ";
     std::fprintf(stderr, "run %s seed %llu outcome %d %.1fs shots %lld hits %s\n", stage.c_str(),
-                 static_cast<unsigned long long>(seed), r.outcome, r.seconds, static_cast<long long>(sum.shots()), hits.c_str());
+                 static_cast<unsigned long long>(seed), r.outcome, r.seconds, static_cast<long long>(sum.shots()),
+                 hits.c_str());
   }
   return r;
 }
@@ -167,7 +168,9 @@ int main(int argc, char** argv) {
     } else if (a == "--stages" && v) {
       stages = Split(v), ++i;
     } else {
-      std::fprintf(stderr, "usage: bench_stage_rates [--profile person|perfect] [--seeds N] [--first-seed S] [--jobs J] [--stages A,B]\n");
+      std::fprintf(
+          stderr,
+          "usage: bench_stage_rates [--profile person|perfect] [--seeds N] [--first-seed S] [--jobs J] [--stages A,B]\n");
       return 2;
     }
   }
@@ -231,7 +234,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("profile %s, %d seeds from %llu\n\n", profile_name.c_str(), seeds, static_cast<unsigned long long>(first_seed));
+  std::printf("profile %s, %d seeds from %llu\n\n", profile_name.c_str(), seeds,
+              static_cast<unsigned long long>(first_seed));
   std::printf("| stage | runs | cleared | clear rate | mean length (s) |\n|---|---|---|---|---|\n");
   int runs = 0, cleared = 0;
   for (const auto& [name, row] : rows) {
@@ -240,7 +244,8 @@ int main(int argc, char** argv) {
     runs += row.runs, cleared += row.cleared;
   }
   std::printf("| all | %d | %d | %.1f %% | |\n\n", runs, cleared, runs ? 100.0 * cleared / runs : 0.0);
-  std::printf("failures: %d; living small enemies at a failure: %d, of them without a clear line from the camera: %d (%.1f %%)\n",
-              failures, small_alive, small_hidden, small_alive ? 100.0 * small_hidden / small_alive : 0.0);
+  std::printf(
+      "failures: %d; living small enemies at a failure: %d, of them without a clear line from the camera: %d (%.1f %%)\n",
+      failures, small_alive, small_hidden, small_alive ? 100.0 * small_hidden / small_alive : 0.0);
   return 0;
 }

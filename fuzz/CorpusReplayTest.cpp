@@ -78,7 +78,8 @@ TEST(FuzzCorpusLayout, EveryHarnessHasSeeds) {
   for (const Harness& h : kHarnesses) {
     std::size_t n = 0;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::path(TALLORDER_FUZZ_CORPUS_DIR) / h.name, ec)) n += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(fs::path(TALLORDER_FUZZ_CORPUS_DIR) / h.name, ec))
+      n += e.is_regular_file();
     EXPECT_GT(n, 0u) << "fuzz/corpus/" << h.name << " has no seed inputs";
   }
 }

@@ -9,7 +9,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "fuzz/FuzzProbe.h"
 
-
 namespace fuzzing {
 
 namespace fs = std::filesystem;

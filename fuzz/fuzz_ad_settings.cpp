@@ -10,10 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = "AdSettings/AdSettingData.json";
   kestrel::AdSettingParseResult r = kestrel::ParseAdSettingData(fuzzing::AsText(data, size), file);
   if (!r.ok()) {
-    if (r.error.find(file) == std::string::npos) fuzzing::Violation("an ad settings error that names no file: " + r.error);
+    if (r.error.find(file) == std::string::npos)
+      fuzzing::Violation("an ad settings error that names no file: " + r.error);
     return 0;
   }
-  if (!r.raw || !r.data->RelSettingAndroid || !r.data->RelSettingIOS) fuzzing::Violation("accepted ad settings without both platforms");
+  if (!r.raw || !r.data->RelSettingAndroid || !r.data->RelSettingIOS)
+    fuzzing::Violation("accepted ad settings without both platforms");
   const std::string written = kestrel::ToJsonText(*r.raw);
   kestrel::AdSettingParseResult again = kestrel::ParseAdSettingData(written, file);
   if (!again.ok()) fuzzing::Violation("written ad settings do not read back: " + again.error);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::FuzzEngine fe;
   std::shared_ptr<engine::AnimatorController> c;
   try {
-    c = engine::AnimatorController::FromText(fuzzing::AsText(data, size), "fuzz/controller.json", fe.engine().resources());
+    c = engine::AnimatorController::FromText(fuzzing::AsText(data, size), "fuzz/controller.json",
+                                             fe.engine().resources());
   } catch (const engine::LoadError& e) {
     fuzzing::Refused(e, "fuzz/controller.json");
     return 0;

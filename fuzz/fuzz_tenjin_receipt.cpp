@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<TenjinReceipt> again = TenjinReceipt::Parse(rebuilt);
     if (!again || again->json != r->json || again->signature != r->signature)
       fuzzing::Violation("a receipt rebuilt from its members reads back differently");
-  } catch (const engine::Json::type_error&) {
-  }
+  } catch (const engine::Json::type_error&) {}
   return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (clip->channels() != 1 && clip->channels() != 2) fuzzing::Violation("a clip with neither one nor two channels");
   if (clip->frequency() <= 0) fuzzing::Violation("a clip without a positive frequency");
-  if (clip->data().size() % static_cast<std::size_t>(clip->channels()) != 0) fuzzing::Violation("a partial sample frame");
+  if (clip->data().size() % static_cast<std::size_t>(clip->channels()) != 0)
+    fuzzing::Violation("a partial sample frame");
   for (float s : clip->data())
     if (!(s >= -1.0f && s <= 1.0f)) fuzzing::Violation("a sample outside [-1, 1]");
   if (!std::isfinite(clip->length())) fuzzing::Violation("a clip of non-finite length");

@@ -40,7 +40,8 @@ void CheckGameScene(const std::string& path) {
     has_game = has_game || root->GetComponentInChildren<App>(true) || root->GetComponentInChildren<GameView>(true);
   }
   if (!has_game || has_startup) return;
-  engine::Log::Error(path + ": object \"Startup\": component \"Startup\": missing; the scene carries the game but nothing starts it");
+  engine::Log::Error(
+      path + ": object \"Startup\": component \"Startup\": missing; the scene carries the game but nothing starts it");
   engine::Application::Quit(1);
 }
 

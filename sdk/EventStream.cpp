@@ -52,8 +52,11 @@ void EventStream::ConnectEngineSources(engine::Engine& engine) {
     posting_log_ = false;
   });
   engine.application().on_quit.Add([this](int code) { Post("app", "quit", engine::Json{{"code", code}}); }, life_);
-  engine.application().on_open_url.Add([this](const std::string& url) { Post("app", "open_url", engine::Json{{"url", url}}); },
-                                       life_);
+  engine.application().on_open_url.Add(
+      [this](const std::string& url) {
+        Post("app", "open_url", engine::Json{{"url", url}});
+      },
+      life_);
 }
 
 }  // namespace sdk

@@ -66,7 +66,8 @@ JsonLinesWriter::JsonLinesWriter(std::FILE* out, std::string name) : out_(out), 
 JsonLinesWriter::JsonLinesWriter(int fd, fs::path path, JsonLinesLimits limits)
     : fd_(fd), path_(std::move(path)), name_(path_.string()), limits_(limits) {}
 
-std::unique_ptr<JsonLinesWriter> JsonLinesWriter::OpenForAppend(const fs::path& path, std::string& error, JsonLinesLimits limits) {
+std::unique_ptr<JsonLinesWriter> JsonLinesWriter::OpenForAppend(const fs::path& path, std::string& error,
+                                                                JsonLinesLimits limits) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);  // read: a torn tail is looked for
@@ -113,7 +114,8 @@ void JsonLinesWriter::Write(const StreamEvent& event) {
   if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0) {
     // Set before logging: the log line comes back here through the stream.
     failed_ = true;
-    engine::Log::Error("event log " + name_ + ": write failed (" + std::strerror(errno) + "); no further events are written there");
+    engine::Log::Error("event log " + name_ + ": write failed (" + std::strerror(errno) +
+                       "); no further events are written there");
   }
 }
 
@@ -129,9 +131,12 @@ bool JsonLinesWriter::Rotate() {
   std::error_code ec;
   const std::string base = path_.string();
   fs::remove(base + "." + std::to_string(limits_.keep), ec);
-  for (int k = limits_.keep - 1; k >= 1; --k) fs::rename(base + "." + std::to_string(k), base + "." + std::to_string(k + 1), ec);
-  if (limits_.keep >= 1) fs::rename(path_, base + ".1", ec);
-  else fs::remove(path_, ec);
+  for (int k = limits_.keep - 1; k >= 1; --k)
+    fs::rename(base + "." + std::to_string(k), base + "." + std::to_string(k + 1), ec);
+  if (limits_.keep >= 1)
+    fs::rename(path_, base + ".1", ec);
+  else
+    fs::remove(path_, ec);
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_TRUNC | O_CLOEXEC, 0644);
   size_ = 0;
   return fd_ >= 0;
@@ -146,7 +151,8 @@ void JsonLinesWriter::WriteFileLine(const std::string& line) {
   }
   // The reserve is kept for the preferences and whatever else needs the disk.
   const long long free_bytes_now = free_bytes(fd_);
-  const bool room = free_bytes_now < 0 || static_cast<unsigned long long>(free_bytes_now) >= limits_.reserve_bytes + line.size();
+  const bool room =
+      free_bytes_now < 0 || static_cast<unsigned long long>(free_bytes_now) >= limits_.reserve_bytes + line.size();
   if (!room) {
     ++skipped_;
     if (!low_space_) {
@@ -164,7 +170,8 @@ void JsonLinesWriter::WriteFileLine(const std::string& line) {
     size_ += line.size();
     if (low_space_) {
       low_space_ = false;
-      engine::Log::Info("event log " + name_ + ": writing again; " + std::to_string(skipped_) + " events were left out");
+      engine::Log::Info("event log " + name_ + ": writing again; " + std::to_string(skipped_) +
+                        " events were left out");
     }
     return;
   }
@@ -180,12 +187,14 @@ void JsonLinesWriter::WriteFileLine(const std::string& line) {
     ++skipped_;
     if (!low_space_) {
       low_space_ = true;
-      engine::Log::Warning("event log " + name_ + ": write failed (" + std::strerror(err) + "); events are left out until there is room");
+      engine::Log::Warning("event log " + name_ + ": write failed (" + std::strerror(err) +
+                           "); events are left out until there is room");
     }
     return;
   }
   failed_ = true;
-  engine::Log::Error("event log " + name_ + ": write failed (" + std::strerror(err) + "); no further events are written there");
+  engine::Log::Error("event log " + name_ + ": write failed (" + std::strerror(err) +
+                     "); no further events are written there");
 }
 
 void AttachEventStream(engine::Engine& engine, const EventStreamOptions& options) {
@@ -202,7 +211,8 @@ void AttachEventStream(engine::Engine& engine, const EventStreamOptions& options
   }
   if (!options.jsonl_path.empty()) {
     std::string error;
-    std::shared_ptr<JsonLinesWriter> w = JsonLinesWriter::OpenForAppend(options.jsonl_path, error, options.jsonl_limits);
+    std::shared_ptr<JsonLinesWriter> w =
+        JsonLinesWriter::OpenForAppend(options.jsonl_path, error, options.jsonl_limits);
     if (w)
       stream.Subscribe([w](const StreamEvent& e) { w->Write(e); });
     else

@@ -59,7 +59,8 @@ std::optional<StartFailure> CheckDataDir(const std::string& dir) {
 
 std::optional<StartFailure> CheckFileOption(const char* option, const std::string& file) {
   std::error_code ec;
-  if (fs::is_directory(file, ec)) return StartFailure{2, std::string(option) + ": " + file + " is a directory, not a file"};
+  if (fs::is_directory(file, ec))
+    return StartFailure{2, std::string(option) + ": " + file + " is a directory, not a file"};
   return std::nullopt;
 }
 
@@ -107,8 +108,7 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
   try {
     if (!options.ad_profile.empty())
       engine.GetOrAddModule<sdk::max::MaxNetwork>().SetProfile(sdk::max::LoadAdNetworkProfile(options.ad_profile));
-    if (!options.script.empty())
-      engine::InputState::Of(engine).PlayScript(engine::LoadInputScript(options.script));
+    if (!options.script.empty()) engine::InputState::Of(engine).PlayScript(engine::LoadInputScript(options.script));
   } catch (const engine::LoadError& e) {
     return StartFailure{2, e.what()};
   }

@@ -49,7 +49,8 @@ class SummaryReport final : public FrameObserver {
 
 void AddGameObservers(RunLoop& loop, engine::Engine& engine, const Options& options) {
   game::RunSummary& summary = game::RunSummary::Attach(engine);
-  if (options.autoplay) loop.Add(std::make_unique<BotObserver>(
+  if (options.autoplay)
+    loop.Add(std::make_unique<BotObserver>(
         engine, options.seed_given ? options.seed : 0,
         game::AutoPlayer::ParseProfile(options.autoplay_profile).value_or(game::AutoPlayer::Profile::Perfect)));
   if (options.stages > 0) loop.Add(std::make_unique<StageLimit>(summary, options.stages));

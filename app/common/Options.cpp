@@ -34,7 +34,7 @@ struct Row {
   unsigned programs;
   Apply apply;
   const char* adsample_help = nullptr;  // where the sample executable's meaning differs
-  bool optional_value = false;  // the value may be left out (the next word is taken unless it is an option)
+  bool optional_value = false;          // the value may be left out (the next word is taken unless it is an option)
 };
 
 Apply Flag(bool Options::*field) {
@@ -125,8 +125,7 @@ const std::vector<Row>& Table() {
        "draw one frame into the PNG FILE and exit (default: the first\nframe of the first stage, or frame 600 in a scene without one)",
        kExecutables, Text(&Options::screenshot, "a file name"),
        "draw one frame into the PNG FILE and exit (default frame 1)"},
-      {"--at-frame", "N", "the frame --screenshot takes", kExecutables,
-       Count(&Options::at_frame, 1, "a frame number")},
+      {"--at-frame", "N", "the frame --screenshot takes", kExecutables, Count(&Options::at_frame, 1, "a frame number")},
       {"--bench-frames", "N",
        "after 60 warm-up frames, run N frames in the window without\nwaiting, report the median and 99th-percentile "
        "frame time and exit",

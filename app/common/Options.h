@@ -23,10 +23,10 @@ struct Options {
   std::string script;  // recorded pointer input to replay
 
   // The game.
-  std::string ad_profile;    // the simulated ad network's profile (JSON)
-  bool autoplay = false;     // a bot plays through the input surface
+  std::string ad_profile;                    // the simulated ad network's profile (JSON)
+  bool autoplay = false;                     // a bot plays through the input surface
   std::string autoplay_profile = "perfect";  // how the bot plays: "perfect" or "person"
-  std::int64_t stages = -1;  // stop after N stage ends (-1: no limit)
+  std::int64_t stages = -1;                  // stop after N stage ends (-1: no limit)
 
   // The browser page.
   bool keep_store = false;  // ?keep: a bot plays on the stored progress instead of a fresh store
@@ -37,9 +37,9 @@ struct Options {
   // The window.
   int window_width = 540, window_height = 960;
   bool window_given = false;
-  std::string screenshot;          // draw one frame into this PNG and exit
-  std::int64_t at_frame = -1;      // -1: the program's default frame for the screenshot
-  std::int64_t bench_frames = 0;   // time N frames, report, exit
+  std::string screenshot;         // draw one frame into this PNG and exit
+  std::int64_t at_frame = -1;     // -1: the program's default frame for the screenshot
+  std::int64_t bench_frames = 0;  // time N frames, report, exit
 
   /// Whether an option asks for the window (it then does not fall back to headless).
   bool WindowRequested() const { return window_given || !screenshot.empty() || bench_frames > 0; }

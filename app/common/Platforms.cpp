@@ -28,7 +28,8 @@ std::unique_ptr<Platform> ChoosePlatform(const Options& options, const char* pro
 #ifdef TALLORDER_HAS_WINDOW
   if (!options.headless && (options.WindowRequested() || DisplayAvailable())) {
     const bool offscreen = !options.screenshot.empty() || options.bench_frames > 0;
-    auto window = std::make_unique<WindowPlatform>(options, offscreen ? Platform::Mode::Offscreen : Platform::Mode::Window);
+    auto window =
+        std::make_unique<WindowPlatform>(options, offscreen ? Platform::Mode::Offscreen : Platform::Mode::Window);
     std::string error;
     if (window->Open(&error)) return window;
     if (options.WindowRequested()) {
@@ -59,7 +60,9 @@ void AddPlatformObservers(RunLoop& loop, Platform& platform, const Options& opti
         return d(e) || e.time().frame_count >= kDefaultScreenshotLatestFrame;
       };
     if (options.at_frame > 0 || !due)
-      due = [at = std::max<std::int64_t>(1, options.at_frame)](engine::Engine& e) { return e.time().frame_count >= at; };
+      due = [at = std::max<std::int64_t>(1, options.at_frame)](engine::Engine& e) {
+        return e.time().frame_count >= at;
+      };
     loop.Add(std::make_unique<ScreenshotObserver>(*window, options.screenshot, std::move(due)));
   }
   if (options.bench_frames > 0) loop.Add(std::make_unique<BenchObserver>(*window, options.bench_frames));
@@ -78,8 +81,8 @@ int ReportStartFailure(const char* program, const StartFailure& failure) {
   return failure.code;
 }
 
-std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv,
-                                Options& options, std::unique_ptr<Platform>& platform) {
+std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv, Options& options,
+                                std::unique_ptr<Platform>& platform) {
   EnsureStandardStreams();
   std::string error;
   std::optional<Options> parsed = ParseOptions(which, argc, argv, error);

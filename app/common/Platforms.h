@@ -29,7 +29,7 @@ int ReportStartFailure(const char* program, const StartFailure& failure);
 /// reads the command line (printing the usage for --help), installs the stop signals and chooses
 /// the platform. Answers the exit code when the process ends here (0 after --help, 2 for a bad
 /// option, the platform's own failure), otherwise fills `options` and `platform`.
-std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv,
-                                Options& options, std::unique_ptr<Platform>& platform);
+std::optional<int> StartProcess(Program which, const char* program, int argc, const char* const* argv, Options& options,
+                                std::unique_ptr<Platform>& platform);
 
 }  // namespace app

@@ -14,9 +14,7 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // A real-time frame longer than this (a stall, a debugger, a hidden tab) counts as this long.
 constexpr double kLongestFrame = 0.25;
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 double Ms(double seconds) { return seconds * 1000.0; }
 }  // namespace
 
@@ -61,8 +59,7 @@ bool RunLoop::Step() {
 }
 
 int RunLoop::Run() {
-  while (Step()) {
-  }
+  while (Step()) {}
   return exit_code_;
 }
 

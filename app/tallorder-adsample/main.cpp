@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   recipe.start_scene = options.manager ? "Scenes/AdSampleManager" : "Scenes/AdSample";
   recipe.event_log = "adsample-events.jsonl";
   app::BuiltEngine built;
-  if (auto failure = app::BuildEngine(options, recipe, *platform, built)) return app::ReportStartFailure(kProgram, *failure);
+  if (auto failure = app::BuildEngine(options, recipe, *platform, built))
+    return app::ReportStartFailure(kProgram, *failure);
   // The window's keyboard goes to the focused text field (the level number of SdkSampleApp).
   engine::WindowHooks& keys = engine::WindowHooks::Of(*built.engine);
   keys.on_text = [](const std::string& text) {
@@ -86,8 +87,7 @@ int main(int argc, char** argv) {
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());
   loop.Add(std::make_unique<app::FrameLimit>(options.frames));
-  if (options.frames < 0 && platform->mode() == app::Platform::Mode::Headless)
-    loop.Add(std::make_unique<ScriptDone>());
+  if (options.frames < 0 && platform->mode() == app::Platform::Mode::Headless) loop.Add(std::make_unique<ScriptDone>());
   loop.Add(std::make_unique<StatusReport>(options.manager));
   app::AddPlatformObservers(loop, *platform, options, nullptr);
   loop.Run();

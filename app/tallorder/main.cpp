@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
   if (auto code = app::StartProcess(app::Program::Game, kProgram, argc, argv, options, platform)) return *code;
   // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
   if (platform->mode() == app::Platform::Mode::Headless && options.frames < 0 && options.stages < 0)
-    std::fputs("tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
-               "run with its summary)\n",
-               stderr);
+    std::fputs(
+        "tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
+        "run with its summary)\n",
+        stderr);
   app::BuiltEngine built;
   if (auto failure = app::BuildEngine(options, app::EngineRecipe{}, *platform, built))
     return app::ReportStartFailure(kProgram, *failure);

@@ -30,7 +30,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   if (phase != kMove) Self(user)->OnGesture();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged) Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    if (t.isChanged)
+      Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
   }
   return EM_TRUE;  // no scrolling, zooming or synthetic mouse events while playing
 }
@@ -94,7 +95,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
     var gl = GL.currentContext && GL.currentContext.GLctx;
     var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
     var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
-    return /SwiftShader|llvmpipe|Software/i.test(String(name)) ? 1 : 4;
+    return / SwiftShader | llvmpipe | Software / i.test(String(name)) ? 1 : 4;
   });
   if (!backend->Init(samples, error)) return false;
   backend_ = backend.get();
@@ -177,8 +178,10 @@ void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) 
     pointer = touches_.Find(id, phase == kDown);
     if (pointer < 0) return;
   }
-  if (phase == kDown) router_->Down(pointer, p);
-  else if (phase == kMove) router_->Move(pointer, p);
+  if (phase == kDown)
+    router_->Down(pointer, p);
+  else if (phase == kMove)
+    router_->Move(pointer, p);
   else {
     router_->Up(pointer, p);
     if (id >= 0) touches_.Release(id);
@@ -203,8 +206,10 @@ void BrowserPlatform::OnVisible(bool visible) {
   if (!visible && router_) router_->ReleaseAll();
   engine_->SetApplicationPause(!visible);
   if (audio_) {
-    if (visible) audio_->Resume();  // allowed outside a gesture once the page has had one
-    else audio_->Suspend();
+    if (visible)
+      audio_->Resume();  // allowed outside a gesture once the page has had one
+    else
+      audio_->Suspend();
   }
 }
 

@@ -61,7 +61,7 @@ class BrowserPlatform final : public Platform {
   engine::Engine* engine_ = nullptr;
   engine::gl::GlBackend* backend_ = nullptr;  // owned by the engine's render system
   std::unique_ptr<engine::PointerRouter> router_;
-  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  int context_ = 0;             // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   int width_ = 0, height_ = 0;  // canvas pixels
   double css_width_ = 1, css_height_ = 1;
   TouchIds touches_;  // touch identifiers -> pointer ids

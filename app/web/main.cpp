@@ -34,35 +34,48 @@ EM_JS(void, PageEvent, (const char* line, int to_console), {
   events.push(text);
   if (events.length > 20000) events.splice(0, 5000);  // a long session keeps its recent events
   if (to_console) console.log(text);
-  if (typeof hook.onEvent === 'function') hook.onEvent(text);
+  if (typeof hook.onEvent == = 'function') hook.onEvent(text);
 });
 
 EM_JS(void, PageMark, (const char* name, double value), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   hook[UTF8ToString(name)] = value;
-  if (typeof hook.onMark === 'function') hook.onMark(UTF8ToString(name), value);
+  if (typeof hook.onMark == = 'function') hook.onMark(UTF8ToString(name), value);
 });
 
-EM_JS(void, PageBench, (int frames, int width, int height, double median, double p99, double raf_median,
-                        double raf_p99), {
-  var hook = (globalThis.tallorder = globalThis.tallorder || {});
-  hook.bench = {frames : frames, width : width, height : height, median_ms : median, p99_ms : p99,
-                animation_frame_median_ms : raf_median, animation_frame_p99_ms : raf_p99};
-  console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
-              ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
-              raf_p99.toFixed(2) + ' ms)');
-});
+EM_JS(void, PageBench,
+      (int frames, int width, int height, double median, double p99, double raf_median, double raf_p99), {
+        var hook = (globalThis.tallorder = globalThis.tallorder || {});
+        hook.bench = {
+          frames : frames,
+          width : width,
+          height : height,
+          median_ms : median,
+          p99_ms : p99,
+          animation_frame_median_ms : raf_median,
+          animation_frame_p99_ms : raf_p99
+        };
+        console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' +
+                    median.toFixed(2) + ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' +
+                    raf_median.toFixed(2) + ' ms, p99 ' + raf_p99.toFixed(2) + ' ms)');
+      });
 
 // Writes the in-memory copy of the preferences' folder back to IndexedDB.
 EM_JS(void, FlushStore, (), {
-  if (globalThis.tallorderSyncing) { globalThis.tallorderSyncAgain = true; return; }
+  if (globalThis.tallorderSyncing) {
+    globalThis.tallorderSyncAgain = true;
+    return;
+  }
   globalThis.tallorderSyncing = true;
   var done = function(err) {
     globalThis.tallorderSyncing = false;
     if (err) console.error('tallorder: the stored preferences could not be written to IndexedDB: ' + err);
     var hook = (globalThis.tallorder = globalThis.tallorder || {});
     hook.saves = (hook.saves || 0) + (err ? 0 : 1);
-    if (globalThis.tallorderSyncAgain) { globalThis.tallorderSyncAgain = false; _tallorder_flush_store(); }
+    if (globalThis.tallorderSyncAgain) {
+      globalThis.tallorderSyncAgain = false;
+      _tallorder_flush_store();
+    }
   };
   FS.syncfs(false, done);
 });
@@ -209,10 +222,11 @@ int main(int argc, char** argv) {
         hook.stop = function() { _tallorder_stop($0); };
         FS.mkdir(UTF8ToString($1));
         FS.mount(IDBFS, {}, UTF8ToString($1));
-        FS.syncfs(true, function(err) {
-          if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
-          _tallorder_start($0);
-        });
+        FS.syncfs(
+            true, function(err) {
+              if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
+              _tallorder_start($0);
+            });
       },
       run, kDataDir);
   return 0;

@@ -39,7 +39,8 @@ float RequiredNumber(const Json& obj, std::string_view key, const Where& w) {
   if (it == obj.end()) w.Key(key).Fail("missing");
   if (!it->is_number()) w.Key(key).Fail(std::string("expected a number, got ") + JsonTypeName(*it));
   const double d = it->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) w.Key(key).Fail("not a finite number");
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    w.Key(key).Fail("not a finite number");
   const float f = static_cast<float>(d);
   return f;
 }

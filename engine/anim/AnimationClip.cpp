@@ -46,9 +46,7 @@ std::array<float, 4> ReadValue(AnimatedProperty p, const Json& j, const Where& w
     switch (p) {
       case AnimatedProperty::LocalPosition:
       case AnimatedProperty::LocalEulerAngles:
-      case AnimatedProperty::LocalScale:
-        detail::ReadFloats(j, v.data(), 3, "an array of 3 numbers");
-        break;
+      case AnimatedProperty::LocalScale: detail::ReadFloats(j, v.data(), 3, "an array of 3 numbers"); break;
       case AnimatedProperty::Active:
         if (!j.is_boolean()) throw LoadError(std::string("expected a boolean, got ") + JsonTypeName(j));
         v[0] = j.get<bool>() ? 1.0f : 0.0f;
@@ -58,9 +56,7 @@ std::array<float, 4> ReadValue(AnimatedProperty p, const Json& j, const Where& w
         v = {c.r, c.g, c.b, c.a};
         break;
       }
-      case AnimatedProperty::Alpha:
-        v[0] = detail::ReadFloat(j);
-        break;
+      case AnimatedProperty::Alpha: v[0] = detail::ReadFloat(j); break;
     }
   } catch (const LoadError& e) {
     w.Fail(e.what());
@@ -76,9 +72,12 @@ AnimationCurve ReadCurve(const Json& j, const Where& w) {
   c.path = anim_json::OptionalString(j, "path", w, "");
   c.property = ParseProperty(anim_json::RequiredString(j, "property", w), w.Key("property"));
   std::string interp = anim_json::OptionalString(j, "interpolation", w, "linear");
-  if (interp == "linear") c.interpolation = AnimationCurve::Interpolation::Linear;
-  else if (interp == "step") c.interpolation = AnimationCurve::Interpolation::Step;
-  else w.Key("interpolation").Fail("expected \"linear\" or \"step\", got \"" + interp + "\"");
+  if (interp == "linear")
+    c.interpolation = AnimationCurve::Interpolation::Linear;
+  else if (interp == "step")
+    c.interpolation = AnimationCurve::Interpolation::Step;
+  else
+    w.Key("interpolation").Fail("expected \"linear\" or \"step\", got \"" + interp + "\"");
 
   const Json& keys = anim_json::ArrayOrEmpty(j, "keys", w);
   if (keys.empty()) w.Key("keys").Fail("a curve needs at least one key");

@@ -57,7 +57,8 @@ bool Animator::EnsureRuntime() const {
 void Animator::ResetParameters() const {
   params_.clear();
   if (!controller_) return;
-  for (const AnimatorParameter& p : controller_->parameters) params_.push_back({p.default_int, p.default_float, p.default_bool});
+  for (const AnimatorParameter& p : controller_->parameters)
+    params_.push_back({p.default_int, p.default_float, p.default_bool});
 }
 
 void Animator::ResetLayers() const {
@@ -161,7 +162,8 @@ void Animator::EnterState(int layer, int state, float normalized_time) {
 
 void Animator::Play(std::string_view state, int layer, float normalized_time) {
   if (!EnsureRuntime()) {
-    Log::Warning("Animator on \"" + gameObject()->name() + "\": Play(\"" + std::string(state) + "\") without a controller");
+    Log::Warning("Animator on \"" + gameObject()->name() + "\": Play(\"" + std::string(state) +
+                 "\") without a controller");
     return;
   }
   const int n = static_cast<int>(layers_.size());
@@ -314,8 +316,8 @@ const std::vector<Animator::Binding>& Animator::BindingsFor(const AnimationClip&
       if (c.property == AnimatedProperty::Color || c.property == AnimatedProperty::Alpha) {
         b.graphic = t->gameObject()->GetComponent<Graphic>();
         if (!b.graphic)
-          Log::Warning("Animator on \"" + gameObject()->name() + "\": clip \"" + clip.name + "\" animates the colour of \"" +
-                       c.path + "\", which has no UI graphic");
+          Log::Warning("Animator on \"" + gameObject()->name() + "\": clip \"" + clip.name +
+                       "\" animates the colour of \"" + c.path + "\", which has no UI graphic");
       }
     }
     out.push_back(std::move(b));
@@ -342,9 +344,7 @@ void Animator::ApplyPose(int layer) {
         if (!(tr->localPosition() == p)) tr->set_localPosition(p);
         break;
       }
-      case AnimatedProperty::LocalEulerAngles:
-        tr->set_localRotation(Quaternion::Euler(v[0], v[1], v[2]));
-        break;
+      case AnimatedProperty::LocalEulerAngles: tr->set_localRotation(Quaternion::Euler(v[0], v[1], v[2])); break;
       case AnimatedProperty::LocalScale: {
         Vector3 s{v[0], v[1], v[2]};
         if (!(tr->localScale() == s)) tr->set_localScale(s);

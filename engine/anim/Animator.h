@@ -19,8 +19,12 @@ class AnimatorStateInfo {
  public:
   AnimatorStateInfo() = default;
   AnimatorStateInfo(std::string layer, std::string state, float normalized_time, float length, float speed, bool loop)
-      : layer_(std::move(layer)), state_(std::move(state)), normalized_time_(normalized_time), length_(length),
-        speed_(speed), loop_(loop) {}
+      : layer_(std::move(layer)),
+        state_(std::move(state)),
+        normalized_time_(normalized_time),
+        length_(length),
+        speed_(speed),
+        loop_(loop) {}
 
   /// True for the state's own name or "Layer.State".
   bool IsName(std::string_view name) const;
@@ -99,9 +103,9 @@ class Animator final : public Behaviour {
  private:
   struct LayerState {
     int state = 0;
-    float time = 0.0f;       // seconds into the state, unwrapped (loops keep counting)
-    bool fresh = true;       // just entered: the next advance fires events at its start time
-    unsigned entry = 0;      // bumped on every state change, so event handlers' changes are seen
+    float time = 0.0f;   // seconds into the state, unwrapped (loops keep counting)
+    bool fresh = true;   // just entered: the next advance fires events at its start time
+    unsigned entry = 0;  // bumped on every state change, so event handlers' changes are seen
   };
   struct ParamValue {
     int i = 0;

@@ -68,13 +68,20 @@ AnimatorCondition ReadCondition(const Json& j, const Where& w, const AnimatorCon
   std::string mode = anim_json::OptionalString(j, "mode", w, flag_type ? "if" : "");
   Where mw = w.Key("mode");
   if (mode.empty()) mw.Fail("missing (an int or float parameter needs a comparison)");
-  if (mode == "if") cond.mode = Mode::If;
-  else if (mode == "ifNot") cond.mode = Mode::IfNot;
-  else if (mode == "equals") cond.mode = Mode::Equals;
-  else if (mode == "notEquals") cond.mode = Mode::NotEquals;
-  else if (mode == "greater") cond.mode = Mode::Greater;
-  else if (mode == "less") cond.mode = Mode::Less;
-  else mw.Fail("unknown mode \"" + mode + "\"");
+  if (mode == "if")
+    cond.mode = Mode::If;
+  else if (mode == "ifNot")
+    cond.mode = Mode::IfNot;
+  else if (mode == "equals")
+    cond.mode = Mode::Equals;
+  else if (mode == "notEquals")
+    cond.mode = Mode::NotEquals;
+  else if (mode == "greater")
+    cond.mode = Mode::Greater;
+  else if (mode == "less")
+    cond.mode = Mode::Less;
+  else
+    mw.Fail("unknown mode \"" + mode + "\"");
 
   bool ok = false;
   switch (type) {
@@ -98,10 +105,12 @@ AnimatorCondition ReadCondition(const Json& j, const Where& w, const AnimatorCon
 AnimatorTransition ReadTransition(const Json& j, const Where& w, const AnimatorController& c,
                                   const AnimatorLayer& layer, bool any_state) {
   if (any_state)
-    anim_json::CheckObject(j, w, {"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration",
-                                  "offset", "canTransitionToSelf"});
+    anim_json::CheckObject(
+        j, w,
+        {"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "canTransitionToSelf"});
   else
-    anim_json::CheckObject(j, w, {"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset"});
+    anim_json::CheckObject(j, w,
+                           {"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset"});
   AnimatorTransition t;
   std::string to = anim_json::RequiredString(j, "to", w);
   t.destination = layer.FindState(to);
@@ -162,7 +171,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromText(std::string_vie
       if (s.name.empty()) sw.Key("name").Fail("must not be empty");
       if (layer.FindState(s.name) >= 0) sw.Key("name").Fail("duplicate state \"" + s.name + "\"");
       if (auto it = sj.find("clip"); it != sj.end() && !it->is_null()) {
-        if (!it->is_string()) sw.Key("clip").Fail(std::string("expected a resource path or null, got ") + JsonTypeName(*it));
+        if (!it->is_string())
+          sw.Key("clip").Fail(std::string("expected a resource path or null, got ") + JsonTypeName(*it));
         try {
           s.clip = r.LoadOrThrow<AnimationClip>(it->get<std::string>());
         } catch (const LoadError& e) {
@@ -183,11 +193,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromText(std::string_vie
       Where sw = lw.Key("states").Index(si);
       const Json& ts = anim_json::ArrayOrEmpty(states[si], "transitions", sw);
       for (std::size_t ti = 0; ti < ts.size(); ++ti)
-        layer.states[si].transitions.push_back(ReadTransition(ts[ti], sw.Key("transitions").Index(ti), *c, layer, false));
+        layer.states[si].transitions.push_back(
+            ReadTransition(ts[ti], sw.Key("transitions").Index(ti), *c, layer, false));
     }
     const Json& any = anim_json::ArrayOrEmpty(lj, "anyStateTransitions", lw);
     for (std::size_t ti = 0; ti < any.size(); ++ti)
-      layer.any_state_transitions.push_back(ReadTransition(any[ti], lw.Key("anyStateTransitions").Index(ti), *c, layer, true));
+      layer.any_state_transitions.push_back(
+          ReadTransition(any[ti], lw.Key("anyStateTransitions").Index(ti), *c, layer, true));
 
     std::string def = anim_json::OptionalString(lj, "defaultState", lw, layer.states.front().name);
     layer.default_state = layer.FindState(def);

@@ -29,13 +29,13 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-  int destination = -1;  // state index within the layer
+  int destination = -1;                       // state index within the layer
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool has_exit_time = false;
   float exit_time = 1.0f;  // normalized time of the source state
   float duration = 0.0f;   // kept for content; the switch itself is a cut
   bool fixed_duration = true;
-  float offset = 0.0f;  // normalized start time in the destination
+  float offset = 0.0f;                 // normalized start time in the destination
   bool can_transition_to_self = true;  // any-state transitions only
 };
 

@@ -16,7 +16,8 @@ void AnimatorSystem::Remove(Animator* a) {
 }
 
 std::size_t AnimatorSystem::size() const {
-  return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return static_cast<bool>(r); }));
+  return static_cast<std::size_t>(
+      std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return static_cast<bool>(r); }));
 }
 
 void AnimatorSystem::OnAnimate() {

@@ -25,7 +25,9 @@ float ReadFloat(const Json& j) {
 void ReadFloats(const Json& j, float* out, std::size_t n, const char* what) {
   if (!j.is_array() || j.size() != n) throw LoadError(std::string("expected ") + what + ", got " + JsonTypeName(j));
   for (std::size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) throw LoadError(std::string("expected ") + what + ", element " + std::to_string(i) + " is a " + JsonTypeName(j[i]));
+    if (!j[i].is_number())
+      throw LoadError(std::string("expected ") + what + ", element " + std::to_string(i) + " is a " +
+                      JsonTypeName(j[i]));
     out[i] = FiniteFloat(j[i], "element " + std::to_string(i) + ": ");
   }
 }

@@ -22,8 +22,8 @@ class Engine;
 
 /// Where a field is being read from; resolves object paths inside the tree being built.
 struct ReadContext {
-  std::string file;                 // resource path of the template or scene
-  Transform* root = nullptr;        // template root; paths are relative to it
+  std::string file;                     // resource path of the template or scene
+  Transform* root = nullptr;            // template root; paths are relative to it
   std::vector<Transform*> scene_roots;  // scenes: a path starts with a root's name
   Engine* engine = nullptr;
 
@@ -59,17 +59,20 @@ struct FieldCodec {
       v = j.get<bool>();
     } else if constexpr (std::is_enum_v<V>) {
       if (!j.is_number_integer()) throw LoadError(std::string("expected an integer, got ") + JsonTypeName(j));
-      if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      if (j.is_number_unsigned() &&
+          j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
         throw LoadError("integer out of range: " + j.dump());
       v = static_cast<V>(j.get<long long>());
     } else if constexpr (std::is_integral_v<V>) {
       if (!j.is_number_integer()) throw LoadError(std::string("expected an integer, got ") + JsonTypeName(j));
       // Beyond long long's range the value must not wrap round to a negative one in the message.
-      if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      if (j.is_number_unsigned() &&
+          j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
         throw LoadError("integer out of range: " + j.dump());
       long long x = j.get<long long>();
       if (x < static_cast<long long>(std::numeric_limits<V>::min()) ||
-          (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<V>::max())))
+          (x > 0 &&
+           static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<V>::max())))
         throw LoadError("integer out of range: " + std::to_string(x));
       v = static_cast<V>(x);
     } else if constexpr (std::is_floating_point_v<V>) {
@@ -87,7 +90,6 @@ struct FieldCodec {
   static void Copy(const V& s, V& d, const CloneContext&) { d = s; }
 };
 
-
 template <>
 struct FieldCodec<std::string> {
   static void Read(const Json& j, std::string& v, ReadContext&) {
@@ -97,15 +99,15 @@ struct FieldCodec<std::string> {
   static void Copy(const std::string& s, std::string& d, const CloneContext&) { d = s; }
 };
 
-#define ENGINE_FLOAT_CODEC(Type, N, ...)                                                        \
-  template <>                                                                                   \
-  struct FieldCodec<Type> {                                                                     \
-    static void Read(const Json& j, Type& v, ReadContext&) {                                    \
-      float f[N];                                                                               \
-      detail::ReadFloats(j, f, N, "an array of " #N " numbers");                                \
-      v = Type{__VA_ARGS__};                                                                    \
-    }                                                                                           \
-    static void Copy(const Type& s, Type& d, const CloneContext&) { d = s; }                    \
+#define ENGINE_FLOAT_CODEC(Type, N, ...)                                     \
+  template <>                                                                \
+  struct FieldCodec<Type> {                                                  \
+    static void Read(const Json& j, Type& v, ReadContext&) {                 \
+      float f[N];                                                            \
+      detail::ReadFloats(j, f, N, "an array of " #N " numbers");             \
+      v = Type{__VA_ARGS__};                                                 \
+    }                                                                        \
+    static void Copy(const Type& s, Type& d, const CloneContext&) { d = s; } \
   };
 ENGINE_FLOAT_CODEC(Vector2, 2, f[0], f[1])
 ENGINE_FLOAT_CODEC(Vector3, 3, f[0], f[1], f[2])

@@ -29,7 +29,8 @@ class Builder {
       }
     chain_.push_back(t.path);
     if (nesting > kMaxTemplateNesting)
-      throw LoadError(chain_.front() + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (" + Chain() + ")");
+      throw LoadError(chain_.front() + ": templates nested more than " + std::to_string(kMaxTemplateNesting) +
+                      " deep (" + Chain() + ")");
     ReadContext& ctx = NewContext(t.path);
     std::size_t first_read = reads_.size();
     GameObject* root = BuildNode(t.root, parent, ctx, "", nesting, /*is_root=*/true);
@@ -124,18 +125,30 @@ class Builder {
       const std::string& key = it.key();
       const Json* v = &it.value();
       const Json** slot = nullptr;
-      if (key == "name") slot = &k.name;
-      else if (key == "position") slot = &k.position;
-      else if (key == "components") slot = &k.components;
-      else if (key == "children") slot = &k.children;
-      else if (key == "rotation") slot = &k.rotation;
-      else if (key == "scale") slot = &k.scale;
-      else if (key == "active") slot = &k.active;
-      else if (key == "tag") slot = &k.tag;
-      else if (key == "layer") slot = &k.layer;
-      else if (key == "template" && kind == NodeKind::Nested) slot = &k.template_;
-      else if (key == "overrides" && kind == NodeKind::Nested) slot = &k.overrides;
-      else if (key == "add_components" && kind == NodeKind::Override) slot = &k.add_components;
+      if (key == "name")
+        slot = &k.name;
+      else if (key == "position")
+        slot = &k.position;
+      else if (key == "components")
+        slot = &k.components;
+      else if (key == "children")
+        slot = &k.children;
+      else if (key == "rotation")
+        slot = &k.rotation;
+      else if (key == "scale")
+        slot = &k.scale;
+      else if (key == "active")
+        slot = &k.active;
+      else if (key == "tag")
+        slot = &k.tag;
+      else if (key == "layer")
+        slot = &k.layer;
+      else if (key == "template" && kind == NodeKind::Nested)
+        slot = &k.template_;
+      else if (key == "overrides" && kind == NodeKind::Nested)
+        slot = &k.overrides;
+      else if (key == "add_components" && kind == NodeKind::Override)
+        slot = &k.add_components;
       if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + key + "\"");
       *slot = v;
     }
@@ -192,8 +205,8 @@ class Builder {
     return parent_path.empty() ? name : parent_path + "/" + name;
   }
 
-  GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const std::string& parent_path, int nesting,
-                        bool is_root) {
+  GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const std::string& parent_path,
+                        int nesting, bool is_root) {
     if (!node.is_object()) throw LoadError(Where(ctx, parent_path) + ": an object node must be a JSON object");
     const bool nested_template = node.contains("template");
     // Paths in messages include the root's name; reference paths (ReadContext::Resolve) do not.
@@ -230,7 +243,8 @@ class Builder {
   }
 
   void ApplyOverrides(GameObject* root, const Json& overrides, ReadContext& ctx, const std::string& path, int nesting) {
-    if (!overrides.is_object()) throw LoadError(Where(ctx, path) + ": \"overrides\" must be an object keyed by child path");
+    if (!overrides.is_object())
+      throw LoadError(Where(ctx, path) + ": \"overrides\" must be an object keyed by child path");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       std::string target_path = it.key().empty() || it.key() == "." ? path : path + "/" + it.key();
       Transform* target = it.key().empty() || it.key() == "." ? root->transform() : root->transform()->Find(it.key());
@@ -241,11 +255,13 @@ class Builder {
       GameObject* go = target->gameObject();
       ApplyObjectKeys(go, k, ctx, target_path);
       if (const Json* c = k.components) {
-        if (!c->is_object()) throw LoadError(Where(ctx, target_path) + ": override \"components\" must be an object keyed by type");
+        if (!c->is_object())
+          throw LoadError(Where(ctx, target_path) + ": override \"components\" must be an object keyed by type");
         for (auto ci = c->begin(); ci != c->end(); ++ci) {
           Component* comp = go->GetComponentByTypeName(ci.key());
           if (!comp) throw LoadError(Where(ctx, target_path) + ": override of missing component \"" + ci.key() + "\"");
-          if (!ci.value().is_object()) throw LoadError(Where(ctx, target_path) + ": component override must be an object");
+          if (!ci.value().is_object())
+            throw LoadError(Where(ctx, target_path) + ": component override must be an object");
           reads_.push_back({comp, &ci.value(), target_path, &ctx});
         }
       }

@@ -25,7 +25,8 @@ GameObject* InstantiateOrThrow(const Template& t, Transform* parent = nullptr);
 /// are remapped to the copies, others are kept. Without a parent the copy keeps the original's
 /// world pose.
 Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr);
-Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>

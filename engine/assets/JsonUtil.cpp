@@ -9,14 +9,19 @@ Json ParseJson(std::string_view text, const std::string& file, int max_depth) {
   bool in_string = false, escape = false;
   for (char ch : text) {
     if (in_string) {
-      if (escape) escape = false;
-      else if (ch == '\\') escape = true;
-      else if (ch == '"') in_string = false;
+      if (escape)
+        escape = false;
+      else if (ch == '\\')
+        escape = true;
+      else if (ch == '"')
+        in_string = false;
       continue;
     }
-    if (ch == '"') in_string = true;
+    if (ch == '"')
+      in_string = true;
     else if (ch == '[' || ch == '{') {
-      if (++depth > max_depth) throw LoadError(file + ": JSON nested deeper than " + std::to_string(max_depth) + " levels");
+      if (++depth > max_depth)
+        throw LoadError(file + ": JSON nested deeper than " + std::to_string(max_depth) + " levels");
     } else if (ch == ']' || ch == '}') {
       --depth;
     }

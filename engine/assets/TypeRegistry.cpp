@@ -34,7 +34,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 namespace {
 struct BehaviourFields {
-  static void Describe(TypeBuilder<Behaviour>& b) { b.Property<bool>("enabled", &Behaviour::enabled, &Behaviour::set_enabled); }
+  static void Describe(TypeBuilder<Behaviour>& b) {
+    b.Property<bool>("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
+  }
 };
 }  // namespace
 

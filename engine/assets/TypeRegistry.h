@@ -61,31 +61,31 @@ class TypeBuilder {
 
   /// A field stored in a member (of T or of one of its bases).
   template <class V, class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Field(const char* name, V B::*member) {
-    info_.fields_.push_back(FieldInfo{
-        name,
-        [member](Component& c, const Json& j, ReadContext& ctx) { FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx); },
-        [member](const Component& s, Component& d, const CloneContext& ctx) {
-          FieldCodec<V>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, ctx);
-        }});
+  requires std::is_base_of_v<B, T> TypeBuilder& Field(const char* name, V B::*member) {
+    info_.fields_.push_back(FieldInfo{name,
+                                      [member](Component& c, const Json& j, ReadContext& ctx) {
+                                        FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
+                                      },
+                                      [member](const Component& s, Component& d, const CloneContext& ctx) {
+                                        FieldCodec<V>::Copy(static_cast<const T&>(s).*member,
+                                                            static_cast<T&>(d).*member, ctx);
+                                      }});
     return *this;
   }
   /// A field reached through a getter and a setter.
   template <class V>
   TypeBuilder& Property(const char* name, V (T::*get)() const, void (T::*set)(V)) {
-    info_.fields_.push_back(FieldInfo{
-        name,
-        [set](Component& c, const Json& j, ReadContext& ctx) {
-          V v{};
-          FieldCodec<V>::Read(j, v, ctx);
-          (static_cast<T&>(c).*set)(std::move(v));
-        },
-        [get, set](const Component& s, Component& d, const CloneContext& ctx) {
-          V v{};
-          FieldCodec<V>::Copy((static_cast<const T&>(s).*get)(), v, ctx);
-          (static_cast<T&>(d).*set)(std::move(v));
-        }});
+    info_.fields_.push_back(FieldInfo{name,
+                                      [set](Component& c, const Json& j, ReadContext& ctx) {
+                                        V v{};
+                                        FieldCodec<V>::Read(j, v, ctx);
+                                        (static_cast<T&>(c).*set)(std::move(v));
+                                      },
+                                      [get, set](const Component& s, Component& d, const CloneContext& ctx) {
+                                        V v{};
+                                        FieldCodec<V>::Copy((static_cast<const T&>(s).*get)(), v, ctx);
+                                        (static_cast<T&>(d).*set)(std::move(v));
+                                      }});
     return *this;
   }
   TypeBuilder& Message(const char* name, void (T::*fn)()) {

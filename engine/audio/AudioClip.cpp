@@ -67,7 +67,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
       if (channels != 1 && channels != 2)
         throw fail(chunk + ": field numChannels is " + std::to_string(channels) + "; only 1 or 2 are supported");
       if (rate == 0 || rate > static_cast<std::uint32_t>(kMaxFrequency))
-        throw fail(chunk + ": field sampleRate is " + std::to_string(rate) + "; expected 1 to " + std::to_string(kMaxFrequency));
+        throw fail(chunk + ": field sampleRate is " + std::to_string(rate) + "; expected 1 to " +
+                   std::to_string(kMaxFrequency));
       if (bits != 8 && bits != 16)
         throw fail(chunk + ": field bitsPerSample is " + std::to_string(bits) + "; only 8 and 16 are supported");
       if (block_align != channels * (bits / 8))
@@ -111,7 +112,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromResources(Resources& r, const std:
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> interleaved) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> interleaved) {
   if (channels != 1 && channels != 2) throw std::invalid_argument("AudioClip::Create: channels must be 1 or 2");
   if (frequency <= 0) throw std::invalid_argument("AudioClip::Create: frequency must be positive");
   auto clip = std::make_shared<AudioClip>();

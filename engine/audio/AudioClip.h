@@ -22,7 +22,9 @@ class AudioClip {
   /// Sample frames (one value per channel each).
   int samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
   /// Length in seconds at pitch 1.
-  float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
+  float length() const {
+    return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f;
+  }
   const std::vector<float>& data() const { return data_; }
 
   /// Loads "<path>.wav" below the resource root. Throws LoadError naming the file.
@@ -32,7 +34,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromWav(std::string_view bytes, const std::string& file);
   /// A clip from samples made in code; `interleaved` holds frames x channels values.
   /// Throws std::invalid_argument for a channel count other than 1 or 2 or a frequency <= 0.
-  static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<float> interleaved);
+  static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                           std::vector<float> interleaved);
 
  private:
   std::string name_;

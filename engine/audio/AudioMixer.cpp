@@ -33,7 +33,8 @@ void AudioMixer::SetPaused(VoiceId id, bool paused) {
 }
 
 void AudioMixer::Stop(VoiceId id) {
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }), voices_.end());
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+                voices_.end());
 }
 
 void AudioMixer::Mix(float* out, std::size_t frames) {

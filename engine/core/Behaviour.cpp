@@ -25,8 +25,8 @@ void Behaviour::set_enabled(bool e) {
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   if (!gameObject() || !gameObject()->activeInHierarchy()) {
-    Log::Error("Coroutine couldn't be started because the game object '" + (gameObject() ? gameObject()->name() : std::string("?")) +
-               "' is inactive");
+    Log::Error("Coroutine couldn't be started because the game object '" +
+               (gameObject() ? gameObject()->name() : std::string("?")) + "' is inactive");
     return {};
   }
   return gameObject()->engine()->routines().Start(this, std::move(routine));

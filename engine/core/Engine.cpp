@@ -98,10 +98,13 @@ void Engine::LockDataDir() {
   if (::mkdtemp(tmpl.data())) {
     private_data_dir_ = tmpl;
     config_.data_dir = private_data_dir_;
-    Log::Warning("The data directory " + shared.string() + " is in use by another running instance; this run keeps its "
-                 "preferences and logs in the temporary " + private_data_dir_.string() + ", removed when it ends");
+    Log::Warning("The data directory " + shared.string() +
+                 " is in use by another running instance; this run keeps its "
+                 "preferences and logs in the temporary " +
+                 private_data_dir_.string() + ", removed when it ends");
   } else {
-    Log::Warning("The data directory " + shared.string() + " is in use by another running instance, and no temporary "
+    Log::Warning("The data directory " + shared.string() +
+                 " is in use by another running instance, and no temporary "
                  "store could be made; this run shares it");
   }
 }
@@ -316,9 +319,12 @@ void RunListOf(List& list) {
     Behaviour* b = entry.behaviour;
     constexpr const char* kHook = Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate";
     Guarded(kHook, b, [b] {
-      if constexpr (Which == kUpdateList) b->Update();
-      else if constexpr (Which == kFixedList) b->FixedUpdate();
-      else b->LateUpdate();
+      if constexpr (Which == kUpdateList)
+        b->Update();
+      else if constexpr (Which == kFixedList)
+        b->FixedUpdate();
+      else
+        b->LateUpdate();
     });
   }
 }
@@ -493,18 +499,21 @@ static void ForEachActiveBehaviour(std::vector<GameObject*> roots, F&& f) {
 
 void Engine::SetApplicationFocus(bool focus) {
   application_->set_focused(focus);
-  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focus); }); });
+  ForEachActiveBehaviour(
+      roots_, [&](Behaviour* b) { Guarded("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focus); }); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
   application_->set_paused(paused);
-  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+  ForEachActiveBehaviour(
+      roots_, [&](Behaviour* b) { Guarded("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
 }
 
 void Engine::NotifyQuit() {
   if (quit_notified_) return;
   quit_notified_ = true;
-  ForEachActiveBehaviour(roots_, [&](Behaviour* b) { Guarded("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+  ForEachActiveBehaviour(roots_,
+                         [&](Behaviour* b) { Guarded("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
   prefs_->Flush();
 }
 

@@ -138,12 +138,16 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const { return game_object_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return game_object_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool include_inactive) const {
   return game_object_->GetComponentInChildren<T>(include_inactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return game_object_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+  return game_object_->GetComponentInParent<T>();
+}
 
 }  // namespace engine

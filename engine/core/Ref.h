@@ -48,7 +48,9 @@ class Ref {
   }
 
   template <class U>
-  bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
+  bool operator==(const Ref<U>& o) const {
+    return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+  }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   bool operator==(const T* p) const { return get() == p; }
 

@@ -10,12 +10,22 @@ namespace engine {
 /// What a suspended routine waits for. Plain data: the scheduler checks it once per frame
 /// (or once per fixed step, or at the end of the frame) and resumes the routine when it holds.
 struct RoutineWait {
-  enum Kind : std::uint8_t { kNone, kNextFrame, kSeconds, kRealSeconds, kUntil, kWhile, kFixedStep, kEndOfFrame, kRoutine };
+  enum Kind : std::uint8_t {
+    kNone,
+    kNextFrame,
+    kSeconds,
+    kRealSeconds,
+    kUntil,
+    kWhile,
+    kFixedStep,
+    kEndOfFrame,
+    kRoutine
+  };
   Kind kind = kNone;
-  std::int64_t frame = 0;   // kNextFrame: resume in a later frame than this one
-  double until = 0.0;       // kSeconds: game time; kRealSeconds: real time
+  std::int64_t frame = 0;           // kNextFrame: resume in a later frame than this one
+  double until = 0.0;               // kSeconds: game time; kRealSeconds: real time
   std::function<bool()> condition;  // kUntil / kWhile
-  std::uint32_t slot = 0;   // kRoutine: the awaited routine's slot and generation
+  std::uint32_t slot = 0;           // kRoutine: the awaited routine's slot and generation
   std::uint32_t generation = 0;
 };
 

@@ -172,7 +172,8 @@ void RoutineScheduler::RunEndOfFrame() {
   const auto n = static_cast<std::uint32_t>(slots_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     Slot& s = slots_[i];
-    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::kEndOfFrame) Resume(i);
+    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::kEndOfFrame)
+      Resume(i);
   }
 }
 

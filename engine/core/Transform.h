@@ -14,11 +14,20 @@ namespace engine {
 class Transform final : public Component {
  public:
   Vector3 localPosition() const { return local_position_; }
-  void set_localPosition(Vector3 p) { local_position_ = p; Touch(); }
+  void set_localPosition(Vector3 p) {
+    local_position_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return local_rotation_; }
-  void set_localRotation(Quaternion q) { local_rotation_ = q.normalized(); Touch(); }
+  void set_localRotation(Quaternion q) {
+    local_rotation_ = q.normalized();
+    Touch();
+  }
   Vector3 localScale() const { return local_scale_; }
-  void set_localScale(Vector3 s) { local_scale_ = s; Touch(); }
+  void set_localScale(Vector3 s) {
+    local_scale_ = s;
+    Touch();
+  }
   /// Euler angles in degrees, each read back in [0, 360).
   Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
   void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }

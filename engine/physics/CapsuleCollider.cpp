@@ -9,7 +9,9 @@
 namespace engine {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& b) {
-  b.Field("radius", &CapsuleCollider::radius_).Field("height", &CapsuleCollider::height_).Field("direction", &CapsuleCollider::direction_);
+  b.Field("radius", &CapsuleCollider::radius_)
+      .Field("height", &CapsuleCollider::height_)
+      .Field("direction", &CapsuleCollider::direction_);
 }
 
 void CapsuleCollider::set_radius(float r) {

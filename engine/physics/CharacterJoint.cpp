@@ -34,11 +34,13 @@ Quaternion CharacterJoint::FrameRotation() const {
   Vector3 x = axis_.normalized();
   if (x.sqrMagnitude() == 0.0f) x = Vector3::right();
   Vector3 z = Vector3::ProjectOnPlane(swing_axis_, x).normalized();
-  if (z.sqrMagnitude() == 0.0f) z = Vector3::ProjectOnPlane(std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::forward(), x).normalized();
+  if (z.sqrMagnitude() == 0.0f)
+    z = Vector3::ProjectOnPlane(std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::forward(), x).normalized();
   return Quaternion::LookRotation(z, Vector3::Cross(z, x));
 }
 
-std::unique_ptr<btTypedConstraint> CharacterJoint::BuildConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frame_a,
+std::unique_ptr<btTypedConstraint> CharacterJoint::BuildConstraint(btRigidBody& a, btRigidBody& b,
+                                                                   const btTransform& frame_a,
                                                                    const btTransform& frame_b) const {
   auto c = std::make_unique<btConeTwistConstraint>(a, b, frame_a, frame_b);
   auto rad = [](float deg) { return std::clamp(std::fabs(deg), 0.0f, 177.0f) * Mathf::Deg2Rad; };

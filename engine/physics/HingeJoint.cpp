@@ -9,7 +9,9 @@
 namespace engine {
 
 void HingeJoint::Describe(TypeBuilder<HingeJoint>& b) {
-  b.Field("useLimits", &HingeJoint::use_limits_).Field("minLimit", &HingeJoint::min_limit_).Field("maxLimit", &HingeJoint::max_limit_);
+  b.Field("useLimits", &HingeJoint::use_limits_)
+      .Field("minLimit", &HingeJoint::min_limit_)
+      .Field("maxLimit", &HingeJoint::max_limit_);
 }
 
 void HingeJoint::SetLimits(bool use, float min_degrees, float max_degrees) {
@@ -26,7 +28,8 @@ Quaternion HingeJoint::FrameRotation() const {
   return Quaternion::LookRotation(z, y);
 }
 
-std::unique_ptr<btTypedConstraint> HingeJoint::BuildConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frame_a,
+std::unique_ptr<btTypedConstraint> HingeJoint::BuildConstraint(btRigidBody& a, btRigidBody& b,
+                                                               const btTransform& frame_a,
                                                                const btTransform& frame_b) const {
   auto c = std::make_unique<btHingeConstraint>(a, b, frame_a, frame_b);
   if (use_limits_) c->setLimit(min_limit_ * Mathf::Deg2Rad, max_limit_ * Mathf::Deg2Rad);

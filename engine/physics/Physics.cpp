@@ -13,7 +13,8 @@ PhysicsWorld* CurrentWorld() {
 PhysicsWorld& RequireWorld() { return Engine::Require().GetOrAddModule<PhysicsWorld>(); }
 }  // namespace
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
   PhysicsWorld* w = CurrentWorld();
   return w && w->Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
@@ -28,7 +29,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   PhysicsWorld* w = CurrentWorld();
   return w ? w->RaycastAll(ray, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }

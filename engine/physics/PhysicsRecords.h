@@ -37,7 +37,8 @@ inline btTransform PoseOf(const Transform& t) {
 inline std::uint64_t ChainHash(const Transform* t, const Transform* stop) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
   for (; t && t != stop; t = t->parent()) {
-    h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) + (static_cast<std::uint64_t>(t->version()) << 40);
+    h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) +
+         (static_cast<std::uint64_t>(t->version()) << 40);
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 29;
   }
@@ -55,21 +56,21 @@ struct BodyRec {
   std::uint32_t id = 0;  // user index 2 of every Bullet object of this body; never 0
   std::size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;  // when more than one collider makes the shape
-  btTransform com = btTransform::getIdentity();      // centre-of-mass frame in the transform's frame
+  std::unique_ptr<btCompoundShape> compound;     // when more than one collider makes the shape
+  btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the transform's frame
   btTransform com_inv = btTransform::getIdentity();
-  btVector3 unit_inertia{0.1f, 0.1f, 0.1f};           // inertia of the shape per unit of mass
-  std::vector<ColliderRec*> solids;                   // order = compound child order
-  std::vector<ColliderRec*> triggers;                 // attached triggers (their own objects)
-  std::vector<JointRec*> joints;                      // joints using this body on either side
+  btVector3 unit_inertia{0.1f, 0.1f, 0.1f};  // inertia of the shape per unit of mass
+  std::vector<ColliderRec*> solids;          // order = compound child order
+  std::vector<ColliderRec*> triggers;        // attached triggers (their own objects)
+  std::vector<JointRec*> joints;             // joints using this body on either side
   bool shape_dirty = true;
   bool in_world = false;
   int layer = 0;
-  std::uint32_t own_version = 0;  // dynamic: transform version after our last write or read
-  std::uint64_t parent_hash = 0;  // dynamic: the parents' chain at our last write
-  std::uint64_t chain_hash = 0;   // kinematic: the whole chain at our last read
+  std::uint32_t own_version = 0;                       // dynamic: transform version after our last write or read
+  std::uint64_t parent_hash = 0;                       // dynamic: the parents' chain at our last write
+  std::uint64_t chain_hash = 0;                        // kinematic: the whole chain at our last read
   btTransform step_pose = btTransform::getIdentity();  // kinematic: transform pose at the last step
-  float sweep_min = 0.0f;         // kinematic moves longer than this are swept
+  float sweep_min = 0.0f;                              // kinematic moves longer than this are swept
   btVector3 last_velocity{0, 0, 0};
   int depth = 0;
   std::uint32_t rig = 0;  // id of one body of its joint island (bodies joined by non-colliding joints)
@@ -83,13 +84,13 @@ struct ColliderRec {
   Vector3 built_scale{1, 1, 1};
   bool shape_dirty = true;
   bool resolve_pending = true;
-  bool trigger = false;                         // as built
-  BodyRec* body = nullptr;                      // the body it belongs to, null when static
-  std::unique_ptr<btCollisionObject> object;    // static colliders and triggers: their own object
+  bool trigger = false;                       // as built
+  BodyRec* body = nullptr;                    // the body it belongs to, null when static
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers: their own object
   bool in_world = false;
   btTransform local = btTransform::getIdentity();  // solids: frame in the body's transform frame;
                                                    // own objects: frame in the collider's transform frame
-  std::uint64_t chain_hash = 0;  // own objects: whole chain; solids: from the collider up to the body
+  std::uint64_t chain_hash = 0;                    // own objects: whole chain; solids: from the collider up to the body
   int layer = 0;
   btTransform step_pose = btTransform::getIdentity();  // transform pose at the last step
   float sweep_min = 0.0f;
@@ -102,8 +103,8 @@ struct JointRec {
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
   bool dirty = true;
-  bool anchored = false;   // frames taken from the poses
-  bool to_world = false;   // anchored with no connected body
+  bool anchored = false;  // frames taken from the poses
+  bool to_world = false;  // anchored with no connected body
   bool warned = false;
   btTransform frame_a = btTransform::getIdentity();  // in A's transform frame
   btTransform frame_b = btTransform::getIdentity();  // in B's transform frame, or the world's

@@ -54,7 +54,8 @@ ColliderRec* ResolveCollider(const btCollisionObject* o, int child) {
   auto* b = static_cast<BodyRec*>(o->getUserPointer());
   if (b->solids.empty()) return nullptr;
   if (b->solids.size() == 1) return b->solids.front();
-  return child >= 0 && static_cast<std::size_t>(child) < b->solids.size() ? b->solids[static_cast<std::size_t>(child)] : nullptr;
+  return child >= 0 && static_cast<std::size_t>(child) < b->solids.size() ? b->solids[static_cast<std::size_t>(child)]
+                                                                          : nullptr;
 }
 
 bool SingleCollider(const btCollisionObject* o) {
@@ -92,7 +93,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 struct LayerFilter final : btOverlapFilterCallback {
   const unsigned* matrix = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -358,8 +360,10 @@ struct PhysicsWorld::Impl {
     r.updateInertiaTensor();
     r.setDamping(DampingFor(rb->drag(), fixed_dt), DampingFor(rb->angularDrag(), fixed_dt));
     int c = rb->constraints();
-    r.setLinearFactor(btVector3(c & kFreezePositionX ? 0.f : 1.f, c & kFreezePositionY ? 0.f : 1.f, c & kFreezePositionZ ? 0.f : 1.f));
-    r.setAngularFactor(btVector3(c & kFreezeRotationX ? 0.f : 1.f, c & kFreezeRotationY ? 0.f : 1.f, c & kFreezeRotationZ ? 0.f : 1.f));
+    r.setLinearFactor(btVector3(c & kFreezePositionX ? 0.f : 1.f, c & kFreezePositionY ? 0.f : 1.f,
+                                c & kFreezePositionZ ? 0.f : 1.f));
+    r.setAngularFactor(btVector3(c & kFreezeRotationX ? 0.f : 1.f, c & kFreezeRotationY ? 0.f : 1.f,
+                                 c & kFreezeRotationZ ? 0.f : 1.f));
     if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && !rb->isKinematic() && b.sweep_min > 0) {
       r.setCcdMotionThreshold(b.sweep_min);
       r.setCcdSweptSphereRadius(b.sweep_min * 0.8f);
@@ -405,7 +409,7 @@ struct PhysicsWorld::Impl {
     if (rb_b == rb_a) return;
     if (j.anchored && !j.to_world && !rb_b) return;  // the connected body is gone: the joint is broken
     if (j.anchored && j.to_world && rb_b) Anchor(j);
-    if (rb_b && !rb_b->rec_) return;                 // waits for the connected body to enter
+    if (rb_b && !rb_b->rec_) return;  // waits for the connected body to enter
     BodyRec* a = rb_a->rec_;
     BodyRec* b = rb_b ? rb_b->rec_ : nullptr;
     if (!j.anchored) Anchor(j);
@@ -478,7 +482,8 @@ struct PhysicsWorld::Impl {
       b->depth = d;
       order.push_back(b.get());
     }
-    std::stable_sort(order.begin(), order.end(), [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
   }
 
   // --- poses ---------------------------------------------------------------------------------------
@@ -521,7 +526,8 @@ struct PhysicsWorld::Impl {
       }
       // A child collider that moved on its body, or left it (re-parented elsewhere).
       for (ColliderRec* s : b.solids)
-        if (s->collider->gameObject() != b.rb->gameObject() && detail::ChainHash(s->collider->transform(), t) != s->chain_hash) {
+        if (s->collider->gameObject() != b.rb->gameObject() &&
+            detail::ChainHash(s->collider->transform(), t) != s->chain_hash) {
           s->resolve_pending = true;
           b.shape_dirty = true;
           rebuilt = true;
@@ -616,14 +622,14 @@ struct PhysicsWorld::Impl {
   };
 
   // Sweeps one convex shape of a kinematic body along its move; records the first new collider hit.
-  void Sweep(const btCollisionObject* self, ColliderRec* self_collider, const btCollisionShape* shape, const btTransform& from,
-             const btTransform& to) {
+  void Sweep(const btCollisionObject* self, ColliderRec* self_collider, const btCollisionShape* shape,
+             const btTransform& from, const btTransform& to) {
     if (!shape->isConvex()) return;
     SweepCallback cb(this, self, self_collider, from.getOrigin(), to.getOrigin());
     world.convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, cb, 0.0f);
     if (!cb.hit) return;
-    candidates.push_back(TouchCandidate{PairKey(self_collider->id, cb.hit->id), self_collider, cb.hit, true, cb.m_hitPointWorld,
-                                        cb.m_hitNormalWorld});
+    candidates.push_back(TouchCandidate{PairKey(self_collider->id, cb.hit->id), self_collider, cb.hit, true,
+                                        cb.m_hitPointWorld, cb.m_hitNormalWorld});
   }
 
   void SweepKinematics() {
@@ -670,7 +676,8 @@ struct PhysicsWorld::Impl {
           if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
         candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
-                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB});
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
+                                            pt.m_normalWorldOnB});
         continue;
       }
       for (int p = 0; p < points; ++p) {
@@ -679,7 +686,8 @@ struct PhysicsWorld::Impl {
         ColliderRec* b = ResolveCollider(o1, pt.m_index1);
         if (!a || !b) continue;
         candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
-                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB});
+                                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
+                                            pt.m_normalWorldOnB});
       }
     }
   }
@@ -876,7 +884,9 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return !((impl_->layer_matrix[a] >> b) & 1u);
 }
 
-unsigned PhysicsWorld::LayerCollisionMask(int layer) const { return layer >= 0 && layer < 32 ? impl_->layer_matrix[layer] : 0u; }
+unsigned PhysicsWorld::LayerCollisionMask(int layer) const {
+  return layer >= 0 && layer < 32 ? impl_->layer_matrix[layer] : 0u;
+}
 
 namespace {
 
@@ -898,14 +908,16 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex3() == detail::kColliderObject) return Accepts(static_cast<const ColliderRec*>(o->getUserPointer()));
+    if (o->getUserIndex3() == detail::kColliderObject)
+      return Accepts(static_cast<const ColliderRec*>(o->getUserPointer()));
     return o->getUserIndex3() == detail::kBodyObject;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* c = ResolveCollider(r.m_collisionObject, child);
     if (!Accepts(c)) return m_closestHitFraction;
-    btVector3 n = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n =
+        normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back(Hit{c, r.m_hitFraction, n});
       m_collisionObject = r.m_collisionObject;
@@ -935,12 +947,14 @@ RaycastHit MakeHit(const RayCallback::Hit& h, const Ray& ray, float length) {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float max_distance, int layer_mask, QueryTriggerInteraction q) {
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float max_distance, int layer_mask,
+                           QueryTriggerInteraction q) {
   Impl& m = *impl_;
   m.PushTransforms(true);
   float length = std::min(max_distance, kMaxRayLength);
   if (!(length > 0.0f) || ray.direction.sqrMagnitude() < 0.5f) return false;
-  bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
+  bool triggers =
+      q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
   RayCallback cb(layer_mask, triggers, false);
   m.world.rayTest(ToBt(ray.origin), ToBt(ray.GetPoint(length)), cb);
   if (cb.hits.empty()) return false;
@@ -948,16 +962,19 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float max_distance, 
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, int layer_mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, int layer_mask,
+                                                 QueryTriggerInteraction q) {
   Impl& m = *impl_;
   m.PushTransforms(true);
   std::vector<RaycastHit> out;
   float length = std::min(max_distance, kMaxRayLength);
   if (!(length > 0.0f) || ray.direction.sqrMagnitude() < 0.5f) return out;
-  bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
+  bool triggers =
+      q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
   RayCallback cb(layer_mask, triggers, true);
   m.world.rayTest(ToBt(ray.origin), ToBt(ray.GetPoint(length)), cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+  std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                   [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
   for (const auto& h : cb.hits) out.push_back(MakeHit(h, ray, length));
   return out;
 }

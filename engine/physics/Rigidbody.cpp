@@ -113,7 +113,9 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   r.activate();
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(transform()->TransformDirection(force), mode); }
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+  AddForce(transform()->TransformDirection(force), mode);
+}
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   if (!rec_ || is_kinematic_) return;
@@ -150,8 +152,8 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
   r.activate();
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
+                                  float upwardsModifier, ForceMode mode) {
   if (!rec_ || is_kinematic_) return;
   Vector3 center = worldCenterOfMass();
   float distance = Vector3::Distance(center, explosionPosition);

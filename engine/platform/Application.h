@@ -7,7 +7,14 @@
 
 namespace engine {
 
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+enum class ScreenOrientation {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5
+};
 enum class RuntimePlatform { LinuxPlayer = 0, Android = 11, IPhonePlayer = 8 };
 
 /// Application state of one engine: frame-rate target, quit request, opened URLs, focus.

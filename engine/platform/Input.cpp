@@ -49,7 +49,10 @@ void InputState::OnFrameBegin() {
     t.fingerId = f.id;
     t.position = f.position;
     t.deltaPosition = f.began ? Vector2{} : f.position - f.frame_start;
-    t.phase = f.ended ? TouchPhase::Ended : f.began ? TouchPhase::Began : f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    t.phase = f.ended   ? TouchPhase::Ended
+              : f.began ? TouchPhase::Began
+              : f.moved ? TouchPhase::Moved
+                        : TouchPhase::Stationary;
     touches_.push_back(t);
   }
 }
@@ -90,8 +93,7 @@ void InputState::Apply(const PointerEvent& in) {
         primary_up_ = true;
       }
       break;
-    case PointerEventKind::Move:
-      break;
+    case PointerEventKind::Move: break;
   }
   if (f) {
     if (e.kind == PointerEventKind::Move && !(f->position == e.position)) f->moved = true;

@@ -41,7 +41,8 @@ std::int64_t ReadFrame(const Json& obj, const std::string& where) {
   const Json& v = Require(obj, "frame", where);
   if (v.is_number_unsigned()) {
     auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) FieldError(where, "frame", "frame number out of range");
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      FieldError(where, "frame", "frame number out of range");
     return static_cast<std::int64_t>(u);
   }
   if (v.is_number_integer()) {
@@ -67,7 +68,8 @@ ScriptedPointerEvent ParseLine(std::string_view text, const std::string& where, 
   if (!obj.is_object()) throw LoadError(where + ": expected a JSON object, got " + JsonTypeName(obj));
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "frame" && k != "event" && k != "x" && k != "y") throw LoadError(where + ": unknown field " + Json(k).dump());
+    if (k != "frame" && k != "event" && k != "x" && k != "y")
+      throw LoadError(where + ": unknown field " + Json(k).dump());
   }
   ScriptedPointerEvent e;
   e.line = line;

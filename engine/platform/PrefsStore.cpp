@@ -37,9 +37,12 @@ bool WriteAllAndSync(const fs::path& path, const std::string& data, std::string&
   int failure = 0;
   for (std::size_t at = 0; at < data.size() && failure == 0;) {
     const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
-    if (n > 0) at += static_cast<std::size_t>(n);
-    else if (n == 0) failure = ENOSPC;
-    else if (errno != EINTR) failure = errno;
+    if (n > 0)
+      at += static_cast<std::size_t>(n);
+    else if (n == 0)
+      failure = ENOSPC;
+    else if (errno != EINTR)
+      failure = errno;
   }
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
@@ -79,9 +82,12 @@ void RemoveStaleTemps(const fs::path& file) {
       fs::remove(e.path(), ec);
       continue;
     }
-    if (rest.rfind("tmp-", 0) == 0) rest = rest.substr(4);
-    else if (rest.rfind("bak-tmp-", 0) == 0) rest = rest.substr(8);
-    else continue;
+    if (rest.rfind("tmp-", 0) == 0)
+      rest = rest.substr(4);
+    else if (rest.rfind("bak-tmp-", 0) == 0)
+      rest = rest.substr(8);
+    else
+      continue;
     const long pid = std::strtol(rest.c_str(), nullptr, 10);
     if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(e.path(), ec);
   }
@@ -131,8 +137,10 @@ std::map<std::string, PrefsStore::Value>& PrefsStore::MutableValues() {
 std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& text, const std::string& file_name) {
   Json j = ParseJson(text, file_name, 8);
   if (!j.is_object()) throw LoadError(file_name + ": the store must be a JSON object");
-  if (!j.contains("format") || j["format"] != kFormat) throw LoadError(file_name + ": field \"format\": expected \"" + kFormat + "\"");
-  if (!j.contains("entries") || !j["entries"].is_object()) throw LoadError(file_name + ": field \"entries\": expected an object");
+  if (!j.contains("format") || j["format"] != kFormat)
+    throw LoadError(file_name + ": field \"format\": expected \"" + kFormat + "\"");
+  if (!j.contains("entries") || !j["entries"].is_object())
+    throw LoadError(file_name + ": field \"entries\": expected an object");
   std::map<std::string, Value> out;
   for (auto it = j["entries"].begin(); it != j["entries"].end(); ++it) {
     const Json& e = it.value();
@@ -160,9 +168,12 @@ std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& te
 std::string PrefsStore::Serialize(const std::map<std::string, Value>& values) {
   Json entries = Json::object();
   for (const auto& [k, v] : values) {
-    if (std::holds_alternative<int>(v)) entries[k] = {{"int", std::get<int>(v)}};
-    else if (std::holds_alternative<float>(v)) entries[k] = {{"float", std::get<float>(v)}};
-    else entries[k] = {{"string", std::get<std::string>(v)}};
+    if (std::holds_alternative<int>(v))
+      entries[k] = {{"int", std::get<int>(v)}};
+    else if (std::holds_alternative<float>(v))
+      entries[k] = {{"float", std::get<float>(v)}};
+    else
+      entries[k] = {{"string", std::get<std::string>(v)}};
   }
   Json j = {{"format", kFormat}, {"version", 1}, {"entries", entries}};
   return j.dump(1) + "\n";
@@ -181,14 +192,14 @@ void PrefsStore::Load() const {
         values_ = Parse(text, bak.string());
         Log::Warning("Preferences restored from backup " + bak.string());
         dirty_ = true;
-      } catch (const LoadError&) {
-      }
+      } catch (const LoadError&) {}
     }
     return;
   }
   if (!fs::is_regular_file(file_, ec)) {
     // Not something to parse, nor to set aside: saves fail and say so until it is removed.
-    Log::Error("Preferences store " + file_.string() + " is " + (fs::is_directory(file_, ec) ? "a directory" : "not a regular file") +
+    Log::Error("Preferences store " + file_.string() + " is " +
+               (fs::is_directory(file_, ec) ? "a directory" : "not a regular file") +
                ", not a store; preferences are kept in memory only");
     return;
   }
@@ -201,13 +212,15 @@ void PrefsStore::Load() const {
     values_ = Parse(text, file_.string());
     return;
   } catch (const LoadError& e) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     fs::path aside = file_.parent_path() / ("prefs.corrupt-" + std::to_string(stamp));
     // A copy set aside earlier in the same second is kept too.
     for (int n = 2; fs::exists(aside, ec); ++n)
       aside = file_.parent_path() / ("prefs.corrupt-" + std::to_string(stamp) + "-" + std::to_string(n));
     fs::rename(file_, aside, ec);
-    Log::Error(std::string("Preferences store is corrupt: ") + e.what() + "; kept as " + (ec ? file_.string() : aside.string()));
+    Log::Error(std::string("Preferences store is corrupt: ") + e.what() + "; kept as " +
+               (ec ? file_.string() : aside.string()));
   }
   if (ReadFile(bak, text)) {
     try {
@@ -232,7 +245,8 @@ float PrefsStore::GetFloat(const std::string& key, float def) const {
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
   auto it = Values().find(key);
-  return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : def;
+  return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
+                                                                                : def;
 }
 
 void PrefsStore::Set(const std::string& key, Value v) {
@@ -268,7 +282,8 @@ bool PrefsStore::Save() {
   auto failed = [&](const std::string& why) {
     // The first failure of a run of them is logged; the retries are not, until one succeeds.
     if (failed_saves_++ == 0 || why != last_failure_)
-      Log::Error("Preferences could not be saved to " + file_.string() + ": " + why + (failed_saves_ > 1 ? "" : "; retrying"));
+      Log::Error("Preferences could not be saved to " + file_.string() + ": " + why +
+                 (failed_saves_ > 1 ? "" : "; retrying"));
     last_failure_ = why;
     dirty_ = true;
     retry_after_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -280,7 +295,8 @@ bool PrefsStore::Save() {
     // Without a sound backup the save goes on: the old backup, if any, is left as it was.
     if (!ReplaceBackup(file_, file_.string() + ".bak", bak_err) && !backup_warned_) {
       backup_warned_ = true;
-      Log::Warning("Preferences backup " + file_.string() + ".bak could not be renewed: " + bak_err + "; the previous one is kept");
+      Log::Warning("Preferences backup " + file_.string() + ".bak could not be renewed: " + bak_err +
+                   "; the previous one is kept");
     }
   }
   if (::rename(tmp.c_str(), file_.c_str()) != 0) {
@@ -290,7 +306,8 @@ bool PrefsStore::Save() {
   }
   SyncDir(dir.empty() ? fs::path(".") : dir);
   if (failed_saves_ > 0)
-    Log::Info("Preferences saved to " + file_.string() + " after " + std::to_string(failed_saves_) + " failed attempts");
+    Log::Info("Preferences saved to " + file_.string() + " after " + std::to_string(failed_saves_) +
+              " failed attempts");
   failed_saves_ = 0;
   last_failure_.clear();
   after_save();

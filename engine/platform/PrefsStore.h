@@ -72,8 +72,8 @@ class PrefsStore {
   mutable bool loaded_ = false;
   mutable bool dirty_ = false;
   std::chrono::steady_clock::time_point retry_after_{};
-  int failed_saves_ = 0;       // failed saves since the last one that succeeded
-  std::string last_failure_;   // the reason of the last failed save
+  int failed_saves_ = 0;      // failed saves since the last one that succeeded
+  std::string last_failure_;  // the reason of the last failed save
   bool backup_warned_ = false;
 };
 

@@ -15,7 +15,9 @@ class ScreenState {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
 
   Rect SafeArea() const {
-    return safe_area.width > 0 && safe_area.height > 0 ? safe_area : Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return safe_area.width > 0 && safe_area.height > 0
+               ? safe_area
+               : Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
   }
 };
 

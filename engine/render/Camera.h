@@ -13,8 +13,9 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
-ENGINE_NAMED_ENUM_CODEC(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
-                        {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+ENGINE_NAMED_ENUM_CODEC(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox},
+                        {"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
+                        {"Nothing", CameraClearFlags::Nothing})
 
 /// A view into the scene from its object's position and rotation (scale is ignored), looking
 /// along the object's forward (+z). Screen points are in pixels with the origin at the bottom

@@ -18,13 +18,16 @@ V Lookup(const M& map, std::string_view name, V fallback) {
 template <class M, class V>
 void Put(M& map, std::string_view name, V v) {
   auto it = map.find(name);
-  if (it == map.end()) map.emplace(std::string(name), std::move(v));
-  else it->second = std::move(v);
+  if (it == map.end())
+    map.emplace(std::string(name), std::move(v));
+  else
+    it->second = std::move(v);
 }
 
 template <class F>
 void ForEachEntry(const Json& j, const char* section, F read) {
-  if (!j.is_object()) throw LoadError(std::string("field \"") + section + "\": expected an object, got " + JsonTypeName(j));
+  if (!j.is_object())
+    throw LoadError(std::string("field \"") + section + "\": expected an object, got " + JsonTypeName(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     try {
       read(it.key(), *it);

@@ -43,7 +43,8 @@ void AddRings(Mesh& m, int rings, int longitude, RingFn ring) {
       float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(longitude);
       Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
       AddVertex(m, n * 0.5f + Vector3{0, dy, 0}, n,
-                {static_cast<float>(j) / static_cast<float>(longitude), 1.0f - static_cast<float>(r) / static_cast<float>(rings - 1)});
+                {static_cast<float>(j) / static_cast<float>(longitude),
+                 1.0f - static_cast<float>(r) / static_cast<float>(rings - 1)});
     }
   }
   const std::int32_t stride = longitude + 1;
@@ -184,7 +185,8 @@ Mesh Mesh::Cylinder(int segments) {
     for (int j = 0; j <= segments; ++j) {
       float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
       Vector3 n{std::cos(phi), 0, std::sin(phi)};
-      AddVertex(m, Vector3{n.x * 0.5f, y, n.z * 0.5f}, n, {static_cast<float>(j) / static_cast<float>(segments), ring == 0 ? 1.0f : 0.0f});
+      AddVertex(m, Vector3{n.x * 0.5f, y, n.z * 0.5f}, n,
+                {static_cast<float>(j) / static_cast<float>(segments), ring == 0 ? 1.0f : 0.0f});
     }
   }
   const std::int32_t stride = segments + 1;
@@ -245,7 +247,7 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
   if (path.rfind(kPrefix, 0) == 0) {
     std::string shape = path.substr(kPrefix.size());
     const std::pair<const char*, PrimitiveType> shapes[] = {
-        {"Box", PrimitiveType::Box},       {"Cube", PrimitiveType::Box},   {"Sphere", PrimitiveType::Sphere},
+        {"Box", PrimitiveType::Box},         {"Cube", PrimitiveType::Box},          {"Sphere", PrimitiveType::Sphere},
         {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},
         {"Quad", PrimitiveType::Quad}};
     for (const auto& [n, t] : shapes)
@@ -261,9 +263,12 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     try {
-      if (key == "vertices") m->vertices = ReadArray<Vector3>(*it, ReadVec3);
-      else if (key == "normals") m->normals = ReadArray<Vector3>(*it, ReadVec3);
-      else if (key == "uv") m->uv = ReadArray<Vector2>(*it, ReadVec2);
+      if (key == "vertices")
+        m->vertices = ReadArray<Vector3>(*it, ReadVec3);
+      else if (key == "normals")
+        m->normals = ReadArray<Vector3>(*it, ReadVec3);
+      else if (key == "uv")
+        m->uv = ReadArray<Vector2>(*it, ReadVec2);
       else if (key == "triangles")
         m->triangles = ReadArray<std::int32_t>(*it, [](const Json& e) {
           if (!e.is_number_integer()) throw LoadError("expected a vertex index");
@@ -271,7 +276,8 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
           if (v < 0 || v > INT32_MAX) throw LoadError("vertex index " + std::to_string(v) + " out of range");
           return static_cast<std::int32_t>(v);
         });
-      else throw LoadError("unknown key");
+      else
+        throw LoadError("unknown key");
     } catch (const LoadError& e) {
       throw LoadError(shown + ": field \"" + key + "\": " + e.what());
     }

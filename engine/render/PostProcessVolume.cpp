@@ -16,12 +16,18 @@ void FieldCodec<PostProcessProfile>::Read(const Json& j, PostProcessProfile& v, 
     for (auto f = e.begin(); f != e.end(); ++f) {
       const std::string& k = f.key();
       try {
-        if (k == "enabled") FieldCodec<bool>::Read(*f, s.enabled, ctx);
-        else if (k == "intensity") FieldCodec<float>::Read(*f, s.intensity, ctx);
-        else if (k == "color") FieldCodec<Color>::Read(*f, s.color, ctx);
-        else if (k == "smoothness") FieldCodec<float>::Read(*f, s.smoothness, ctx);
-        else if (k == "center") FieldCodec<Vector2>::Read(*f, s.center, ctx);
-        else throw LoadError("unknown key");
+        if (k == "enabled")
+          FieldCodec<bool>::Read(*f, s.enabled, ctx);
+        else if (k == "intensity")
+          FieldCodec<float>::Read(*f, s.intensity, ctx);
+        else if (k == "color")
+          FieldCodec<Color>::Read(*f, s.color, ctx);
+        else if (k == "smoothness")
+          FieldCodec<float>::Read(*f, s.smoothness, ctx);
+        else if (k == "center")
+          FieldCodec<Vector2>::Read(*f, s.center, ctx);
+        else
+          throw LoadError("unknown key");
       } catch (const LoadError& err) {
         throw LoadError("\"vignette\": \"" + k + "\": " + err.what());
       }

@@ -20,14 +20,22 @@ void RenderSettingsData::Read(const Json& j, const std::string& file) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     try {
-      if (k == "fog") FieldCodec<bool>::Read(*it, out.fog, ctx);
-      else if (k == "fogColor") FieldCodec<Color>::Read(*it, out.fogColor, ctx);
-      else if (k == "fogMode") FieldCodec<FogMode>::Read(*it, out.fogMode, ctx);
-      else if (k == "fogDensity") FieldCodec<float>::Read(*it, out.fogDensity, ctx);
-      else if (k == "fogStartDistance") FieldCodec<float>::Read(*it, out.fogStartDistance, ctx);
-      else if (k == "fogEndDistance") FieldCodec<float>::Read(*it, out.fogEndDistance, ctx);
-      else if (k == "ambientLight") FieldCodec<Color>::Read(*it, out.ambientLight, ctx);
-      else throw LoadError("unknown key");
+      if (k == "fog")
+        FieldCodec<bool>::Read(*it, out.fog, ctx);
+      else if (k == "fogColor")
+        FieldCodec<Color>::Read(*it, out.fogColor, ctx);
+      else if (k == "fogMode")
+        FieldCodec<FogMode>::Read(*it, out.fogMode, ctx);
+      else if (k == "fogDensity")
+        FieldCodec<float>::Read(*it, out.fogDensity, ctx);
+      else if (k == "fogStartDistance")
+        FieldCodec<float>::Read(*it, out.fogStartDistance, ctx);
+      else if (k == "fogEndDistance")
+        FieldCodec<float>::Read(*it, out.fogEndDistance, ctx);
+      else if (k == "ambientLight")
+        FieldCodec<Color>::Read(*it, out.ambientLight, ctx);
+      else
+        throw LoadError("unknown key");
     } catch (const LoadError& e) {
       throw LoadError(file + ": \"render\": \"" + k + "\": " + e.what());
     }

@@ -31,7 +31,8 @@ void Button::Press() {
 }
 
 bool Button::HandlesPointerEvent(PointerEventType type) const {
-  return type == PointerEventType::PointerDown || type == PointerEventType::PointerUp || type == PointerEventType::PointerClick;
+  return type == PointerEventType::PointerDown || type == PointerEventType::PointerUp ||
+         type == PointerEventType::PointerClick;
 }
 
 void Button::OnPointerEvent(PointerEventType type, const PointerEventData&) {
@@ -49,11 +50,16 @@ void FieldCodec<ColorBlock>::Read(const Json& j, ColorBlock& v, ReadContext& ctx
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     try {
-      if (k == "normalColor") FieldCodec<Color>::Read(it.value(), out.normalColor, ctx);
-      else if (k == "pressedColor") FieldCodec<Color>::Read(it.value(), out.pressedColor, ctx);
-      else if (k == "disabledColor") FieldCodec<Color>::Read(it.value(), out.disabledColor, ctx);
-      else if (k == "colorMultiplier") FieldCodec<float>::Read(it.value(), out.colorMultiplier, ctx);
-      else throw LoadError("unknown key");
+      if (k == "normalColor")
+        FieldCodec<Color>::Read(it.value(), out.normalColor, ctx);
+      else if (k == "pressedColor")
+        FieldCodec<Color>::Read(it.value(), out.pressedColor, ctx);
+      else if (k == "disabledColor")
+        FieldCodec<Color>::Read(it.value(), out.disabledColor, ctx);
+      else if (k == "colorMultiplier")
+        FieldCodec<float>::Read(it.value(), out.colorMultiplier, ctx);
+      else
+        throw LoadError("unknown key");
     } catch (const LoadError& e) {
       throw LoadError("\"" + k + "\": " + e.what());
     }

@@ -8,7 +8,8 @@
 namespace engine {
 
 float Canvas::scaleFactor() const {
-  if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return scaler->ScaleFactorFor(screenSize());
+  if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    return scaler->ScaleFactorFor(screenSize());
   return scale_factor_ > 0.0f ? scale_factor_ : 1.0f;
 }
 

@@ -45,6 +45,7 @@ ENGINE_NAMED_ENUM_CODEC(CanvasScaler::ScaleMode, {"ConstantPixelSize", CanvasSca
                         {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize})
 ENGINE_NAMED_ENUM_CODEC(CanvasScaler::ScreenMatchMode,
                         {"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
-                        {"Expand", CanvasScaler::ScreenMatchMode::Expand}, {"Shrink", CanvasScaler::ScreenMatchMode::Shrink})
+                        {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+                        {"Shrink", CanvasScaler::ScreenMatchMode::Shrink})
 
 }  // namespace engine

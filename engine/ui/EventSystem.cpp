@@ -74,7 +74,8 @@ void Deliver(GameObject* go, PointerEventType type, const PointerEventData& data
   if (!go) return;
   std::vector<Ref<Component>> handlers;
   for (const auto& c : go->components())
-    if (auto* h = dynamic_cast<PointerEventHandler*>(c.get()); h && h->HandlesPointerEvent(type)) handlers.emplace_back(c.get());
+    if (auto* h = dynamic_cast<PointerEventHandler*>(c.get()); h && h->HandlesPointerEvent(type))
+      handlers.emplace_back(c.get());
   for (const Ref<Component>& r : handlers) {
     Component* c = r.get();
     auto* b = dynamic_cast<Behaviour*>(c);
@@ -129,7 +130,8 @@ std::vector<UiDrawItem> EventSystem::DrawList() const {
   std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.key < b.key; });
   Walker w;
   for (const Root& r : roots) w.Walk(*r.canvas->transform(), r.canvas->RootLayout(), r.canvas->sortingOrder());
-  std::stable_sort(w.items.begin(), w.items.end(), [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+  std::stable_sort(w.items.begin(), w.items.end(),
+                   [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
   return w.items;
 }
 
@@ -167,8 +169,10 @@ void EventSystem::OnBeforeUpdate() {
     const PointerEvent& e = events[i];
     switch (e.kind) {
       case PointerEventKind::Down:
-        if (pressed_) Move(e.position);
-        else Press(e.position);
+        if (pressed_)
+          Move(e.position);
+        else
+          Press(e.position);
         break;
       case PointerEventKind::Move:
         if (i + 1 < events.size() && events[i + 1].kind == PointerEventKind::Move) break;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::size_t EventTrigger::AddListener(EventTriggerType type, WeakOwner owner, std::function<void(const PointerEventData&)> fn) {
+std::size_t EventTrigger::AddListener(EventTriggerType type, WeakOwner owner,
+                                      std::function<void(const PointerEventData&)> fn) {
   Entry& e = triggers.emplace_back();
   e.eventID = type;
   e.callback.AddListener(std::move(owner), std::move(fn));
@@ -22,7 +23,8 @@ void EventTrigger::OnPointerEvent(PointerEventType type, const PointerEventData&
 }
 
 void FieldCodec<EventTrigger::Entry>::Read(const Json& j, EventTrigger::Entry& v, ReadContext& ctx) {
-  if (!j.is_object()) throw LoadError(std::string("expected an entry {\"eventID\", \"callback\"}, got ") + JsonTypeName(j));
+  if (!j.is_object())
+    throw LoadError(std::string("expected an entry {\"eventID\", \"callback\"}, got ") + JsonTypeName(j));
   EventTrigger::Entry out;
   bool has_id = false;
   for (auto it = j.begin(); it != j.end(); ++it) {

@@ -39,12 +39,14 @@ Image::Shape Image::VisibleShape(const Rect& r) const {
   switch (fill_method_) {
     case FillMethod::Horizontal: {
       const float w = r.width * f;
-      s.points = fill_origin_ == 1 ? Quad(r.xMax() - w, r.yMin(), r.xMax(), r.yMax()) : Quad(r.xMin(), r.yMin(), r.xMin() + w, r.yMax());
+      s.points = fill_origin_ == 1 ? Quad(r.xMax() - w, r.yMin(), r.xMax(), r.yMax())
+                                   : Quad(r.xMin(), r.yMin(), r.xMin() + w, r.yMax());
       break;
     }
     case FillMethod::Vertical: {
       const float h = r.height * f;
-      s.points = fill_origin_ == 1 ? Quad(r.xMin(), r.yMax() - h, r.xMax(), r.yMax()) : Quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + h);
+      s.points = fill_origin_ == 1 ? Quad(r.xMin(), r.yMax() - h, r.xMax(), r.yMax())
+                                   : Quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + h);
       break;
     }
     case FillMethod::Radial360: {

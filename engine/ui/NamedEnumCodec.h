@@ -22,17 +22,18 @@ E ReadNamedEnum(const Json& j, std::initializer_list<std::pair<const char*, E>> 
   }
   std::string list;
   for (const auto& [n, v] : names) list += (list.empty() ? "" : ", ") + std::string("\"") + n + "\"";
-  throw LoadError("expected one of " + list + ", got " + (j.is_string() || j.is_number() ? j.dump() : std::string(JsonTypeName(j))));
+  throw LoadError("expected one of " + list + ", got " +
+                  (j.is_string() || j.is_number() ? j.dump() : std::string(JsonTypeName(j))));
 }
 
 }  // namespace engine::detail
 
 /// Declares the FieldCodec of an enumeration read by ReadNamedEnum with the given table.
-#define ENGINE_NAMED_ENUM_CODEC(Enum, ...)                                                        \
-  template <>                                                                                     \
-  struct FieldCodec<Enum> {                                                                       \
-    static void Read(const Json& j, Enum& v, ReadContext&) {                                      \
-      v = ::engine::detail::ReadNamedEnum<Enum>(j, {__VA_ARGS__});                                \
-    }                                                                                             \
-    static void Copy(const Enum& s, Enum& d, const CloneContext&) { d = s; }                      \
+#define ENGINE_NAMED_ENUM_CODEC(Enum, ...)                                   \
+  template <>                                                                \
+  struct FieldCodec<Enum> {                                                  \
+    static void Read(const Json& j, Enum& v, ReadContext&) {                 \
+      v = ::engine::detail::ReadNamedEnum<Enum>(j, {__VA_ARGS__});           \
+    }                                                                        \
+    static void Copy(const Enum& s, Enum& d, const CloneContext&) { d = s; } \
   };

@@ -5,7 +5,10 @@
 namespace engine {
 
 void Text::Describe(TypeBuilder<Text>& b) {
-  b.Field("text", &Text::text_).Field("fontSize", &Text::font_size_).Field("alignment", &Text::alignment_).Field("font", &Text::font_);
+  b.Field("text", &Text::text_)
+      .Field("fontSize", &Text::font_size_)
+      .Field("alignment", &Text::alignment_)
+      .Field("font", &Text::font_);
 }
 
 }  // namespace engine

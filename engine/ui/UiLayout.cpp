@@ -33,7 +33,8 @@ bool UiLayout::Contains(Vector2 screen) const {
 }
 
 void UiLayout::Corners(Vector3 out[4]) const {
-  const Vector2 pts[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
+  const Vector2 pts[4] = {
+      {rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
   for (int i = 0; i < 4; ++i) out[i] = to_screen.MultiplyPoint3x4({pts[i].x, pts[i].y, 0.0f});
 }
 
@@ -70,7 +71,8 @@ UiLayout ChildUiLayout(const UiLayout& parent, const Transform& child) {
   const Vector2 size = span + rt->sizeDelta();
   const Vector2 at = lo + Vector2::Scale(span, pivot) + rt->anchoredPosition();
   out.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
-  out.to_screen = parent.to_screen * Matrix4x4::TRS({at.x + lp.x, at.y + lp.y, lp.z}, child.localRotation(), child.localScale());
+  out.to_screen =
+      parent.to_screen * Matrix4x4::TRS({at.x + lp.x, at.y + lp.y, lp.z}, child.localRotation(), child.localScale());
   return out;
 }
 

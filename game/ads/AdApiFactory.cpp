@@ -22,14 +22,15 @@ std::unique_ptr<IAdApi> AdApiFactory::Create() {
 
 std::unique_ptr<IAdApi> AdApiFactory::CreateDefault() {
   switch (WrapperMode::GetMode()) {
-    case WrapperMode::WrapperAdMode::Dmy:
-      return std::make_unique<DmyAdsSDK>();
+    case WrapperMode::WrapperAdMode::Dmy: return std::make_unique<DmyAdsSDK>();
     default:
       // This build serves every network mode through the MAX SDK.
       return std::make_unique<AppLovinMaxManager>();
   }
 }
 
-void AdApiFactory::SetOverride(Factory factory) { engine::RunStatic<FactoryStatic>().override_factory = std::move(factory); }
+void AdApiFactory::SetOverride(Factory factory) {
+  engine::RunStatic<FactoryStatic>().override_factory = std::move(factory);
+}
 
 }  // namespace kestrel

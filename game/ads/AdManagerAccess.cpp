@@ -150,26 +150,29 @@ bool AdManagerAccess::IsInterstitialAdReady() {
   if (IsInterstitialAdWorking()) return false;
   if (DebugAutoSkipAd()) return true;
   AppAdManagerV2* m = Alive();
-  return m && m->State() == AppAdManagerV2::eState::Ready && m->InterstitialState() == kestrel::eInterstitialState::Ready;
+  return m && m->State() == AppAdManagerV2::eState::Ready &&
+         m->InterstitialState() == kestrel::eInterstitialState::Ready;
 }
 
 bool AdManagerAccess::ShowReward(RewardPlacement /*placement*/, const kestrel::RewardResultEventsPtr& callback) {
   using R = kestrel::RewardResultEvents;
-  return ShowFullScreen<R, 3>("ShowReward", callback, {&R::OnRewarded, &R::OnFail, &R::OnSkipped}, &SetIsRewardAdWorking,
-                              &AppAdManagerV2::Async_RequestReward);
+  return ShowFullScreen<R, 3>("ShowReward", callback, {&R::OnRewarded, &R::OnFail, &R::OnSkipped},
+                              &SetIsRewardAdWorking, &AppAdManagerV2::Async_RequestReward);
 }
 
 void AdManagerAccess::ShowRewardSimple(RewardPlacement placement, const kestrel::RewardResultEventsPtr& callback) {
   if (!ShowReward(placement, callback) && callback) callback->OnFail.Invoke();
 }
 
-bool AdManagerAccess::ShowInterstitial(InterstitialPlacement /*placement*/, const kestrel::InterstitialResultEventsPtr& callback) {
+bool AdManagerAccess::ShowInterstitial(InterstitialPlacement /*placement*/,
+                                       const kestrel::InterstitialResultEventsPtr& callback) {
   using R = kestrel::InterstitialResultEvents;
   return ShowFullScreen<R, 2>("ShowInterstitial", callback, {&R::OnRewarded, &R::OnFail}, &SetIsInterstitialAdWorking,
                               &AppAdManagerV2::Async_RequestInterstitial);
 }
 
-void AdManagerAccess::ShowInterstitialSimple(InterstitialPlacement placement, const kestrel::InterstitialResultEventsPtr& callback) {
+void AdManagerAccess::ShowInterstitialSimple(InterstitialPlacement placement,
+                                             const kestrel::InterstitialResultEventsPtr& callback) {
   if (!ShowInterstitial(placement, callback) && callback) callback->OnFail.Invoke();
 }
 
@@ -179,19 +182,20 @@ kestrel::AdTask<AdManagerAccess::SimpleAdResult> AdManagerAccess::ShowRewardSimp
   record->OnFail.Add([state] { *state = {true, SimpleAdResult::Fail}; });
   record->OnSkipped.Add([state] { *state = {true, SimpleAdResult::Skip}; });
   record->OnRewarded.Add([state] { *state = {true, SimpleAdResult::Success}; });
-  auto task = kestrel::AdTask<SimpleAdResult>::When([state] { return state->isAdFinished; }, [state] { return state->result; });
+  auto task =
+      kestrel::AdTask<SimpleAdResult>::When([state] { return state->isAdFinished; }, [state] { return state->result; });
   ShowRewardSimple(placement, record);
   return task;
 }
 
-kestrel::AdTask<AdManagerAccess::SimpleAdResult> AdManagerAccess::ShowInterstitialSimpleAsync(InterstitialPlacement placement,
-                                                                                              kestrel::CancellationToken token) {
+kestrel::AdTask<AdManagerAccess::SimpleAdResult> AdManagerAccess::ShowInterstitialSimpleAsync(
+    InterstitialPlacement placement, kestrel::CancellationToken token) {
   auto state = std::make_shared<Completion>();
   auto record = std::make_shared<kestrel::InterstitialResultEvents>();
   record->OnFail.Add([state] { *state = {true, SimpleAdResult::Fail}; });
   record->OnRewarded.Add([state] { *state = {true, SimpleAdResult::Success}; });
-  auto task = kestrel::AdTask<SimpleAdResult>::When([state] { return state->isAdFinished; }, [state] { return state->result; },
-                                                     std::move(token));
+  auto task = kestrel::AdTask<SimpleAdResult>::When([state] { return state->isAdFinished; },
+                                                    [state] { return state->result; }, std::move(token));
   ShowInterstitialSimple(placement, record);
   return task;
 }

@@ -71,11 +71,12 @@ class AdManagerAccess {
   /// Completes with Success, Skip or Fail; it cannot be cancelled.
   static kestrel::AdTask<SimpleAdResult> ShowRewardSimpleAsync(RewardPlacement placement);
   static bool ShowInterstitial(InterstitialPlacement placement, const kestrel::InterstitialResultEventsPtr& callback);
-  static void ShowInterstitialSimple(InterstitialPlacement placement, const kestrel::InterstitialResultEventsPtr& callback);
+  static void ShowInterstitialSimple(InterstitialPlacement placement,
+                                     const kestrel::InterstitialResultEventsPtr& callback);
   /// Completes with Success or Fail, or ends cancelled when `token` is cancelled first; the ad
   /// itself goes on and clears its working flag when its own outcome arrives.
   static kestrel::AdTask<SimpleAdResult> ShowInterstitialSimpleAsync(InterstitialPlacement placement,
-                                                                      kestrel::CancellationToken token = {});
+                                                                     kestrel::CancellationToken token = {});
 
   /// Without a manager the callback is never called.
   static void Async_ShowConsentForm(std::function<void(kestrel::UmpAsyncRunner::FormResult)> callback);

@@ -22,7 +22,8 @@ struct Reader {
     throw LoadError(file + ": " + where + ": " + what);
   }
   void RequireObject(const Json& j, const std::string& where) const {
-    if (!j.is_object()) Fail(where.empty() ? "top level" : where, std::string("expected an object, got ") + engine::JsonTypeName(j));
+    if (!j.is_object())
+      Fail(where.empty() ? "top level" : where, std::string("expected an object, got ") + engine::JsonTypeName(j));
   }
   void Unknown(const Json& obj, const std::string& where, std::initializer_list<const char*> known) const {
     if (!warnings) return;
@@ -32,7 +33,9 @@ struct Reader {
       if (!found) warnings->push_back(file + ": " + Join(where, it.key()) + ": unknown member ignored");
     }
   }
-  static std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+  static std::string Join(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+  }
 
   void String(const Json& obj, const char* key, const std::string& where, std::string& out) const {
     auto it = obj.find(key);
@@ -69,7 +72,8 @@ struct Reader {
     Unknown(j, where, {"UnitSettings", "LineAppId", "SkipGDPRForm", "IronSourceId", "IronSourceTestSuiteEnable"});
     auto units = j.find("UnitSettings");
     if (units != j.end() && !units->is_null()) {
-      if (!units->is_array()) Fail(where + ".UnitSettings", std::string("expected an array, got ") + engine::JsonTypeName(*units));
+      if (!units->is_array())
+        Fail(where + ".UnitSettings", std::string("expected an array, got ") + engine::JsonTypeName(*units));
       for (std::size_t i = 0; i < units->size(); ++i) {
         AdSettingSerializeUnit u;
         Unit((*units)[i], where + ".UnitSettings[" + std::to_string(i) + "]", u);
@@ -123,7 +127,8 @@ std::string ToJsonText(const AdSettingDataSerialize& data) {
     std::string out = "{\"UnitSettings\":[";
     for (std::size_t i = 0; i < s.UnitSettings.size(); ++i) {
       if (i) out += ",";
-      out += "{\"AD_TYPE\":" + str(s.UnitSettings[i].AD_TYPE) + ",\"Settings\":{\"id\":" + str(s.UnitSettings[i].Settings.id) + "}}";
+      out += "{\"AD_TYPE\":" + str(s.UnitSettings[i].AD_TYPE) +
+             ",\"Settings\":{\"id\":" + str(s.UnitSettings[i].Settings.id) + "}}";
     }
     out += "],\"LineAppId\":" + str(s.LineAppId);
     out += std::string(",\"SkipGDPRForm\":") + (s.SkipGDPRForm ? "true" : "false");
@@ -131,7 +136,8 @@ std::string ToJsonText(const AdSettingDataSerialize& data) {
     out += std::string(",\"IronSourceTestSuiteEnable\":") + (s.IronSourceTestSuiteEnable ? "true" : "false");
     return out + "}";
   };
-  return "{\"RelSettingAndroid\":" + side(data.RelSettingAndroid) + ",\"RelSettingIOS\":" + side(data.RelSettingIOS) + "}";
+  return "{\"RelSettingAndroid\":" + side(data.RelSettingAndroid) + ",\"RelSettingIOS\":" + side(data.RelSettingIOS) +
+         "}";
 }
 
 }  // namespace kestrel

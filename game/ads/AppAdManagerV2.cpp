@@ -48,7 +48,8 @@ void AppAdManagerV2::Init(AdSettingPtr adSetting, std::function<void(bool)> call
     if (callback) callback(false);
   };
   if (!adSetting) return fail();
-  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting))) return fail();
+  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting)))
+    return fail();
   AsyncInit_ATT();
 }
 
@@ -157,7 +158,9 @@ void AppAdManagerV2::ReInitForConsentRejected() { _umpController->ReInitForConse
 
 bool AppAdManagerV2::CanRequestReward() { return state_ == eState::Ready && _adApi->CanRequestReward(); }
 bool AppAdManagerV2::CanRequestInterstitial() { return state_ == eState::Ready && _adApi->CanRequestInterstitial(); }
-bool AppAdManagerV2::CanRequestImageInterstitial() { return state_ == eState::Ready && _adApi->CanRequestImageInterstitial(); }
+bool AppAdManagerV2::CanRequestImageInterstitial() {
+  return state_ == eState::Ready && _adApi->CanRequestImageInterstitial();
+}
 
 bool AppAdManagerV2::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   if (!CanRequestReward()) return false;

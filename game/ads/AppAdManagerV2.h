@@ -27,7 +27,15 @@ class UmpController;
 /// backend reports it). Ready and SDKInitError are final.
 class AppAdManagerV2 : public engine::Behaviour {
  public:
-  enum class eState : std::int32_t { NotInit = 0, AttInit = 1, ConsentInit = 2, ConsentComplete = 3, SDKInit = 4, SDKInitError = 5, Ready = 6 };
+  enum class eState : std::int32_t {
+    NotInit = 0,
+    AttInit = 1,
+    ConsentInit = 2,
+    ConsentComplete = 3,
+    SDKInit = 4,
+    SDKInitError = 5,
+    Ready = 6
+  };
 
   AppAdManagerV2();
   ~AppAdManagerV2() override;
@@ -90,10 +98,14 @@ class AppAdManagerV2 : public engine::Behaviour {
   void ShowBanner(std::optional<AppAdPosition> adPosition = std::nullopt) { _adApi->ShowBanner(adPosition); }
   void HideBanner() { _adApi->HideBanner(); }
   bool IsLoadedRectangle() { return _adApi->IsLoadedRectangle(); }
-  void ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition = std::nullopt) { _adApi->ShowRectangle(rectanglePosition); }
+  void ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition = std::nullopt) {
+    _adApi->ShowRectangle(rectanglePosition);
+  }
   void HideRectangle() { _adApi->HideRectangle(); }
   engine::Vector2 GetRectangleSizeOnScreen() { return _adApi->GetRectangleSizeOnScreen(); }
-  void SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) { _adApi->SetAppOpenAdResultEvents(std::move(events)); }
+  void SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
+    _adApi->SetAppOpenAdResultEvents(std::move(events));
+  }
 
   void Async_ShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
     _adApi->AsyncShowConsentForm(std::move(callback));

@@ -86,7 +86,9 @@ class IImageInterstitialAds {
  public:
   virtual ~IImageInterstitialAds() = default;
   virtual eInterstitialState ImageInterstitialState() const { return eInterstitialState::None; }
-  virtual bool Async_RequestImageInterstitial(InterstitialResultEventsPtr /*interstitialResultEvents*/) { return false; }
+  virtual bool Async_RequestImageInterstitial(InterstitialResultEventsPtr /*interstitialResultEvents*/) {
+    return false;
+  }
   virtual bool CanRequestImageInterstitial() { return false; }
   virtual bool IsLoadedImageInterstitial() { return false; }
 };

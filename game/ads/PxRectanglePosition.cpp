@@ -10,7 +10,8 @@ PxRectanglePosition PxRectanglePosition::DefaultPosition() {
   return PxRectanglePosition{0.0f, static_cast<float>(engine::Screen::height()) * 0.5f};
 }
 
-PxRectanglePosition PxRectanglePosition::CreateFromRectTransform(const engine::Canvas& /*canvas*/, const engine::RectTransform& rect) {
+PxRectanglePosition PxRectanglePosition::CreateFromRectTransform(const engine::Canvas& /*canvas*/,
+                                                                 const engine::RectTransform& rect) {
   // Canvases here are screen overlays: an element's world corners already are screen points
   // (origin bottom-left), so the canvas needs no camera to map them.
   engine::Vector3 corners[4];

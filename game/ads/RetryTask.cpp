@@ -75,9 +75,7 @@ void RetryTask::Attempt() {
 void RetryTask::OnTaskResult(int taskId, TaskResult result) {
   if (taskId != _taskId || _status != Status::WaitingTaskResult) return;
   switch (result) {
-    case TaskResult::Success:
-      Finish(TaskResult::Success);
-      break;
+    case TaskResult::Success: Finish(TaskResult::Success); break;
     case TaskResult::Failed:
       if (_tryCount - 1 < _retryCountMax) {
         _status = Status::WaitingRetryInterval;
@@ -86,12 +84,8 @@ void RetryTask::OnTaskResult(int taskId, TaskResult result) {
         Finish(TaskResult::Failed);
       }
       break;
-    case TaskResult::FailedKill:
-      Finish(TaskResult::Failed);
-      break;
-    case TaskResult::Kill:
-      Kill();
-      break;
+    case TaskResult::FailedKill: Finish(TaskResult::Failed); break;
+    case TaskResult::Kill: Kill(); break;
     default:
       engine::Log::Error("RetryTask: Unknown result. result=" + ResultText(result));
       Kill();

@@ -44,7 +44,8 @@ void UmpAsyncRunner::ReportInformation() {
   if (!ConsentModule) return;
   if (ConsentModule->GetConsentInfoStatus() == UmpModule::ConsentInfoStatus::Ready) {
     const bool available = sdk::ump::ConsentInformation::IsConsentFormAvailable();
-    const UMPConsentStatus status = ConsentStatusCaster::ToUMPConsentStatus(sdk::ump::ConsentInformation::GetConsentStatus());
+    const UMPConsentStatus status =
+        ConsentStatusCaster::ToUMPConsentStatus(sdk::ump::ConsentInformation::GetConsentStatus());
     if (auto cb = _onInfoSuccessToGet) cb(available, status);
   } else {
     if (auto cb = _onInfoFailToGet) cb();

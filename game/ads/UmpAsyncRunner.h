@@ -17,7 +17,14 @@ class UmpModule;
 class UmpAsyncRunner {
  public:
   enum class FormResult : std::int32_t { LoadError = 0, ShowError = 1, Close = 2 };
-  enum class FormShowAsyncStatus : std::int32_t { None = 0, Load = 1, Show = 2, LoadError = 3, ShowError = 4, Close = 5 };
+  enum class FormShowAsyncStatus : std::int32_t {
+    None = 0,
+    Load = 1,
+    Show = 2,
+    LoadError = 3,
+    ShowError = 4,
+    Close = 5
+  };
 
   UmpAsyncRunner();
   UmpAsyncRunner(const UmpAsyncRunner&) = delete;

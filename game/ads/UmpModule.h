@@ -15,7 +15,15 @@ namespace kestrel {
 class UmpModule {
  public:
   enum class ConsentInfoStatus : std::int32_t { None = 0, Updating = 1, Ready = 2, Error = 3 };
-  enum class ConsentFormStatus : std::int32_t { None = 0, Loading = 1, Ready = 2, LoadError = 3, Show = 4, FormError = 5, Finish = 6 };
+  enum class ConsentFormStatus : std::int32_t {
+    None = 0,
+    Loading = 1,
+    Ready = 2,
+    LoadError = 3,
+    Show = 4,
+    FormError = 5,
+    Finish = 6
+  };
 
   UmpModule();
   UmpModule(const UmpModule&) = delete;

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void FirebaseFps::Describe(engine::TypeBuilder<FirebaseFps>& b) { b.Field("send_event_span_sec", &FirebaseFps::send_event_span_sec_); }
+void FirebaseFps::Describe(engine::TypeBuilder<FirebaseFps>& b) {
+  b.Field("send_event_span_sec", &FirebaseFps::send_event_span_sec_);
+}
 
 float FirebaseFps::GetFps() const {
   const int n = is_stable_ ? kWindow : current_index_;

@@ -35,12 +35,15 @@ class TenjinHelper : public engine::Behaviour {
   /// Reports a store purchase from its receipt (quantity 1, any platform). Nothing is reported
   /// unless started, or when the receipt is missing or lacks "Payload", "json" or "signature".
   /// `localizedPrice` is the store's decimal price.
-  void OnSuccessPurchase(double localizedPrice, const std::string& isoCurrencyCode, const std::optional<std::string>& receipt,
-                         const std::string& productDefinitionId, const std::optional<std::string>& iosTransactionId);
-  void CompletedAndroidPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity, double UnitPrice,
-                                const std::optional<std::string>& Receipt, const std::optional<std::string>& Signature);
-  void CompletedIosPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity, double UnitPrice,
-                            const std::optional<std::string>& TransactionId, const std::optional<std::string>& Receipt);
+  void OnSuccessPurchase(double localizedPrice, const std::string& isoCurrencyCode,
+                         const std::optional<std::string>& receipt, const std::string& productDefinitionId,
+                         const std::optional<std::string>& iosTransactionId);
+  void CompletedAndroidPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity,
+                                double UnitPrice, const std::optional<std::string>& Receipt,
+                                const std::optional<std::string>& Signature);
+  void CompletedIosPurchase(const std::string& ProductId, const std::string& CurrencyCode, int Quantity,
+                            double UnitPrice, const std::optional<std::string>& TransactionId,
+                            const std::optional<std::string>& Receipt);
 
   void Awake() override;
   /// Returning from the background (`pauseStatus` false) reconnects once started.

@@ -19,11 +19,13 @@ TenjinSettingData TenjinSettingData::Parse(std::string_view text, const std::str
   for (const auto& [key, value] : j.items()) {
     if (key == "iOSSDKKey" || key == "androidSDKKey") {
       if (!value.is_string())
-        throw engine::LoadError(file + ": field \"" + key + "\": expected a string, got " + engine::JsonTypeName(value));
+        throw engine::LoadError(file + ": field \"" + key + "\": expected a string, got " +
+                                engine::JsonTypeName(value));
       (key == "iOSSDKKey" ? d.ios_sdk_key : d.android_sdk_key) = value.get<std::string>();
     } else if (key == "activeAdRevenue") {
       if (!value.is_boolean())
-        throw engine::LoadError(file + ": field \"" + key + "\": expected a boolean, got " + engine::JsonTypeName(value));
+        throw engine::LoadError(file + ": field \"" + key + "\": expected a boolean, got " +
+                                engine::JsonTypeName(value));
       d.active_ad_revenue = value.get<bool>();
     } else {
       throw engine::LoadError(file + ": unknown field \"" + key + "\"");
@@ -32,7 +34,8 @@ TenjinSettingData TenjinSettingData::Parse(std::string_view text, const std::str
   return d;
 }
 
-std::shared_ptr<TenjinSettingData> TenjinSettingData::LoadFromResources(engine::Resources& resources, const std::string& path) {
+std::shared_ptr<TenjinSettingData> TenjinSettingData::LoadFromResources(engine::Resources& resources,
+                                                                        const std::string& path) {
   const auto file = resources.ResolveOrThrow(path, {".json"});
   const std::string text = resources.ReadFileOrThrow(file);
   return std::make_shared<TenjinSettingData>(Parse(text, path + ".json"));

@@ -24,16 +24,26 @@ void AudioSourceManager::Awake() { audio_source_ = GetComponent<engine::AudioSou
 
 void AudioSourceManager::PlaySE(const std::string& name) {
   const Clip* clip = nullptr;
-  if (name == "Shoot") clip = &shoot_se_;
-  else if (name == "Hit") clip = &hit_se_;
-  else if (name == "PlayerDamaged") clip = &player_damaged_se_;
-  else if (name == "HeadShot") clip = &head_shot_se_;
-  else if (name == "TallDeath1") clip = &death_titan1_tall_se_;
-  else if (name == "TallDeath2") clip = &death_titan2_tall_se_;
-  else if (name == "TallDeath3") clip = &death_titan3_tall_se_;
-  else if (name == "SmallDeath1") clip = &death_titan1_small_se_;
-  else if (name == "SmallDeath2") clip = &death_titan2_small_se_;
-  else if (name == "SmallDeath3") clip = &death_titan3_small_se_;
+  if (name == "Shoot")
+    clip = &shoot_se_;
+  else if (name == "Hit")
+    clip = &hit_se_;
+  else if (name == "PlayerDamaged")
+    clip = &player_damaged_se_;
+  else if (name == "HeadShot")
+    clip = &head_shot_se_;
+  else if (name == "TallDeath1")
+    clip = &death_titan1_tall_se_;
+  else if (name == "TallDeath2")
+    clip = &death_titan2_tall_se_;
+  else if (name == "TallDeath3")
+    clip = &death_titan3_tall_se_;
+  else if (name == "SmallDeath1")
+    clip = &death_titan1_small_se_;
+  else if (name == "SmallDeath2")
+    clip = &death_titan2_small_se_;
+  else if (name == "SmallDeath3")
+    clip = &death_titan3_small_se_;
   if (!clip || !*clip || !audio_source_) return;
   audio_source_->PlayOneShot(*clip, 1.0f);
 }

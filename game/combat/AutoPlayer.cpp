@@ -169,7 +169,8 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     for (const auto& ref : stage.GetEnemies()) {
       Transform* e = ref.get();
       if (!EnemyAlive(e)) continue;
-      const BotAim how = e->GetComponent<StageEnemy>()->AimForBot([&](const Transform* t) { return InSight(eye, t, e); });
+      const BotAim how =
+          e->GetComponent<StageEnemy>()->AimForBot([&](const Transform* t) { return InSight(eye, t, e); });
       Transform* aim = how.point;
       const float radius = how.radius, score = e->position().z + how.priority;
       if (!aim) aim = e;

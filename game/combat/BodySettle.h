@@ -22,12 +22,12 @@ namespace game {
 /// shot's push on a dead body; left alone they would shoot up many times faster than the bullet).
 class BodySettle {
  public:
-  static constexpr float kMaxRise = 8.0f;       // units per second, upward
-  static constexpr float kDampFrom = 1.0f;      // seconds after the fall starts; rest counts from then
-  static constexpr float kRestSpeed = 0.35f;    // units per second, every part
-  static constexpr float kRestSpin = 0.6f;      // radians per second, every part
-  static constexpr float kRestFor = 0.3f;       // seconds below both
-  static constexpr float kFreezeAfter = 4.0f;   // seconds: frozen whatever it does
+  static constexpr float kMaxRise = 8.0f;      // units per second, upward
+  static constexpr float kDampFrom = 1.0f;     // seconds after the fall starts; rest counts from then
+  static constexpr float kRestSpeed = 0.35f;   // units per second, every part
+  static constexpr float kRestSpin = 0.6f;     // radians per second, every part
+  static constexpr float kRestFor = 0.3f;      // seconds below both
+  static constexpr float kFreezeAfter = 4.0f;  // seconds: frozen whatever it does
 
   /// Caps the upward speed of a dynamic body at kMaxRise.
   static void LimitRise(engine::Rigidbody& rb);

@@ -25,7 +25,8 @@ Vector3 CameraShaker::UpdateShakePosition(Vector3 current, const ShakeInfo& info
 
 void CameraShaker::Update() {
   if (!_isDoShake) return;
-  transform()->set_localPosition(UpdateShakePosition(transform()->localPosition(), _shakeInfo, _totalShakeTime, _initPosition));
+  transform()->set_localPosition(
+      UpdateShakePosition(transform()->localPosition(), _shakeInfo, _totalShakeTime, _initPosition));
   _totalShakeTime += engine::Time::deltaTime();
   if (_totalShakeTime >= _shakeInfo.Duration()) {
     _isDoShake = false;

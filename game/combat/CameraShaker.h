@@ -8,7 +8,8 @@ namespace game {
 class ShakeInfo {
  public:
   ShakeInfo() = default;
-  ShakeInfo(float duration, float strength, float vibrato) : duration_(duration), strength_(strength), vibrato_(vibrato) {}
+  ShakeInfo(float duration, float strength, float vibrato)
+      : duration_(duration), strength_(strength), vibrato_(vibrato) {}
   float Duration() const { return duration_; }
   float Strength() const { return strength_; }
   float Vibrato() const { return vibrato_; }
@@ -24,8 +25,8 @@ class CameraShaker : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void StartShake(float duration, float strength, float vibrato);
-  static engine::Vector3 UpdateShakePosition(engine::Vector3 currentPosition, const ShakeInfo& shakeInfo, float totalTime,
-                                             engine::Vector3 initPosition);
+  static engine::Vector3 UpdateShakePosition(engine::Vector3 currentPosition, const ShakeInfo& shakeInfo,
+                                             float totalTime, engine::Vector3 initPosition);
   bool IsShaking() const { return _isDoShake; }
   engine::Vector3 InitPosition() const { return _initPosition; }
 

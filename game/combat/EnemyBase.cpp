@@ -58,7 +58,8 @@ bool EnemyBase::WatchBullet() {
 }
 
 void EnemyBase::EaseLookToPlayer() {
-  if (player_ && look_point_) look_point_->set_position(Vector3::Lerp(look_point_->position(), player_->position(), 0.05f));
+  if (player_ && look_point_)
+    look_point_->set_position(Vector3::Lerp(look_point_->position(), player_->position(), 0.05f));
 }
 
 void EnemyBase::TurnHead() {

@@ -27,8 +27,8 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kRockAreaRange = 50.0f;   // distance to the rock area's centre that counts as inside
-constexpr float kThrowWait = 4.0f;        // seconds in the rock area before each throw
+constexpr float kRockAreaRange = 50.0f;  // distance to the rock area's centre that counts as inside
+constexpr float kThrowWait = 4.0f;       // seconds in the rock area before each throw
 constexpr float kStaggerTime = 1.5f;
 constexpr float kFallTime = 3.0f;
 
@@ -67,8 +67,10 @@ BotAim EnemyController::AimForBot(const std::function<bool(const Transform*)>& i
 
 void EnemyController::Init() {
   InitCommon();
-  if (CompareTag("TallEnemy")) damage_dead_ = 3;
-  else if (CompareTag("MiddleEnemy")) damage_dead_ = 2;
+  if (CompareTag("TallEnemy"))
+    damage_dead_ = 3;
+  else if (CompareTag("MiddleEnemy"))
+    damage_dead_ = 2;
   broken_parts_ = transform()->Find("BrokenParts");
   VaryEyes();
 
@@ -113,9 +115,12 @@ void EnemyController::ChangeAnimation(bool init_) {
     return;
   }
   const char* state = nullptr;
-  if (lost_left_leg_ && lost_right_leg_) state = "Crawl";
-  else if (lost_right_leg_) state = "LostRightLeg";
-  else if (lost_left_leg_) state = "LostLeftLeg";
+  if (lost_left_leg_ && lost_right_leg_)
+    state = "Crawl";
+  else if (lost_right_leg_)
+    state = "LostRightLeg";
+  else if (lost_left_leg_)
+    state = "LostLeftLeg";
   if (!state) return;
   if (!anim->GetCurrentAnimatorStateInfo(0).IsName(state)) anim->SetTrigger(state);
 }

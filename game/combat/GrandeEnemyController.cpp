@@ -17,7 +17,8 @@ void GrandeEnemyController::Describe(engine::TypeBuilder<GrandeEnemyController>&
 void GrandeEnemyController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
 
 void GrandeEnemyController::SetRandomSpeed() {
-  if (auto* anim = GetComponentInChildren<engine::Animator>(true)) anim->SetFloat("Speed", engine::Random::Range(0.8f, 1.2f));
+  if (auto* anim = GetComponentInChildren<engine::Animator>(true))
+    anim->SetFloat("Speed", engine::Random::Range(0.8f, 1.2f));
 }
 
 void GrandeEnemyController::Awake() { SetRandomSpeed(); }

@@ -22,9 +22,9 @@ class GunHold : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Transform> rig_;
-  engine::Vector3 offset_{};          // the gun's pose in the player's frame as authored or animated
+  engine::Vector3 offset_{};  // the gun's pose in the player's frame as authored or animated
   engine::Quaternion turn_ = engine::Quaternion::identity();
-  engine::Vector3 written_{};         // the local position this component left last frame
+  engine::Vector3 written_{};  // the local position this component left last frame
   engine::Quaternion written_turn_ = engine::Quaternion::identity();
   bool held_ = false;
 };

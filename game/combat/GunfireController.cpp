@@ -17,8 +17,7 @@ void GunfireController::Describe(engine::TypeBuilder<GunfireController>& b) {
       .Field("bullet_pref_", &GunfireController::bullet_pref_);
 }
 
-void GunfireController::FireWeapon(Vector3 target_point_,
-                                   const std::function<void(Transform*)>& SetNewerActiveBullet) {
+void GunfireController::FireWeapon(Vector3 target_point_, const std::function<void(Transform*)>& SetNewerActiveBullet) {
   Transform* muzzle = muzzlePosition ? muzzlePosition.get() : transform();
   if (muzzleFlash) engine::Instantiate(*muzzleFlash, muzzle);
   Vector3 direction = target_point_ - muzzle->position();

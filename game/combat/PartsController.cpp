@@ -32,10 +32,14 @@ void PartsController::OnHit(const HitInfo& hit) {
 
 void PartsController::HitBullet() {
   if (GetDead()) return;
-  if (tag_name_ == "Head") HeadShot();
-  else if (tag_name_ == "UpperBody") DamageUpper();
-  else if (tag_name_ == "UnderBody") DamageUnder();
-  else if (tag_name_ == "MainSpine") DamageMainSpine();
+  if (tag_name_ == "Head")
+    HeadShot();
+  else if (tag_name_ == "UpperBody")
+    DamageUpper();
+  else if (tag_name_ == "UnderBody")
+    DamageUnder();
+  else if (tag_name_ == "MainSpine")
+    DamageMainSpine();
 }
 
 void PartsController::ActivateRagdoll() {

@@ -47,7 +47,8 @@ class PartsController : public engine::Behaviour, public Hittable {
   std::function<void()> DamageUnder = [] {};
   std::function<void()> DamageMainSpine = [] {};
   std::function<void()> HeadShot = [] {};
-  std::function<void(const std::string&, engine::Vector3)> DestroyBodyParts = [](const std::string&, engine::Vector3) {};
+  std::function<void(const std::string&, engine::Vector3)> DestroyBodyParts = [](const std::string&, engine::Vector3) {
+  };
   std::function<bool()> GetDead = [] { return false; };
 
   static void Describe(engine::TypeBuilder<PartsController>& b);

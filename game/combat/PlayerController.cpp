@@ -39,9 +39,7 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& b) {
 void PlayerController::SetGameView(engine::InterfaceRef<StageHud> v) { game_view_ = v; }
 void PlayerController::SetStageController(engine::InterfaceRef<StageContract> s) { stage_controller_ = s; }
 
-Transform* PlayerController::RigChild(const char* path) const {
-  return camera_ ? camera_->Find(path) : nullptr;
-}
+Transform* PlayerController::RigChild(const char* path) const { return camera_ ? camera_->Find(path) : nullptr; }
 
 void PlayerController::SetCamera(Transform* camera) {
   camera_ = camera;

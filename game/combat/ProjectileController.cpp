@@ -98,7 +98,8 @@ void ProjectileController::Impact(engine::GameObject* struck) {
   if (struck->CompareTag("Rock")) BreakRock(struck, active_stage_.get());
 
   if (rocketExplosion)
-    if (auto effect = engine::Instantiate(*rocketExplosion, active_stage_.get())) effect->transform()->set_position(here);
+    if (auto effect = engine::Instantiate(*rocketExplosion, active_stage_.get()))
+      effect->transform()->set_position(here);
   if (audio_source_manager_) audio_source_manager_->PlaySE("Hit");
   // The physics step delivers a contact to the bullet and then to the struck body, and skips the
   // second side once the first is doomed: the bullet goes in this frame's Update, after every

@@ -39,8 +39,10 @@ void RunSummary::RecordHit(const engine::GameObject& struck) {
   for (const char* z : kZones)
     if (struck.CompareTag(z)) zone = z;
   if (zone == "Other") {
-    if (struck.GetComponent<SmallEnemyPartsController>()) zone = "SmallEnemy";
-    else if (struck.GetComponent<BarrelAction>()) zone = "Barrel";
+    if (struck.GetComponent<SmallEnemyPartsController>())
+      zone = "SmallEnemy";
+    else if (struck.GetComponent<BarrelAction>())
+      zone = "Barrel";
   }
   ++hits_[zone];
 }

@@ -55,7 +55,8 @@ void SmallEnemyController::Init() {
     }
   }
   if (auto* animator = GetComponent<engine::Animator>()) {
-    animator->SetInteger("WalkType", not_crawl_ ? engine::Random::RangeInclusive(0, 4) : engine::Random::RangeInclusive(0, 5));
+    animator->SetInteger("WalkType",
+                         not_crawl_ ? engine::Random::RangeInclusive(0, 4) : engine::Random::RangeInclusive(0, 5));
     animator->SetFloat("Speed", speed_factor_ * 0.7f);
   }
   if (use_bow_) {
@@ -163,7 +164,8 @@ engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
   };
   std::vector<Start> starts;
   for (auto* r : mesh_->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
-    if (engine::Material* m = r->material()) starts.push_back({m, m->GetColor(names::kColor), m->GetFloat(names::kShineIntensity)});
+    if (engine::Material* m = r->material())
+      starts.push_back({m, m->GetColor(names::kColor), m->GetFloat(names::kShineIntensity)});
   engine::Ref<engine::Transform> mesh(mesh_);
   for (float t = 0.0f; t < 1.0f;) {
     t += 1.0f / kGreySteps;

@@ -49,11 +49,13 @@ class Reader {
   std::int32_t Int(const Json& obj, const char* key, const std::string& where) const {
     auto it = obj.find(key);
     if (it == obj.end()) return 0;
-    if (!it->is_number_integer()) Fail(Join(where, key), std::string("expected an integer, got ") + engine::JsonTypeName(*it));
-    const bool in_range = it->is_number_unsigned()
-                              ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                              : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                    it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!it->is_number_integer())
+      Fail(Join(where, key), std::string("expected an integer, got ") + engine::JsonTypeName(*it));
+    const bool in_range =
+        it->is_number_unsigned()
+            ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+            : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                  it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!in_range) Fail(Join(where, key), "integer out of 32-bit range");
     return static_cast<std::int32_t>(it->get<std::int64_t>());
   }
@@ -82,7 +84,8 @@ BlockDataList BlockDataList::Parse(std::string_view text, const std::string& fil
     const Json& bj = r.Object((*blocks)[b], bw, {"data", "name"});
     BlockData block;
     block.name = r.String(bj, "name", bw);
-    if (!names.insert(block.name).second) r.Fail(Reader::Join(bw, "name"), "sheet name \"" + block.name + "\" used twice");
+    if (!names.insert(block.name).second)
+      r.Fail(Reader::Join(bw, "name"), "sheet name \"" + block.name + "\" used twice");
     if (const Json* datas = r.Array(bj, "data", bw)) {
       for (std::size_t d = 0; d < datas->size(); ++d) {
         const std::string dw = Reader::Index(Reader::Join(bw, "data"), d);

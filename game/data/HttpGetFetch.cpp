@@ -16,10 +16,10 @@
 // emscripten's fetch keeps its XMLHttpRequest in Fetch.xhrs (ids are 1-based), and closing a fetch
 // does not stop the transfer: abort it here so an oversized or abandoned body stops downloading.
 EM_JS(void, tallorder_fetch_abort, (unsigned int id), {
-  var xhr = (typeof Fetch !== 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
+  var xhr = (typeof Fetch != = 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
   if (xhr) xhr.abort();
 });
-EM_JS(int, tallorder_has_xhr, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
+EM_JS(int, tallorder_has_xhr, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
 
 namespace game {
 
@@ -43,9 +43,7 @@ struct HttpGet::Shared {
 
 namespace {
 
-std::string TooLarge(std::size_t max_bytes) {
-  return "response larger than " + std::to_string(max_bytes) + " bytes";
-}
+std::string TooLarge(std::size_t max_bytes) { return "response larger than " + std::to_string(max_bytes) + " bytes"; }
 
 }  // namespace
 

@@ -55,7 +55,8 @@ struct FieldCodec<game::KeySprites<K, E>> {
         } catch (const LoadError& err) {
           throw LoadError(where + ".key: " + err.what());
         }
-        if (!e["image"].is_string()) throw LoadError(where + ".image: expected a string, got " + JsonTypeName(e["image"]));
+        if (!e["image"].is_string())
+          throw LoadError(where + ".image: expected a string, got " + JsonTypeName(e["image"]));
         p.image = e["image"].get<std::string>();
         out.data.push_back(std::move(p));
       }

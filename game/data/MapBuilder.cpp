@@ -107,9 +107,9 @@ Quaternion MapBuilder::GetCurveDirRot(DIR dir_in, DIR dir_out) const {
     float angle;
   };
   static constexpr Row kRows[] = {
-      {DIR::DOWN, DIR::RIGHT, 90.0f}, {DIR::RIGHT, DIR::UP, 0.0f},    {DIR::DOWN, DIR::LEFT, 0.0f},
+      {DIR::DOWN, DIR::RIGHT, 90.0f},  {DIR::RIGHT, DIR::UP, 0.0f},   {DIR::DOWN, DIR::LEFT, 0.0f},
       {DIR::RIGHT, DIR::DOWN, 270.0f}, {DIR::LEFT, DIR::UP, 90.0f},   {DIR::LEFT, DIR::DOWN, 180.0f},
-      {DIR::UP, DIR::LEFT, 270.0f},   {DIR::UP, DIR::RIGHT, 180.0f},
+      {DIR::UP, DIR::LEFT, 270.0f},    {DIR::UP, DIR::RIGHT, 180.0f},
   };
   for (const Row& r : kRows)
     if (r.in == dir_in && r.out == dir_out) return Quaternion::AngleAxis(r.angle, vy);

@@ -46,7 +46,9 @@ class MapControll : public engine::Behaviour {
   std::string GetPosInfo(const std::string& pos_name) const;
   void AddTypeName(const std::string& type_name, const std::string& map_name);
 
-  void SetPosList(const std::string& pos_name, std::vector<KeyFrameList::ELEM> list) { pos_list_map_[pos_name] = std::move(list); }
+  void SetPosList(const std::string& pos_name, std::vector<KeyFrameList::ELEM> list) {
+    pos_list_map_[pos_name] = std::move(list);
+  }
   void SetPosInfo(const std::string& pos_name, std::string info) { name_info_map_[pos_name] = std::move(info); }
   const std::map<std::string, std::vector<KeyFrameList::ELEM>>& pos_list_map() const { return pos_list_map_; }
   const std::map<std::string, std::vector<std::string>>& name_type_map() const { return name_type_map_; }

@@ -22,7 +22,8 @@ std::optional<MapData::CellInfo> MapData::SheetInfo::FindCell(const std::string&
   return std::nullopt;
 }
 
-std::optional<MapData::CellInfo> MapData::SheetInfo::FindCell(const std::string& text1, const std::string& text2) const {
+std::optional<MapData::CellInfo> MapData::SheetInfo::FindCell(const std::string& text1,
+                                                              const std::string& text2) const {
   for (const CellInfo& c : cel_list)
     if (c.text == text1 || c.text == text2) return c;
   return std::nullopt;

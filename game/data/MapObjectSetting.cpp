@@ -2,9 +2,7 @@
 
 namespace game {
 
-void MapObjectSetting::Init() {
-  obj_name_map_ = {{"箱", "Block"}, {"支柱", "Strut"}};
-}
+void MapObjectSetting::Init() { obj_name_map_ = {{"箱", "Block"}, {"支柱", "Strut"}}; }
 
 const std::string* MapObjectSetting::Find(const std::string& text) const {
   for (const Entry& e : obj_name_map_)

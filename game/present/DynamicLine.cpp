@@ -17,7 +17,7 @@ namespace {
 
 // Builds the quads; `uvs(i, out)` appends the four texture coordinates of segment i.
 engine::Mesh Build(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd, Vector3 offset,
-                            const std::function<void(int, std::vector<Vector2>&)>& uvs) {
+                   const std::function<void(int, std::vector<Vector2>&)>& uvs) {
   engine::Mesh g;
   g.name = "DynamicLine";
   if (pos_list.size() < 2) return g;
@@ -49,8 +49,8 @@ Vector3 DynamicLine::CalcSideVec(Vector3 p_0, Vector3 p_1, Vector3 up_vec) {
   return Vector3::Cross((p_1 - p_0).normalized(), up_vec.normalized()).normalized();
 }
 
-engine::Mesh DynamicLine::BuildLine(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
-                                             Vector3 offset, int skip_num) {
+engine::Mesh DynamicLine::BuildLine(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd, Vector3 offset,
+                                    int skip_num) {
   // A negative skip count would make the period zero or negative; it means "no gaps".
   const int period = std::max(skip_num, 0) + 1;
   return Build(pos_list, up_vec, wd, offset, [period](int i, std::vector<Vector2>& uv) {
@@ -63,7 +63,7 @@ engine::Mesh DynamicLine::BuildLine(const std::vector<Vector3>& pos_list, Vector
 }
 
 engine::Mesh DynamicLine::BuildLineRepeat(const std::vector<Vector3>& pos_list, Vector3 up_vec, float wd,
-                                                   Vector3 offset, float tex_scale) {
+                                          Vector3 offset, float tex_scale) {
   return Build(pos_list, up_vec, wd, offset, [tex_scale](int i, std::vector<Vector2>& uv) {
     const float v = static_cast<float>(i - 1) * tex_scale;
     uv.insert(uv.end(), {{0, v}, {1, v}, {0, v + tex_scale}, {1, v + tex_scale}});

@@ -17,8 +17,8 @@ class DynamicLine : public engine::Behaviour {
   /// (1-based) carries the whole texture when i is a multiple of skip_num + 1 and only its top row
   /// otherwise, which draws a dashed line. Fewer than two points give an empty mesh. The mesh goes
   /// to the object's MeshFilter (an error is logged when there is none).
-  void CreateLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd, engine::Vector3 offset,
-                  int skip_num);
+  void CreateLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
+                  engine::Vector3 offset, int skip_num);
   /// As CreateLine, but the texture runs along the line, `tex_scale` of it per segment.
   void CreateLineRepeat(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
                         engine::Vector3 offset, float tex_scale);
@@ -28,9 +28,9 @@ class DynamicLine : public engine::Behaviour {
 
   /// The meshes the two Create calls build, without a scene object. The quads face `up_vec`.
   static engine::Mesh BuildLine(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
-                            engine::Vector3 offset, int skip_num);
+                                engine::Vector3 offset, int skip_num);
   static engine::Mesh BuildLineRepeat(const std::vector<engine::Vector3>& pos_list, engine::Vector3 up_vec, float wd,
-                                  engine::Vector3 offset, float tex_scale);
+                                      engine::Vector3 offset, float tex_scale);
 
  private:
   void Assign(engine::Mesh m);

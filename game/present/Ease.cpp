@@ -7,7 +7,8 @@
 namespace game::Easing {
 
 float Ease::Eval(EaseType type, float t, float total, float begin, float end) {
-  if (static_cast<int>(type) < static_cast<int>(EaseType::Linear) || static_cast<int>(type) > static_cast<int>(EaseType::InOutBounce))
+  if (static_cast<int>(type) < static_cast<int>(EaseType::Linear) ||
+      static_cast<int>(type) > static_cast<int>(EaseType::InOutBounce))
     return 0.0f;
   // A run with no duration is over at once (the equations would divide by zero).
   if (!(total > 0.0f)) return end;

@@ -22,9 +22,7 @@ Elastic ElasticShape(float c, float a, float p) {
 
 }  // namespace
 
-float EaseUtil::EaseLinear(float t, float total, float begin, float end) {
-  return (end - begin) * t / total + begin;
-}
+float EaseUtil::EaseLinear(float t, float total, float begin, float end) { return (end - begin) * t / total + begin; }
 
 float EaseUtil::EaseInSine(float t, float total, float begin, float end) {
   float c = end - begin;

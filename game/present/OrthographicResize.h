@@ -12,7 +12,9 @@ namespace game {
 class OrthographicResize : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<OrthographicResize>& b) {
-    b.Field("size", &OrthographicResize::size).Field("target_camera", &OrthographicResize::target_camera).Field("maxAspect", &OrthographicResize::maxAspect);
+    b.Field("size", &OrthographicResize::size)
+        .Field("target_camera", &OrthographicResize::target_camera)
+        .Field("maxAspect", &OrthographicResize::maxAspect);
   }
 
   /// Takes the own camera when none is set.

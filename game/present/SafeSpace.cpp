@@ -33,8 +33,9 @@ Vector2 SafeSpace::GetSizeScale(SafeAreaType safeAreaType) {
 
 Vector2 SafeSpace::GetSizeScaledByCanvasScale(const engine::CanvasScaler* canvasScaler, SafeAreaType safeAreaType) {
   const Vector2 scale = GetSizeScale(safeAreaType);
-  const Vector2 base = canvasScaler ? canvasScaler->referenceResolution()
-                                    : Vector2{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const Vector2 base =
+      canvasScaler ? canvasScaler->referenceResolution()
+                   : Vector2{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
   return Vector2::Scale(scale, base);
 }
 

@@ -27,7 +27,8 @@ class SafeSpace : public engine::Behaviour {
   /// GetSize as fractions of the screen.
   static engine::Vector2 GetSizeScale(SafeAreaType safeAreaType);
   /// GetSizeScale in the scaler's reference resolution, or in pixels without a scaler.
-  static engine::Vector2 GetSizeScaledByCanvasScale(const engine::CanvasScaler* canvasScaler, SafeAreaType safeAreaType);
+  static engine::Vector2 GetSizeScaledByCanvasScale(const engine::CanvasScaler* canvasScaler,
+                                                    SafeAreaType safeAreaType);
 
   void Update() override;
 

@@ -6,14 +6,19 @@
 namespace engine {
 
 void FieldCodec<game::SeInfo>::Read(const Json& j, game::SeInfo& v, ReadContext& ctx) {
-  if (!j.is_object()) throw LoadError(std::string("expected an object {\"name\", \"vol\", \"clip\"}, got ") + JsonTypeName(j));
+  if (!j.is_object())
+    throw LoadError(std::string("expected an object {\"name\", \"vol\", \"clip\"}, got ") + JsonTypeName(j));
   game::SeInfo out;
   for (auto it = j.begin(); it != j.end(); ++it) {
     try {
-      if (it.key() == "name") FieldCodec<std::string>::Read(*it, out.name, ctx);
-      else if (it.key() == "vol") FieldCodec<float>::Read(*it, out.vol, ctx);
-      else if (it.key() == "clip") FieldCodec<std::shared_ptr<const AudioClip>>::Read(*it, out.clip, ctx);
-      else throw LoadError("unknown key");
+      if (it.key() == "name")
+        FieldCodec<std::string>::Read(*it, out.name, ctx);
+      else if (it.key() == "vol")
+        FieldCodec<float>::Read(*it, out.vol, ctx);
+      else if (it.key() == "clip")
+        FieldCodec<std::shared_ptr<const AudioClip>>::Read(*it, out.clip, ctx);
+      else
+        throw LoadError("unknown key");
     } catch (const LoadError& e) {
       throw LoadError(it.key() + ": " + e.what());
     }

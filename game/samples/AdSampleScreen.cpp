@@ -41,7 +41,8 @@ void AdSampleScreen::SetText(ObjectItem<engine::Text>& item, const std::string& 
 }
 
 void AdSampleScreen::Hook(ObjectItem<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get(transform())) b->onClick().AddListener(engine::Ref<engine::Object>(this), std::move(action));
+  if (engine::Button* b = button.Get(transform()))
+    b->onClick().AddListener(engine::Ref<engine::Object>(this), std::move(action));
 }
 
 void AdSampleScreen::FillModeTexts(const std::string& ad_mode) {

@@ -53,7 +53,6 @@ class AdSampleScreen : public engine::Behaviour {
   /// Local time as "yyyy/MM/dd HH:mm:ss".
   static std::string LocalTimeText();
 
-
  protected:
   engine::Text* TextAt(ObjectItem<engine::Text>& item) { return item.Get(transform()); }
   void SetText(ObjectItem<engine::Text>& item, const std::string& text);

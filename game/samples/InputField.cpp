@@ -88,7 +88,9 @@ void InputField::LateUpdate() {
   if (engine::Text* label = text_component_.get()) label->set_text(isFocused() && interactable_ ? text_ + "|" : text_);
 }
 
-bool InputField::HandlesPointerEvent(engine::PointerEventType type) const { return type == engine::PointerEventType::PointerClick; }
+bool InputField::HandlesPointerEvent(engine::PointerEventType type) const {
+  return type == engine::PointerEventType::PointerClick;
+}
 
 void InputField::OnPointerEvent(engine::PointerEventType type, const engine::PointerEventData&) {
   if (type == engine::PointerEventType::PointerClick && interactable_) ActivateInputField();

@@ -21,7 +21,8 @@ void KestrelSampleManager::OnEnable() {
       if (!ok) engine::Log::Error("設定ファイルのロードに失敗しました。");
     });
   } else {
-    engine::Log::Warning("KestrelSampleManager: no ad manager is set in appAdManagerV2; the screen only shows its layout.");
+    engine::Log::Warning(
+        "KestrelSampleManager: no ad manager is set in appAdManagerV2; the screen only shows its layout.");
   }
   FillModeTexts(AdModeName(ad_mode_));
   FillScreenSizeTexts();

@@ -49,6 +49,7 @@ class KestrelSampleManager : public AdSampleScreen {
 }  // namespace KestrelSample
 
 namespace engine {
-ENGINE_NAMED_ENUM_CODEC(KestrelSample::KestrelSampleManager::AdMode, {"Develop", KestrelSample::KestrelSampleManager::AdMode::Develop},
+ENGINE_NAMED_ENUM_CODEC(KestrelSample::KestrelSampleManager::AdMode,
+                        {"Develop", KestrelSample::KestrelSampleManager::AdMode::Develop},
                         {"Release", KestrelSample::KestrelSampleManager::AdMode::Release})
 }  // namespace engine

@@ -14,13 +14,16 @@ std::string Lookup(const std::array<const char*, N>& names, E v) {
   return std::to_string(i);
 }
 
-constexpr std::array<const char*, 8> kFullScreenStates{"None", "Inited", "Loading", "LoadError", "Ready", "Showing", "ShowError", "Dispose"};
+constexpr std::array<const char*, 8> kFullScreenStates{"None",  "Inited",  "Loading",   "LoadError",
+                                                       "Ready", "Showing", "ShowError", "Dispose"};
 constexpr std::array<const char*, 6> kViewStates{"None", "Inited", "Loading", "LoadError", "Ready", "Dispose"};
 
 }  // namespace
 
 std::string NameOf(kestrel::AppAdManagerV2::eState v) {
-  return Lookup(std::array<const char*, 7>{"NotInit", "AttInit", "ConsentInit", "ConsentComplete", "SDKInit", "SDKInitError", "Ready"}, v);
+  return Lookup(std::array<const char*, 7>{"NotInit", "AttInit", "ConsentInit", "ConsentComplete", "SDKInit",
+                                           "SDKInitError", "Ready"},
+                v);
 }
 std::string NameOf(kestrel::WrapperMode::WrapperAdMode v) {
   return Lookup(std::array<const char*, 4>{"Dmy", "IronSource", "Admob", "AppLovin"}, v);

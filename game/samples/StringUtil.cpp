@@ -109,7 +109,9 @@ std::string StringUtil::ColorCode(engine::Color color) {
   return buf;
 }
 
-std::string StringUtil::Color(const std::string& str, engine::Color color) { return WrapColorTag(str, ColorCode(color)); }
+std::string StringUtil::Color(const std::string& str, engine::Color color) {
+  return WrapColorTag(str, ColorCode(color));
+}
 std::string StringUtil::Red(const std::string& str) { return Color(str, {1, 0, 0, 1}); }
 std::string StringUtil::Green(const std::string& str) { return Color(str, {0, 1, 0, 1}); }
 std::string StringUtil::Blue(const std::string& str) { return Color(str, {0, 0, 1, 1}); }
@@ -143,12 +145,14 @@ std::optional<engine::Color> StringUtil::TryParseHtmlColor(std::string_view code
     if (hex.size() <= 4) {
       for (std::size_t i = 0; i < hex.size(); ++i) ch[i] = static_cast<float>(digits[i] * 17) / 255.0f;
     } else {
-      for (std::size_t i = 0; i < hex.size() / 2; ++i) ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+      for (std::size_t i = 0; i < hex.size() / 2; ++i)
+        ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
     }
     return engine::Color(ch[0], ch[1], ch[2], ch[3]);
   }
   std::string lower(code);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const NamedColor& n : kNamedColors)
     if (lower == n.name) return n.color;
   return std::nullopt;
@@ -163,7 +167,8 @@ engine::Color StringUtil::ToColor(const std::string& code) {
 std::string StringUtil::NumberSeparater(std::int64_t value) {
   // Digits of the magnitude as unsigned, so the most negative value has no overflow.
   const bool negative = value < 0;
-  std::uint64_t mag = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t mag =
+      negative ? std::uint64_t(0) - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string digits = std::to_string(mag);
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {

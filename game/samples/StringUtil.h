@@ -15,8 +15,12 @@ class StringUtil {
  public:
   /// True for a missing, empty or whitespace-only string.
   static bool IsNullOrEmptyOrWhiteSpace(std::string_view value);
-  static bool IsNullOrEmptyOrWhiteSpace(const std::string& value) { return IsNullOrEmptyOrWhiteSpace(std::string_view(value)); }
-  static bool IsNullOrEmptyOrWhiteSpace(const char* value) { return !value || IsNullOrEmptyOrWhiteSpace(std::string_view(value)); }
+  static bool IsNullOrEmptyOrWhiteSpace(const std::string& value) {
+    return IsNullOrEmptyOrWhiteSpace(std::string_view(value));
+  }
+  static bool IsNullOrEmptyOrWhiteSpace(const char* value) {
+    return !value || IsNullOrEmptyOrWhiteSpace(std::string_view(value));
+  }
   static bool IsNullOrEmptyOrWhiteSpace(const std::optional<std::string>& value);
 
   /// Replaces the word list ReplaceNGWord uses. Without a running engine the call is ignored.

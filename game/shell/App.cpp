@@ -8,7 +8,9 @@
 namespace game {
 
 void App::Describe(engine::TypeBuilder<App>& b) {
-  b.Message("StartGame", &App::StartGame).Message("BlackScreenOff", &App::BlackScreenOff).Message("StartDevTop", &App::StartDevTop)
+  b.Message("StartGame", &App::StartGame)
+      .Message("BlackScreenOff", &App::BlackScreenOff)
+      .Message("StartDevTop", &App::StartDevTop)
       .Message("ToggleDevTop", &App::ToggleDevTop);
 }
 
@@ -75,8 +77,10 @@ bool App::IsDevTopShowing() const {
 
 void App::ToggleDevTop() {
   if (!isinit_) return;
-  if (IsDevTopShowing()) StartGame();
-  else StartDevTop();
+  if (IsDevTopShowing())
+    StartGame();
+  else
+    StartDevTop();
 }
 
 void App::ActiveDevTop() {
@@ -95,8 +99,10 @@ void App::CallbackGame(const std::string& cmd, int) {
 }
 
 void App::CallbackDevTop(const std::string& cmd, int v1) {
-  if (cmd == "start") StartGame();
-  else if (cmd == "stage_dev") StartGameDevelopStage(v1);
+  if (cmd == "start")
+    StartGame();
+  else if (cmd == "stage_dev")
+    StartGameDevelopStage(v1);
 }
 
 void App::BlackScreenOff() {

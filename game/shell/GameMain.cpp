@@ -16,7 +16,9 @@ constexpr const char* kGameScreenPath = "Size/ModeUI";
 }  // namespace
 
 void GameMain::Describe(engine::TypeBuilder<GameMain>& b) {
-  b.Field("game_mode_", &GameMain::game_mode_).Field("debug_ui_", &GameMain::debug_ui_).Field("blackScreen", &GameMain::blackScreen);
+  b.Field("game_mode_", &GameMain::game_mode_)
+      .Field("debug_ui_", &GameMain::debug_ui_)
+      .Field("blackScreen", &GameMain::blackScreen);
 }
 
 void GameMain::SetApp(App* app) { app_ = app; }
@@ -35,7 +37,8 @@ void GameMain::Init() {
   game_view_->SetApp(app_);
   // The session's links up to the shell: the boot component (found by name) and the game screen.
   if (engine::GameObject* s = engine::GameObject::Find("Startup")) game_view_->SetStartup(s->GetComponent<Startup>());
-  if (engine::Transform* ui = game_view_->transform()->Find(kGameScreenPath)) game_view_->SetGameUI(ui->GetComponent<GameUI>());
+  if (engine::Transform* ui = game_view_->transform()->Find(kGameScreenPath))
+    game_view_->SetGameUI(ui->GetComponent<GameUI>());
   game_view_->Init();
   // The mode machine and the game screen are bound in the scene; the session owner brings them
   // up with itself so that the debug overlay's mode changes have something to act on.

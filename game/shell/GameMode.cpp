@@ -67,11 +67,16 @@ void GameMode::ClearAll() {
 }
 
 void GameMode::ChangeGameMode(const std::string& cmd) {
-  if (cmd == "home") Enter(HOME, game_home_.get(), "GameModeHome", "Home");
-  else if (cmd == "idle") Enter(IDLE, game_idle_.get(), "GameModeIdle", "Idle");
-  else if (cmd == "play") Enter(PLAY, game_play_.get(), "GameModePlay", "Play");
-  else if (cmd == "success") Enter(SUCCESS, game_success_.get(), "GameModeSuccess", "Success");
-  else if (cmd == "fail") Enter(FAIL, game_fail_.get(), "GameModeFail", "Fail");
+  if (cmd == "home")
+    Enter(HOME, game_home_.get(), "GameModeHome", "Home");
+  else if (cmd == "idle")
+    Enter(IDLE, game_idle_.get(), "GameModeIdle", "Idle");
+  else if (cmd == "play")
+    Enter(PLAY, game_play_.get(), "GameModePlay", "Play");
+  else if (cmd == "success")
+    Enter(SUCCESS, game_success_.get(), "GameModeSuccess", "Success");
+  else if (cmd == "fail")
+    Enter(FAIL, game_fail_.get(), "GameModeFail", "Fail");
 }
 
 void GameMode::Enter(STATE s, GameModeScreen* screen, const char* child, const char* panel) {

@@ -67,8 +67,9 @@ bool Startup::FindStages() {
   const std::string scene = engine::Engine::Require().scenes().activeSceneName();
   StageController* stages = app_ ? app_->gameObject()->GetComponentInChildren<StageController>(true) : nullptr;
   if (!stages) {
-    engine::Log::Error("Startup: " + scene + ": object \"" + gameObject()->name() + "\": field \"app_\": " +
-                       (app_ ? "the router holds no StageController" : "no router") + "; the game has no stages to play");
+    engine::Log::Error("Startup: " + scene + ": object \"" + gameObject()->name() +
+                       "\": field \"app_\": " + (app_ ? "the router holds no StageController" : "no router") +
+                       "; the game has no stages to play");
     return false;
   }
   if (stages->stage_adress_.empty()) {
@@ -118,9 +119,7 @@ void Startup::StartServices() {
 
 void Startup::Step() {
   switch (current_state_) {
-    case INIT:
-      current_state_ = LOAD_DATA;
-      break;
+    case INIT: current_state_ = LOAD_DATA; break;
     case LOAD_DATA:
       GlobalObject::GetInstance("SystemCore");
       if (!FindStages()) {
@@ -165,7 +164,8 @@ void Startup::Step() {
         const double now = engine::Time::realtimeSinceStartup();
         if (sdk_wait_started_ < 0.0) sdk_wait_started_ = now;
         if (now - sdk_wait_started_ < AD_START_WAIT) break;
-        engine::Log::Warning("Startup: the ad network has not started after " + std::to_string(static_cast<int>(AD_START_WAIT)) +
+        engine::Log::Warning("Startup: the ad network has not started after " +
+                             std::to_string(static_cast<int>(AD_START_WAIT)) +
                              " s; the game starts without it and the ads follow when it is ready");
         banner_pending_ = true;
       }
@@ -197,8 +197,7 @@ void Startup::Step() {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

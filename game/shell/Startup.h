@@ -66,8 +66,8 @@ class Startup : public engine::Behaviour {
   engine::Ref<App> app_;
   STATE current_state_ = NONE;
   bool first_enable_done_ = false;
-  double sdk_wait_started_ = -1.0;  // real time at which the ad network's start-up was first seen
-  bool banner_pending_ = false;     // the game started before the ad manager was ready
+  double sdk_wait_started_ = -1.0;       // real time at which the ad network's start-up was first seen
+  bool banner_pending_ = false;          // the game started before the ad manager was ready
   engine::Ref<StageController> stages_;  // the list being checked
   std::size_t stages_checked_ = 0;       // how many of its stages passed the check
 };

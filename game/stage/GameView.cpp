@@ -48,7 +48,8 @@ void GameView::Init() {
   if (isinit_) return;
   isinit_ = true;
   camera_ = transform()->Find(names::kCameraRig);
-  if (Transform* sc = transform()->Find(names::kStageController)) stage_controller_ = sc->GetComponent<StageController>();
+  if (Transform* sc = transform()->Find(names::kStageController))
+    stage_controller_ = sc->GetComponent<StageController>();
   if (stage_controller_) stage_controller_->TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
 
   game_ui_ = transform()->Find("Size/GameUI");
@@ -69,7 +70,8 @@ void GameView::Init() {
   StartCoroutine(HitPointBar());
   if (button_undo_)
     if (Transform* b = button_undo_->Find("Size/Button"))
-      if (auto* button = b->GetComponent<engine::Button>()) button->onClick().AddListener([this] { AdvanceNextStage(false); });
+      if (auto* button = b->GetComponent<engine::Button>())
+        button->onClick().AddListener([this] { AdvanceNextStage(false); });
   InitUI();
   // The zoom moves the volume's vignette; a volume without one would leave the picture unchanged
   // without a word.
@@ -117,13 +119,17 @@ void GameView::ClearAll() {
 
 void GameView::ReportLevel(const char* status) {
   const int n = current_stage_idx + 1;
-  if (std::string(status) == "Start") FirebaseHelper::OnLevelAttempted(n);
-  else if (std::string(status) == "Complete") FirebaseHelper::OnLevelCompleted(n);
-  else FirebaseHelper::OnLevelFailed(n);
+  if (std::string(status) == "Start")
+    FirebaseHelper::OnLevelAttempted(n);
+  else if (std::string(status) == "Complete")
+    FirebaseHelper::OnLevelCompleted(n);
+  else
+    FirebaseHelper::OnLevelFailed(n);
   using sdk::gameanalytics::GAProgressionStatus;
-  sdk::gameanalytics::GameAnalytics::AddProgressionEvent(std::string(status) == "Start"      ? GAProgressionStatus::Start
-                                                         : std::string(status) == "Complete" ? GAProgressionStatus::Complete
-                                                                                             : GAProgressionStatus::Fail,
+  sdk::gameanalytics::GameAnalytics::AddProgressionEvent(std::string(status) == "Start" ? GAProgressionStatus::Start
+                                                         : std::string(status) == "Complete"
+                                                             ? GAProgressionStatus::Complete
+                                                             : GAProgressionStatus::Fail,
                                                          LevelName(n));
 }
 
@@ -134,7 +140,8 @@ void GameView::StartStage(ResultCallback _callback) {
   ReportLevel("Start");
   if (txt_level_)
     if (Transform* t = txt_level_->Find("Size/Text"))
-      if (auto* text = t->GetComponent<engine::Text>()) text->set_text("Level " + std::to_string(current_stage_idx + 1));
+      if (auto* text = t->GetComponent<engine::Text>())
+        text->set_text("Level " + std::to_string(current_stage_idx + 1));
   if (stage_controller_) stage_controller_->GenerateStage(current_stage_idx);
   SetMainCameraEnabled(true);
   if (stage_controller_ && !stage_controller_->stage_adress_.empty())
@@ -154,8 +161,9 @@ int GameView::ReadStoredLevel() {
   const int level = std::get<int>(v);
   if (level >= 0 && level <= MAX_STAGE_LEVEL) return level;
   const int kept = level < 0 ? 0 : MAX_STAGE_LEVEL;
-  engine::Log::Warning(prefs.file().string() + ": entry \"StageLevel\": " + std::to_string(level) + " is out of range (0 to " +
-                       std::to_string(MAX_STAGE_LEVEL) + "); level index " + std::to_string(kept) + " is played");
+  engine::Log::Warning(prefs.file().string() + ": entry \"StageLevel\": " + std::to_string(level) +
+                       " is out of range (0 to " + std::to_string(MAX_STAGE_LEVEL) + "); level index " +
+                       std::to_string(kept) + " is played");
   return kept;
 }
 
@@ -177,7 +185,8 @@ void GameView::StartDevelopStage(int _dev_stage_idx, ResultCallback _callback) {
 void GameView::ControlBackGroundGolor(int stage_index_) {
   if (stage_index_ < 0 || stage_index_ > 7) return;
   engine::RenderSettings::set_fogColor(engine::Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
-  if (engine::Camera* main = engine::Camera::main()) main->set_backgroundColor(engine::Color(177.0f / 255.0f, 248.0f / 255.0f, 1.0f, 1.0f));
+  if (engine::Camera* main = engine::Camera::main())
+    main->set_backgroundColor(engine::Color(177.0f / 255.0f, 248.0f / 255.0f, 1.0f, 1.0f));
 }
 
 void GameView::ShowInterstitialThenAdvance(int placement, bool clear_) {
@@ -284,7 +293,8 @@ void GameView::ControlButtonInput(bool active_) { SetActive(button_input_, activ
 
 void GameView::ControlVignette(float target_intensity_) {
   if (!volume_) return;
-  if (engine::VignetteSettings* v = volume_->profile().TryGetVignette()) v->intensity += (target_intensity_ - v->intensity) * 0.2f;
+  if (engine::VignetteSettings* v = volume_->profile().TryGetVignette())
+    v->intensity += (target_intensity_ - v->intensity) * 0.2f;
 }
 
 float GameView::VignetteIntensity() const {

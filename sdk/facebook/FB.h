@@ -28,7 +28,7 @@ class FB {
 class FacebookSdk : public engine::EngineModule {
  public:
   struct Config {
-    int init_frames = 2;       // frames from Init to its callback; at least 1
+    int init_frames = 2;  // frames from Init to its callback; at least 1
     bool init_succeeds = true;
   };
   static FacebookSdk& Of();

@@ -62,7 +62,8 @@ std::string CheckDesignEventId(std::string_view event_id) {
   std::size_t start = 0;
   while (true) {
     std::size_t colon = event_id.find(':', start);
-    std::string_view part = event_id.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+    std::string_view part =
+        event_id.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
     if (++parts > kMaxDesignParts) return "more than " + std::to_string(kMaxDesignParts) + " parts";
     if (std::string why = CheckEventPart(part, kMaxDesignPartLength); !why.empty()) return why;
     if (colon == std::string_view::npos) break;

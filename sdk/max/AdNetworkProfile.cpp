@@ -27,10 +27,12 @@ class Reader {
     }
   }
   const engine::Json& Object(const engine::Json& j, const std::string& field) const {
-    if (!j.is_object()) Fail(field.empty() ? "(top level)" : field, std::string("expected an object, got ") + engine::JsonTypeName(j));
+    if (!j.is_object())
+      Fail(field.empty() ? "(top level)" : field, std::string("expected an object, got ") + engine::JsonTypeName(j));
     return j;
   }
-  void Number(const engine::Json& obj, const std::string& where, const char* key, double& out, double lo, double hi) const {
+  void Number(const engine::Json& obj, const std::string& where, const char* key, double& out, double lo,
+              double hi) const {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     const std::string f = Join(where, key);
@@ -46,7 +48,8 @@ class Reader {
   void Bool(const engine::Json& obj, const std::string& where, const char* key, bool& out) const {
     auto it = obj.find(key);
     if (it == obj.end()) return;
-    if (!it->is_boolean()) Fail(Join(where, key), std::string("expected true or false, got ") + engine::JsonTypeName(*it));
+    if (!it->is_boolean())
+      Fail(Join(where, key), std::string("expected true or false, got ") + engine::JsonTypeName(*it));
     out = it->get<bool>();
   }
   void Format(const engine::Json& obj, const char* key, FormatProfile& out) const {
@@ -66,12 +69,15 @@ class Reader {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < n->size(); ++i) {
       const engine::Json& e = (*n)[i];
-      if (!e.is_string() || e.get<std::string>().empty()) Fail(nf + "[" + std::to_string(i) + "]", "expected a non-empty string");
+      if (!e.is_string() || e.get<std::string>().empty())
+        Fail(nf + "[" + std::to_string(i) + "]", "expected a non-empty string");
       names.push_back(e.get<std::string>());
     }
     out.networks = std::move(names);
   }
-  static std::string Join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+  static std::string Join(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+  }
 
  private:
   const std::string& file_;
@@ -83,8 +89,9 @@ AdNetworkProfile ParseAdNetworkProfile(std::string_view text, const std::string&
   const engine::Json root = engine::ParseJson(text, file);
   Reader r(file);
   r.Object(root, "");
-  r.OnlyKeys(root, "", {"init_latency_s", "interstitial", "rewarded", "banner", "mrec", "watch_s", "earns_reward",
-                        "reward_timing", "reward_after_hidden_s", "has_supported_cmp"});
+  r.OnlyKeys(root, "",
+             {"init_latency_s", "interstitial", "rewarded", "banner", "mrec", "watch_s", "earns_reward",
+              "reward_timing", "reward_after_hidden_s", "has_supported_cmp"});
   AdNetworkProfile p;
   // A network that takes minutes to start is a broken one; the boot does not wait that long anyway.
   r.Number(root, "", "init_latency_s", p.init_latency_s, 0.0, 120.0);
@@ -98,17 +105,22 @@ AdNetworkProfile ParseAdNetworkProfile(std::string_view text, const std::string&
   r.Bool(root, "", "has_supported_cmp", p.has_supported_cmp);
   if (auto it = root.find("reward_timing"); it != root.end()) {
     const std::string v = it->is_string() ? it->get<std::string>() : std::string();
-    if (v == "before_hidden") p.reward_timing = RewardTiming::BeforeHidden;
-    else if (v == "after_hidden") p.reward_timing = RewardTiming::AfterHidden;
-    else if (v == "random") p.reward_timing = RewardTiming::Random;
-    else r.Fail("reward_timing", "expected \"before_hidden\", \"after_hidden\" or \"random\"");
+    if (v == "before_hidden")
+      p.reward_timing = RewardTiming::BeforeHidden;
+    else if (v == "after_hidden")
+      p.reward_timing = RewardTiming::AfterHidden;
+    else if (v == "random")
+      p.reward_timing = RewardTiming::Random;
+    else
+      r.Fail("reward_timing", "expected \"before_hidden\", \"after_hidden\" or \"random\"");
   }
   return p;
 }
 
 AdNetworkProfile LoadAdNetworkProfile(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw engine::LoadError(path + ": is a directory, not an ad network profile");
+  if (std::filesystem::is_directory(path, ec))
+    throw engine::LoadError(path + ": is a directory, not an ad network profile");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw engine::LoadError(path + ": cannot read the ad network profile");
   std::ostringstream s;

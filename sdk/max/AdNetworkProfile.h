@@ -7,10 +7,10 @@ namespace sdk::max {
 
 /// How the simulated ad network serves one format.
 struct FormatProfile {
-  double fill_rate = 1.0;             // chance that a load is filled, 0..1
-  double load_latency_s = 1.0;        // real seconds from a load to its answer
-  double display_failure_rate = 0.0;  // chance that a show fails to display, 0..1
-  double revenue = 0.01;              // USD per impression
+  double fill_rate = 1.0;                         // chance that a load is filled, 0..1
+  double load_latency_s = 1.0;                    // real seconds from a load to its answer
+  double display_failure_rate = 0.0;              // chance that a show fails to display, 0..1
+  double revenue = 0.01;                          // USD per impression
   std::vector<std::string> networks{"AppLovin"};  // a filled ad comes from one of these, drawn evenly
 };
 

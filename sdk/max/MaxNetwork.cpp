@@ -148,7 +148,9 @@ void MaxNetwork::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::stri
 const FormatProfile& MaxNetwork::ProfileOf(FullScreenFormat f) const {
   return f == FullScreenFormat::Rewarded ? profile_.rewarded : profile_.interstitial;
 }
-const FormatProfile& MaxNetwork::ProfileOf(ViewKind k) const { return k == ViewKind::MRec ? profile_.mrec : profile_.banner; }
+const FormatProfile& MaxNetwork::ProfileOf(ViewKind k) const {
+  return k == ViewKind::MRec ? profile_.mrec : profile_.banner;
+}
 
 FullScreenCallbacks& MaxNetwork::Group(FullScreenFormat f) {
   if (f == FullScreenFormat::Rewarded) return callbacks_.Rewarded;
@@ -200,7 +202,10 @@ void MaxNetwork::Load(FullScreenFormat format, const std::string& ad_unit_id) {
     } else {
       s.ad = nullptr;
       ErrorInfo err{ErrorCode::NoFill, "No fill"};
-      Post("ad_load_failed", {{"format", FormatName(format)}, {"ad_unit_id", ad_unit_id}, {"code", ErrorCodeName(err.Code)}, {"message", err.Message}});
+      Post("ad_load_failed", {{"format", FormatName(format)},
+                              {"ad_unit_id", ad_unit_id},
+                              {"code", ErrorCodeName(err.Code)},
+                              {"message", err.Message}});
       g.OnAdLoadFailedEvent.Raise(ad_unit_id, err);
     }
   });
@@ -214,13 +219,17 @@ bool MaxNetwork::IsReady(FullScreenFormat format, const std::string& ad_unit_id)
 
 void MaxNetwork::Show(FullScreenFormat format, const std::string& ad_unit_id, const std::string& placement,
                       const std::string& custom_data) {
-  Post(std::string("show_") + FormatName(format), {{"ad_unit_id", ad_unit_id}, {"placement", placement}, {"custom_data", custom_data}});
+  Post(std::string("show_") + FormatName(format),
+       {{"ad_unit_id", ad_unit_id}, {"placement", placement}, {"custom_data", custom_data}});
   if (!network_answers) return;
   FullScreenSlot& slot = Slot(format, ad_unit_id);
   AdInfoPtr ad = slot.ad;
   auto fail = [this, format, ad_unit_id, ad](ErrorInfo err) {
     At(0.0, "display failed", [this, format, ad_unit_id, ad, err] {
-      Post("ad_display_failed", {{"format", FormatName(format)}, {"ad_unit_id", ad_unit_id}, {"code", ErrorCodeName(err.Code)}, {"message", err.Message}});
+      Post("ad_display_failed", {{"format", FormatName(format)},
+                                 {"ad_unit_id", ad_unit_id},
+                                 {"code", ErrorCodeName(err.Code)},
+                                 {"message", err.Message}});
       Group(format).OnAdDisplayFailedEvent.Raise(ad_unit_id, err, ad);
     });
   };
@@ -322,7 +331,8 @@ const MaxNetwork::ViewSlot* MaxNetwork::FindView(ViewKind k, const std::string& 
 
 void MaxNetwork::CreateView(ViewKind kind, const std::string& ad_unit_id, BannerPosition position) {
   Post(std::string("create_") + KindName(kind), {{"ad_unit_id", ad_unit_id}, {"position", PositionName(position)}});
-  views_.erase(std::remove_if(views_.begin(), views_.end(), [&](const ViewSlot& v) { return v.kind == kind && v.id == ad_unit_id; }),
+  views_.erase(std::remove_if(views_.begin(), views_.end(),
+                              [&](const ViewSlot& v) { return v.kind == kind && v.id == ad_unit_id; }),
                views_.end());
   ViewSlot v;
   v.kind = kind;
@@ -345,14 +355,19 @@ void MaxNetwork::StartViewLoad(ViewKind kind, const std::string& id, std::uint64
       v->revenue_paid = false;
       Post("ad_loaded", AdParams(id, ad, KindName(kind)));
       Group(kind).OnAdLoadedEvent.Raise(id, ad);
-      if (ViewSlot* again = FindView(kind, id); again && again->generation == generation && again->visible) PayViewRevenue(*again);
+      if (ViewSlot* again = FindView(kind, id); again && again->generation == generation && again->visible)
+        PayViewRevenue(*again);
     } else {
       ErrorInfo err{ErrorCode::NoFill, "No fill"};
-      Post("ad_load_failed", {{"format", KindName(kind)}, {"ad_unit_id", id}, {"code", ErrorCodeName(err.Code)}, {"message", err.Message}});
+      Post("ad_load_failed", {{"format", KindName(kind)},
+                              {"ad_unit_id", id},
+                              {"code", ErrorCodeName(err.Code)},
+                              {"message", err.Message}});
       Group(kind).OnAdLoadFailedEvent.Raise(id, err);
       if (ViewSlot* again = FindView(kind, id); again && again->generation == generation) {
         At(kViewRetryS, "view retry", [this, kind, id, generation] {
-          if (ViewSlot* w = FindView(kind, id); w && w->generation == generation && !w->ad) StartViewLoad(kind, id, generation);
+          if (ViewSlot* w = FindView(kind, id); w && w->generation == generation && !w->ad)
+            StartViewLoad(kind, id, generation);
         });
       }
     }
@@ -389,7 +404,8 @@ void MaxNetwork::HideView(ViewKind kind, const std::string& ad_unit_id) {
 
 void MaxNetwork::DestroyView(ViewKind kind, const std::string& ad_unit_id) {
   Post(std::string("destroy_") + KindName(kind), {{"ad_unit_id", ad_unit_id}});
-  views_.erase(std::remove_if(views_.begin(), views_.end(), [&](const ViewSlot& v) { return v.kind == kind && v.id == ad_unit_id; }),
+  views_.erase(std::remove_if(views_.begin(), views_.end(),
+                              [&](const ViewSlot& v) { return v.kind == kind && v.id == ad_unit_id; }),
                views_.end());
 }
 
@@ -402,13 +418,21 @@ LayoutRect MaxNetwork::GetViewLayout(ViewKind kind, const std::string& ad_unit_i
   const auto sw = static_cast<float>(engine_->screen().width), sh = static_cast<float>(engine_->screen().height);
   LayoutRect r{0.0f, 0.0f, w, h};
   switch (v->position) {
-    case BannerPosition::TopLeft: case BannerPosition::CenterLeft: case BannerPosition::BottomLeft: r.x = 0.0f; break;
-    case BannerPosition::TopRight: case BannerPosition::CenterRight: case BannerPosition::BottomRight: r.x = sw - w; break;
+    case BannerPosition::TopLeft:
+    case BannerPosition::CenterLeft:
+    case BannerPosition::BottomLeft: r.x = 0.0f; break;
+    case BannerPosition::TopRight:
+    case BannerPosition::CenterRight:
+    case BannerPosition::BottomRight: r.x = sw - w; break;
     default: r.x = (sw - w) / 2.0f; break;
   }
   switch (v->position) {
-    case BannerPosition::TopLeft: case BannerPosition::TopCenter: case BannerPosition::TopRight: r.y = 0.0f; break;
-    case BannerPosition::BottomLeft: case BannerPosition::BottomCenter: case BannerPosition::BottomRight: r.y = sh - h; break;
+    case BannerPosition::TopLeft:
+    case BannerPosition::TopCenter:
+    case BannerPosition::TopRight: r.y = 0.0f; break;
+    case BannerPosition::BottomLeft:
+    case BannerPosition::BottomCenter:
+    case BannerPosition::BottomRight: r.y = sh - h; break;
     default: r.y = (sh - h) / 2.0f; break;
   }
   return r;

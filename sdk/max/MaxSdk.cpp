@@ -12,17 +12,23 @@ void MaxSdk::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>&
 }
 
 void MaxSdk::LoadInterstitial(const std::string& id) { MaxNetwork::Of().Load(FullScreenFormat::Interstitial, id); }
-bool MaxSdk::IsInterstitialReady(const std::string& id) { return MaxNetwork::Of().IsReady(FullScreenFormat::Interstitial, id); }
+bool MaxSdk::IsInterstitialReady(const std::string& id) {
+  return MaxNetwork::Of().IsReady(FullScreenFormat::Interstitial, id);
+}
 void MaxSdk::ShowInterstitial(const std::string& id, const std::string& placement, const std::string& customData) {
   MaxNetwork::Of().Show(FullScreenFormat::Interstitial, id, placement, customData);
 }
 void MaxSdk::LoadRewardedAd(const std::string& id) { MaxNetwork::Of().Load(FullScreenFormat::Rewarded, id); }
-bool MaxSdk::IsRewardedAdReady(const std::string& id) { return MaxNetwork::Of().IsReady(FullScreenFormat::Rewarded, id); }
+bool MaxSdk::IsRewardedAdReady(const std::string& id) {
+  return MaxNetwork::Of().IsReady(FullScreenFormat::Rewarded, id);
+}
 void MaxSdk::ShowRewardedAd(const std::string& id, const std::string& placement, const std::string& customData) {
   MaxNetwork::Of().Show(FullScreenFormat::Rewarded, id, placement, customData);
 }
 
-void MaxSdk::CreateBanner(const std::string& id, BannerPosition p) { MaxNetwork::Of().CreateView(ViewKind::Banner, id, p); }
+void MaxSdk::CreateBanner(const std::string& id, BannerPosition p) {
+  MaxNetwork::Of().CreateView(ViewKind::Banner, id, p);
+}
 void MaxSdk::ShowBanner(const std::string& id) { MaxNetwork::Of().ShowView(ViewKind::Banner, id); }
 void MaxSdk::HideBanner(const std::string& id) { MaxNetwork::Of().HideView(ViewKind::Banner, id); }
 void MaxSdk::DestroyBanner(const std::string& id) { MaxNetwork::Of().DestroyView(ViewKind::Banner, id); }

@@ -29,8 +29,15 @@ std::string ErrorCodeName(ErrorCode code);
 
 /// Anchors of banners and of other ad views (medium rectangles share the names).
 enum class BannerPosition : std::int32_t {
-  TopLeft = 0, TopCenter = 1, TopRight = 2, Centered = 3, CenterLeft = 4, CenterRight = 5,
-  BottomLeft = 6, BottomCenter = 7, BottomRight = 8
+  TopLeft = 0,
+  TopCenter = 1,
+  TopRight = 2,
+  Centered = 3,
+  CenterLeft = 4,
+  CenterRight = 5,
+  BottomLeft = 6,
+  BottomCenter = 7,
+  BottomRight = 8
 };
 using AdViewPosition = BannerPosition;
 
@@ -42,7 +49,7 @@ struct AdInfo {
   std::string AdFormat;     // "INTER", "REWARDED", "BANNER", "MREC"
   std::string NetworkName;  // the network that filled the request
   std::string Placement;
-  double Revenue = 0.0;     // USD for this impression
+  double Revenue = 0.0;  // USD for this impression
 };
 /// Ad info travels shared; callbacks may receive null when the SDK has none.
 using AdInfoPtr = std::shared_ptr<const AdInfo>;

@@ -58,12 +58,17 @@ void TenjinInstance::SubscribeAppLovinImpressions() {
 
 void TenjinInstance::Transaction(const std::string& product_id, const std::string& currency_code, int quantity,
                                  double unit_price, const std::optional<std::string>& transaction_id,
-                                 const std::optional<std::string>& receipt, const std::optional<std::string>& signature) {
+                                 const std::optional<std::string>& receipt,
+                                 const std::optional<std::string>& signature) {
   std::string why;
-  if (product_id.empty()) why = "the product id is empty";
-  else if (!IsCurrencyCode(currency_code)) why = "the currency code is not three capital letters";
-  else if (quantity < 1) why = "the quantity is below 1";
-  else if (!std::isfinite(unit_price) || unit_price < 0.0) why = "the unit price is negative or not a number";
+  if (product_id.empty())
+    why = "the product id is empty";
+  else if (!IsCurrencyCode(currency_code))
+    why = "the currency code is not three capital letters";
+  else if (quantity < 1)
+    why = "the quantity is below 1";
+  else if (!std::isfinite(unit_price) || unit_price < 0.0)
+    why = "the unit price is negative or not a number";
   if (!why.empty()) {
     engine::Log::Warning("Tenjin: transaction dropped: " + why);
     return;

@@ -147,7 +147,8 @@ void ConsentService::Reset() {
   prefs.DeleteKey(kChoiceKey);
 }
 
-void ConsentService::LoadForm(std::function<void(std::shared_ptr<ConsentForm>, const std::optional<FormError>&)> on_loaded) {
+void ConsentService::LoadForm(
+    std::function<void(std::shared_ptr<ConsentForm>, const std::optional<FormError>&)> on_loaded) {
   Post("consent_form_load");
   const bool fail = config_.fail_next_loads > 0;
   if (fail) --config_.fail_next_loads;

@@ -46,8 +46,7 @@ struct ConsentServiceConfig {
 struct ConsentFormView {
   bool visible = false;
   std::string title = "Your privacy";
-  std::string message =
-      "We and our partners use data from this device to show you personalised ads. Do you consent?";
+  std::string message = "We and our partners use data from this device to show you personalised ads. Do you consent?";
   std::string accept_label = "Consent";
   std::string reject_label = "Do not consent";
   double shown_at = 0.0;  // real time

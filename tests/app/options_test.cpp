@@ -38,7 +38,9 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::AdSample, {"--autoplay"}, "unknown option: --autoplay"},
       {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect or person): cheater"},
       {Program::AdSample, {"--bench-frames", "5"}, "unknown option: --bench-frames"},
-      {Program::AdSample, {"--headless", "--screenshot", "x.png"}, "--headless does not go with --window or --screenshot"},
+      {Program::AdSample,
+       {"--headless", "--screenshot", "x.png"},
+       "--headless does not go with --window or --screenshot"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -49,8 +51,9 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
 
 TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
   std::string error;
-  auto game = Parse(Program::Game, {"--seed", "18446744073709551615", "--autoplay", "--stages", "3", "--window",
-                                    "360x640", "--screenshot", "s.png", "--at-frame", "90"},
+  auto game = Parse(Program::Game,
+                    {"--seed", "18446744073709551615", "--autoplay", "--stages", "3", "--window", "360x640",
+                     "--screenshot", "s.png", "--at-frame", "90"},
                     error);
   ASSERT_TRUE(game) << error;
   EXPECT_EQ(game->seed, 18446744073709551615ull);

@@ -107,8 +107,8 @@ TEST_F(GameProcess, StopSignalsEndARunWithItsSummaryStoredPrefsAndTheConventiona
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
     fs::path data = dir_.path() / ("data" + std::to_string(sig));
-    Child c = Start(exe_, {"--headless", "--autoplay", "--seed", "7", "--data-dir", data.string(), "--events"},
-                    dir_.path());
+    Child c =
+        Start(exe_, {"--headless", "--autoplay", "--seed", "7", "--data-dir", data.string(), "--events"}, dir_.path());
     ASSERT_TRUE(WaitFor(c.out, "\"level_end\"")) << Slurp(c.err);
     EXPECT_NE(Slurp(c.err).find("headless without --frames or --stages: plays until stopped"), std::string::npos)
         << "a run only a signal ends says so at its start";
@@ -138,7 +138,8 @@ TEST_F(GameProcess, ABotRunStoppedBySignalLeavesNoTemporaryDataDirectory) {
 
 TEST_F(GameProcess, ClosedStandardStreamsAreNotTakenByTheEventLog) {
   fs::path data = dir_.path() / "data";
-  Child c = Start(exe_, {"--headless", "--frames", "120", "--data-dir", data.string(), "--events"}, dir_.path(), {1, 2});
+  Child c =
+      Start(exe_, {"--headless", "--frames", "120", "--data-dir", data.string(), "--events"}, dir_.path(), {1, 2});
   EXPECT_EQ(c.Wait(), 0);
   std::ifstream log(data / "events.jsonl");
   std::string line;

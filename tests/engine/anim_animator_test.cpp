@@ -198,11 +198,11 @@ TEST_F(AnimatorTest, IntAndFloatConditions) {
     const char* state;
   };
   const Case cases[] = {
-      {[&] { anim->SetInteger("WalkType", 2); }, "Limp"},    // equals
-      {[&] { anim->SetInteger("WalkType", 3); }, "Walk"},    // not equals
-      {[&] { anim->SetFloat("Speed", 0.0f); }, "Idle"},      // less
-      {[&] { anim->SetFloat("Speed", 0.1f); }, "Idle"},      // greater is strict
-      {[&] { anim->SetFloat("Speed", 1.0f); }, "Walk"},      // greater
+      {[&] { anim->SetInteger("WalkType", 2); }, "Limp"},  // equals
+      {[&] { anim->SetInteger("WalkType", 3); }, "Walk"},  // not equals
+      {[&] { anim->SetFloat("Speed", 0.0f); }, "Idle"},    // less
+      {[&] { anim->SetFloat("Speed", 0.1f); }, "Idle"},    // greater is strict
+      {[&] { anim->SetFloat("Speed", 1.0f); }, "Walk"},    // greater
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     cases[i].set();

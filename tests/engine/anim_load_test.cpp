@@ -36,7 +36,8 @@ class AnimLoadTest : public testing_support::SceneFixture {
 std::string WithState(const std::string& state, const std::string& extra_states = "") {
   return R"({"parameters": [{"name": "I", "type": "int"}, {"name": "F", "type": "float"},
       {"name": "B", "type": "bool"}, {"name": "T", "type": "trigger"}],
-    "layers": [{"states": [)" + state + extra_states + "]}]}";
+    "layers": [{"states": [)" +
+         state + extra_states + "]}]}";
 }
 
 TEST_F(AnimLoadTest, ControllerErrorsNameTheFileAndTheField) {
@@ -70,15 +71,17 @@ TEST_F(AnimLoadTest, ControllerErrorsNameTheFileAndTheField) {
        "Anim/Bad.json: parameters[0].type: expected \"int\", \"float\", \"bool\" or \"trigger\""},
       {R"({"parameters": [{"name": "X", "type": "int", "default": "3"}], "layers": [{"states": [{"name": "A"}]}]})",
        "parameters[0].default: expected an integer, got string"},
-      {R"({"layers": [{"defaultState": "B", "states": [{"name": "A"}]}]})", "layers[0].defaultState: unknown state \"B\""},
+      {R"({"layers": [{"defaultState": "B", "states": [{"name": "A"}]}]})",
+       "layers[0].defaultState: unknown state \"B\""},
       {R"({"layers": []})", "Anim/Bad.json: layers: a controller needs at least one layer"},
       {R"({"layers": [{"states": [{"name": "A"}]}], "layers2": 1})", "Anim/Bad.json: unknown key \"layers2\""},
       {"[1, 2]", "Anim/Bad.json: expected an object, got array"},
       {std::string(200, '[') + std::string(200, ']'), "Anim/Bad.json: JSON nested deeper than"},
       {R"({"layers": [)", "Anim/Bad.json: malformed JSON"},
   };
-  for (const Case& c : cases) EXPECT_NE(ControllerError(c.text).find(c.expected), std::string::npos)
-      << "got: " << ControllerError(c.text) << "\nwanted: " << c.expected;
+  for (const Case& c : cases)
+    EXPECT_NE(ControllerError(c.text).find(c.expected), std::string::npos)
+        << "got: " << ControllerError(c.text) << "\nwanted: " << c.expected;
 }
 
 TEST_F(AnimLoadTest, ClipErrorsNameTheFileAndTheField) {
@@ -109,19 +112,22 @@ TEST_F(AnimLoadTest, ClipErrorsNameTheFileAndTheField) {
       {R"({"length": 1, "events": [{"time": 2, "function": "F"}]})", "events[0].time: lies after the clip's length"},
       {R"({"loop": "yes"})", "Anim/BadClip.json: loop: expected a boolean"},
   };
-  for (const Case& c : cases) EXPECT_NE(ClipError(c.text).find(c.expected), std::string::npos)
-      << "got: " << ClipError(c.text) << "\nwanted: " << c.expected;
+  for (const Case& c : cases)
+    EXPECT_NE(ClipError(c.text).find(c.expected), std::string::npos)
+        << "got: " << ClipError(c.text) << "\nwanted: " << c.expected;
 }
 
 TEST_F(AnimLoadTest, TemplateFieldLoadsTheControllerOnceAndReportsBadOnes) {
   GameObject* a = Spawn(R"({"name": "A", "components": [{"type": "Animator", "controller": "Anim/Test/Thrower"}]})");
-  GameObject* b = Spawn(R"({"name": "B", "components": [{"type": "Animator", "controller": "Anim/Test/Thrower", "speed": 2}]})");
+  GameObject* b =
+      Spawn(R"({"name": "B", "components": [{"type": "Animator", "controller": "Anim/Test/Thrower", "speed": 2}]})");
   ASSERT_TRUE(a && b) << log().Dump();
   EXPECT_EQ(a->GetComponent<Animator>()->controller(), b->GetComponent<Animator>()->controller());
   EXPECT_FLOAT_EQ(b->GetComponent<Animator>()->speed(), 2.0f);
   EXPECT_EQ(a->GetComponent<Animator>()->controller()->name, "Anim/Test/Thrower");
 
-  EXPECT_EQ(Spawn(R"({"name": "C", "components": [{"type": "Animator", "controller": "Anim/Test/Missing"}]})"), nullptr);
+  EXPECT_EQ(Spawn(R"({"name": "C", "components": [{"type": "Animator", "controller": "Anim/Test/Missing"}]})"),
+            nullptr);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "\"controller\""));
   EXPECT_TRUE(log().Contains(LogLevel::Error, "Anim/Test/Missing"));
 }

@@ -118,7 +118,8 @@ TEST_F(AudioTest, BadWavFilesNameTheFileAndTheChunkOrField) {
       {"zero rate", [](std::string& b) { Put32(b, 24, 0); }, "field sampleRate is 0"},
       {"24 bits", [](std::string& b) { Put16(b, 34, 24); }, "field bitsPerSample is 24"},
       {"block align", [](std::string& b) { Put16(b, 32, 7); }, "field blockAlign is 7"},
-      {"data past end", [](std::string& b) { Put32(b, 40, 100000); }, "chunk \"data\" at byte 36: size 100000 runs past"},
+      {"data past end", [](std::string& b) { Put32(b, 40, 100000); },
+       "chunk \"data\" at byte 36: size 100000 runs past"},
       {"no data", [](std::string& b) { b.replace(36, 4, "junk"); }, "no \"data\" chunk"},
       {"no fmt", [](std::string& b) { b.replace(12, 4, "junk"); }, "no \"fmt \" chunk"},
   };
@@ -148,8 +149,7 @@ TEST_F(AudioTest, EveryTruncationOfAWavIsAClipOrAnErrorNeverACrash) {
       auto clip = AudioClip::FromWav(std::string_view(wav).substr(0, n), "t.wav");
       ++loaded;
       EXPECT_LE(clip->data().size(), 12u);
-    } catch (const LoadError&) {
-    }
+    } catch (const LoadError&) {}
   }
   EXPECT_EQ(loaded, 1) << "only the whole file is a valid WAV";
 }
@@ -193,7 +193,7 @@ TEST_F(AudioTest, OneShotsOverlapAndEachIsRecordedWithSourcePathAndVolume) {
   EXPECT_EQ(p.frame, 3);
   EXPECT_EQ(src->oneShotCount(), 3);
   EXPECT_TRUE(src->isSounding());
-  EXPECT_FALSE(src->isPlaying());  // one-shots are not the main clip
+  EXPECT_FALSE(src->isPlaying());        // one-shots are not the main clip
   EXPECT_FLOAT_EQ(src->volume(), 0.8f);  // a one-shot leaves the source's volume alone
 
   Step(31);  // past half a second
@@ -274,7 +274,8 @@ TEST_F(AudioTest, LoopWrapsWithoutNewPlaysAndDisablingStops) {
 TEST_F(AudioTest, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
   WriteAsset("Sounds/Ambient.wav", MakeWav(16, 1, 1000, 1000));
   GameObject* on = Spawn(R"({"name":"On","components":[{"type":"AudioSource","clip":"Sounds/Ambient"}]})");
-  GameObject* off = Spawn(R"({"name":"Off","components":[{"type":"AudioSource","clip":"Sounds/Ambient","playOnAwake":false}]})");
+  GameObject* off =
+      Spawn(R"({"name":"Off","components":[{"type":"AudioSource","clip":"Sounds/Ambient","playOnAwake":false}]})");
   ASSERT_TRUE(on && off) << log_->Dump();
   EXPECT_TRUE(on->GetComponent<AudioSource>()->isPlaying());
   EXPECT_FALSE(off->GetComponent<AudioSource>()->isPlaying());

@@ -39,7 +39,10 @@ TEST_F(EventTest, ChangesDuringARaiseFollowOneRule) {
       {"removes a later one", [](Event<int>& e, int, int b, int) { e.Remove(b); }, {"a1", "c1"}, {"a2", "c2"}},
       {"removes itself", [](Event<int>& e, int a, int, int) { e.Remove(a); }, {"a1", "b1", "c1"}, {"b2", "c2"}},
       {"clears", [](Event<int>& e, int, int, int) { e.Clear(); }, {"a1"}, {}},
-      {"adds one", [this](Event<int>& e, int, int, int) { e.Add(Rec("d")); }, {"a1", "b1", "c1"}, {"a2", "b2", "c2", "d2"}},
+      {"adds one",
+       [this](Event<int>& e, int, int, int) { e.Add(Rec("d")); },
+       {"a1", "b1", "c1"},
+       {"a2", "b2", "c2", "d2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

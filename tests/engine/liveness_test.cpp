@@ -51,8 +51,10 @@ TEST_F(LivenessTest, FalseFromDestroyOnForTheObjectAndEverythingBelowIt) {
     Ref<GameObject> r = root, m = mid, l = leaf;
     Ref<Probe> p = probe;
     const std::string which = c.destroyed;
-    Destroy(which == "Root" ? static_cast<Object*>(root) : which == "Mid" ? static_cast<Object*>(mid)
-            : which == "Leaf" ? static_cast<Object*>(leaf) : static_cast<Object*>(probe));
+    Destroy(which == "Root"   ? static_cast<Object*>(root)
+            : which == "Mid"  ? static_cast<Object*>(mid)
+            : which == "Leaf" ? static_cast<Object*>(leaf)
+                              : static_cast<Object*>(probe));
     // The memory is still there until the frame ends; only the liveness answer changes.
     EXPECT_TRUE(r && m && l && p);
     EXPECT_EQ(r.alive(), c.root);

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"kinematic trigger vs static", BodyKind::Kinematic, true, BodyKind::None, false}),
     [](const auto& info) {
       std::string s = info.param.label;
-      std::replace_if(s.begin(), s.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      std::replace_if(
+          s.begin(), s.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return s;
     });
 
@@ -116,7 +117,8 @@ TEST_F(PhysicsContactTest, DeliveredToEveryBehaviourOnBothObjectsAndToTheBodyOfA
   GameObject* body = engine().CreateGameObject("Body");
   body->transform()->set_position({0, 1, 0});
   body->AddComponent<Rigidbody>();
-  GameObject* foot = MakeBox(engine(), "Foot", {0, 0.6f, 0}, {0.5f, 0.2f, 0.5f}, BodyKind::None, false, body->transform());
+  GameObject* foot =
+      MakeBox(engine(), "Foot", {0, 0.6f, 0}, {0.5f, 0.2f, 0.5f}, BodyKind::None, false, body->transform());
   auto* on_body = body->AddComponent<ContactRecorder>();
   auto* on_foot1 = foot->AddComponent<ContactRecorder>();
   auto* on_foot2 = foot->AddComponent<ContactRecorder>();

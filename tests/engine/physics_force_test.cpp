@@ -62,12 +62,10 @@ TEST_F(PhysicsForceTest, ExplosionFallsOffLinearlyToTheRadiusAndTheModifierTilts
     float expected_speed;  // impulse 100 on mass 1, × (1 - distance / radius)
   };
   const Case cases[] = {
-      {1.0f, 4.0f, 0.0f, 75.0f},
-      {2.0f, 4.0f, 0.0f, 50.0f},
-      {3.0f, 4.0f, 0.0f, 25.0f},
-      {5.0f, 4.0f, 0.0f, 0.0f},    // beyond the radius
-      {50.0f, 0.0f, 0.0f, 100.0f},  // radius 0: full strength at any distance
-      {2.0f, 4.0f, 2.0f, 50.0f},    // same strength, tilted up 45°
+      {1.0f, 4.0f, 0.0f, 75.0f},   {2.0f, 4.0f, 0.0f, 50.0f},
+      {3.0f, 4.0f, 0.0f, 25.0f},   {5.0f, 4.0f, 0.0f, 0.0f},  // beyond the radius
+      {50.0f, 0.0f, 0.0f, 100.0f},                            // radius 0: full strength at any distance
+      {2.0f, 4.0f, 2.0f, 50.0f},                              // same strength, tilted up 45°
   };
   float z = 0;
   for (const Case& c : cases) {

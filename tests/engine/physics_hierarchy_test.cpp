@@ -272,7 +272,8 @@ TEST_F(PhysicsHierarchyTest, TemplatesCarryPhysicsFields) {
   GameObject* copy = Instantiate(*root).get();
   ASSERT_NE(copy, nullptr);
   auto* copy_joint = copy->transform()->Find("Pelvis/Leg")->gameObject()->GetComponent<CharacterJoint>();
-  EXPECT_EQ(copy_joint->connectedBody().get(), copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>());
+  EXPECT_EQ(copy_joint->connectedBody().get(),
+            copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>());
   EXPECT_EQ(copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>()->mass(), 3.0f);
 }
 

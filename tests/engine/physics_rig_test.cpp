@@ -53,13 +53,13 @@ TEST_P(KinematicRig, OverlapOfNonNeighbours) {
   EXPECT_EQ(heard(on_c, "A"), c.contact ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KinematicRig,
-    ::testing::Values(RigCase{"ChainOfKinematics", true, true, false, BodyKind::Kinematic, false},
-                      RigCase{"NoJoints", false, false, false, BodyKind::Kinematic, true},
-                      RigCase{"ChainBroken", true, false, false, BodyKind::Kinematic, true},
-                      RigCase{"JointsThatCollide", true, true, true, BodyKind::Kinematic, true},
-                      RigCase{"DynamicPartOfTheChain", true, true, false, BodyKind::Dynamic, true}),
-    [](const ::testing::TestParamInfo<RigCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, KinematicRig,
+                         ::testing::Values(RigCase{"ChainOfKinematics", true, true, false, BodyKind::Kinematic, false},
+                                           RigCase{"NoJoints", false, false, false, BodyKind::Kinematic, true},
+                                           RigCase{"ChainBroken", true, false, false, BodyKind::Kinematic, true},
+                                           RigCase{"JointsThatCollide", true, true, true, BodyKind::Kinematic, true},
+                                           RigCase{"DynamicPartOfTheChain", true, true, false, BodyKind::Dynamic,
+                                                   true}),
+                         [](const ::testing::TestParamInfo<RigCase>& i) { return std::string(i.param.label); });
 
 }  // namespace

@@ -15,9 +15,7 @@ namespace {
 class PrefsTest : public testing_support::SceneFixture {
  protected:
   std::filesystem::path store() const { return data_dir() / "prefs.json"; }
-  void Write(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
+  void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
   int CountCorrupt() const {
     int n = 0;
     for (auto& e : std::filesystem::directory_iterator(data_dir()))
@@ -52,10 +50,12 @@ TEST_F(PrefsTest, SaveReplacesAtomicallyAndKeepsTheOldStoreAsBackup) {
   Prefs::SetInt("StageLevel", 2);
   ASSERT_TRUE(Prefs::Save());
   EXPECT_FALSE(std::filesystem::exists(data_dir() / "prefs.json.tmp"));
-  auto bak = PrefsStore::Parse([&] {
-    std::ifstream in(data_dir() / "prefs.json.bak");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }(), "bak");
+  auto bak = PrefsStore::Parse(
+      [&] {
+        std::ifstream in(data_dir() / "prefs.json.bak");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      }(),
+      "bak");
   EXPECT_EQ(std::get<int>(bak.at("StageLevel")), 1);
   // A crash that left a half-written temporary file behind does not disturb the store.
   Write(data_dir() / "prefs.json.tmp", "{\"format\":\"tallo");

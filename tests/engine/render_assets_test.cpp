@@ -70,9 +70,9 @@ TEST(MeshTest, PrimitivesAreConsistentFaceOutwardsAndHaveUnitSizes) {
   struct Case {
     PrimitiveType type;
     Vector3 size;
-  } cases[] = {{PrimitiveType::Box, {1, 1, 1}},      {PrimitiveType::Sphere, {1, 1, 1}},
-               {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-               {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}}};
+  } cases[] = {{PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
+               {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+               {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
   for (const Case& c : cases) {
     Mesh m = Mesh::Primitive(c.type);
     SCOPED_TRACE(m.name);
@@ -113,7 +113,8 @@ TEST_F(RenderAssetsTest, MeshFilesLoadWithComputedNormalsAndBadOnesNameTheField)
     const char* text;
     const char* fragment;
   } cases[] = {
-      {R"({"vertices":[[0,0,0]],"triangles":[0,0,5]})", "field \"triangles\": index 5 at position 2 is out of range (1 vertices)"},
+      {R"({"vertices":[[0,0,0]],"triangles":[0,0,5]})",
+       "field \"triangles\": index 5 at position 2 is out of range (1 vertices)"},
       {R"({"vertices":[[0,0,0]],"triangles":[0,0]})", "not a multiple of 3"},
       {R"({"vertices":[[0,0]],"triangles":[]})", "field \"vertices\": element 0: expected [x, y, z]"},
       {R"({"vertices":[[0,0,0]],"uv":[],"normals":[[0,1,0],[0,1,0]]})", "field \"normals\": 2 for 1 vertices"},
@@ -129,7 +130,8 @@ TEST_F(RenderAssetsTest, MeshFilesLoadWithComputedNormalsAndBadOnesNameTheField)
 }
 
 TEST_F(RenderAssetsTest, MaterialCopiesArePerRendererAndLeaveTheSharedAssetAlone) {
-  WriteAsset("Materials/Body.json", R"({"shader":"Toon","colors":{"_Color":[1,0.8,0.7,1]},"floats":{"_ShnIntense":0.6}})");
+  WriteAsset("Materials/Body.json",
+             R"({"shader":"Toon","colors":{"_Color":[1,0.8,0.7,1]},"floats":{"_ShnIntense":0.6}})");
   WriteAsset("Materials/Cut.json", R"({"colors":{"_Color":"#FF0000"}})");
   GameObject* root = Spawn(R"({"name":"BodyMesh","children":[
     {"name":"Head","components":[{"type":"SkinnedMeshRenderer","materials":["Materials/Body","Materials/Cut"]}]},
@@ -246,7 +248,8 @@ TEST_F(RenderAssetsTest, SceneRenderSectionSetsFogAndEachSceneStartsFromDefaults
   EXPECT_EQ(RenderSettings::fogColor(), RenderSettingsData{}.fogColor);
 
   EXPECT_FALSE(engine_->scenes().LoadSceneNow("Scenes/Bad"));
-  EXPECT_TRUE(log_->Contains(LogLevel::Error, "Scenes/Bad.json: \"render\": \"fogColour\": unknown key")) << log_->Dump();
+  EXPECT_TRUE(log_->Contains(LogLevel::Error, "Scenes/Bad.json: \"render\": \"fogColour\": unknown key"))
+      << log_->Dump();
 }
 
 TEST_F(RenderAssetsTest, VolumeVignetteAndLightComeFromTemplates) {
@@ -274,7 +277,8 @@ TEST_F(RenderAssetsTest, VolumeVignetteAndLightComeFromTemplates) {
 
   EXPECT_EQ(Spawn(R"({"name":"X","components":[{"type":"PostProcessVolume","profile":{"bloom":{}}}]})"), nullptr);
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "unknown effect \"bloom\"")) << log_->Dump();
-  EXPECT_EQ(Spawn(R"({"name":"X","components":[{"type":"PostProcessVolume","profile":{"vignette":{"intensty":1}}}]})"), nullptr);
+  EXPECT_EQ(Spawn(R"({"name":"X","components":[{"type":"PostProcessVolume","profile":{"vignette":{"intensty":1}}}]})"),
+            nullptr);
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "\"vignette\": \"intensty\": unknown key")) << log_->Dump();
 }
 

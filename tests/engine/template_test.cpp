@@ -147,21 +147,29 @@ TEST_F(TemplateTest, BadDataNamesFileObjectAndFieldAndLeavesNothingBehind) {
     const char* json;
     const char* fragment;
   } cases[] = {
-      {R"({"name":"R","components":[{"type":"TestProbe","speed":"fast"}]})", R"(test.json: object "R": component "TestProbe": field "speed": expected a number)"},
-      {R"({"name":"R","children":[{"name":"C","components":[{"type":"TestProbe","bogus":1}]}]})", R"(object "R/C": component "TestProbe": field "bogus": unknown field)"},
+      {R"({"name":"R","components":[{"type":"TestProbe","speed":"fast"}]})",
+       R"(test.json: object "R": component "TestProbe": field "speed": expected a number)"},
+      {R"({"name":"R","children":[{"name":"C","components":[{"type":"TestProbe","bogus":1}]}]})",
+       R"(object "R/C": component "TestProbe": field "bogus": unknown field)"},
       {R"({"name":"R","components":[{"type":"NoSuchType"}]})", R"(unknown component type "NoSuchType")"},
       {R"({"name":"R","colour":1})", R"(unknown key "colour")"},
-      {R"({"name":"R","components":[{"type":"TestProbe","target":"Missing/Child"}]})", R"(field "target": no object at path "Missing/Child")"},
+      {R"({"name":"R","components":[{"type":"TestProbe","target":"Missing/Child"}]})",
+       R"(field "target": no object at path "Missing/Child")"},
       {R"({"name":"R","components":[{"type":"TestProbe","count":1.5}]})", R"(field "count": expected an integer)"},
-      {R"({"name":"R","components":[{"type":"TestProbe","offset":[1,2]}]})", R"(field "offset": expected an array of 3 numbers)"},
+      {R"({"name":"R","components":[{"type":"TestProbe","offset":[1,2]}]})",
+       R"(field "offset": expected an array of 3 numbers)"},
       {R"({"name":"R","components":[{"type":"TestProbe","tint":"#12"}]})", R"(field "tint")"},
       {R"({"name":"R","components":[{"type":"TestProbe","text":"../etc/passwd"}]})", R"(not allowed)"},
       {R"({"name":"R","children":[{"template":"Test/Missing"}]})", R"(resource "Test/Missing": not found)"},
-      {R"({"name":"R","children":[{"template":"Test/Crate","overrides":{"Nope":{}}}]})", R"(override of unknown child "Nope")"},
-      {R"({"name":"R","children":[{"template":"Test/Loop"}]})", R"(test.json: template Test/Loop.json includes itself (test.json -> Test/Loop.json -> Test/Loop.json))"},
-      {R"({"name":"R","position":[0,0,0],"components":[{"type":"TestProbe","others":["", 5]}]})", R"(field "others": element 1)"},
+      {R"({"name":"R","children":[{"template":"Test/Crate","overrides":{"Nope":{}}}]})",
+       R"(override of unknown child "Nope")"},
+      {R"({"name":"R","children":[{"template":"Test/Loop"}]})",
+       R"(test.json: template Test/Loop.json includes itself (test.json -> Test/Loop.json -> Test/Loop.json))"},
+      {R"({"name":"R","position":[0,0,0],"components":[{"type":"TestProbe","others":["", 5]}]})",
+       R"(field "others": element 1)"},
       {R"({"name":"R",)", R"(malformed JSON)"},
-      {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])", R"(nested deeper)"},
+      {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])",
+       R"(nested deeper)"},
   };
   for (const auto& c : cases) {
     log().Clear();
@@ -184,9 +192,16 @@ TEST_F(TemplateTest, ResourcePathRules) {
     const char* path;
     bool ok;
   } cases[] = {
-      {"Stage/Stage01", true}, {"AdSettings/AdSettingData", true}, {"", false},   {"/etc/passwd", false},
-      {"../secret", false},    {"a/../../b", false},                {"a//b", false}, {"a\\b", false},
-      {"C:/x", false},         {"a/..", false},
+      {"Stage/Stage01", true},
+      {"AdSettings/AdSettingData", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../secret", false},
+      {"a/../../b", false},
+      {"a//b", false},
+      {"a\\b", false},
+      {"C:/x", false},
+      {"a/..", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Resources::CheckPath(c.path).empty(), c.ok) << c.path;
 }

@@ -34,10 +34,8 @@ TEST(MathTest, EulerAnglesRoundTripIntoZeroTo360) {
   struct Case {
     Vector3 in, out;
   } cases[] = {
-      {{10, 20, 30}, {10, 20, 30}},
-      {{-10, -20, -30}, {350, 340, 330}},
-      {{0, 370, 0}, {0, 10, 0}},
-      {{45, 180, 0}, {45, 180, 0}},
+      {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+      {{0, 370, 0}, {0, 10, 0}},    {{45, 180, 0}, {45, 180, 0}},
       {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -58,9 +56,9 @@ TEST(MathTest, LookRotationSlerpAndClampedLerp) {
   EXPECT_TRUE(Quaternion::LookRotation(Vector3::zero()) == Quaternion::identity());
   Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f);
   EXPECT_NEAR(half.eulerAngles().y, 45.0f, 1e-3f);
-  EXPECT_TRUE(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 2.0f) == Quaternion::Euler(0, 90, 0));
-  ExpectNear(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3.0f, 0.5f),
-             Vector3(1, 0, 1).normalized() * 2.0f);
+  EXPECT_TRUE(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 2.0f) ==
+              Quaternion::Euler(0, 90, 0));
+  ExpectNear(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3.0f, 0.5f), Vector3(1, 0, 1).normalized() * 2.0f);
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10.0f);
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1.0f), 0.0f);
   EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(0, 10, 1.5f), 15.0f);

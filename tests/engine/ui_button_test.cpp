@@ -28,7 +28,9 @@ class Receiver : public Behaviour {
     Trace("OnHit");
   }
   void OnValue(int v) { Trace("OnValue:" + std::to_string(v)); }
-  static void Describe(TypeBuilder<Receiver>& b) { b.Message("OnHit", &Receiver::OnHit).Message("OnValue", &Receiver::OnValue); }
+  static void Describe(TypeBuilder<Receiver>& b) {
+    b.Message("OnHit", &Receiver::OnHit).Message("OnValue", &Receiver::OnValue);
+  }
 };
 
 // A 200x100 button in the screen centre (540, 960) with a full-size label on top of it, and a
@@ -160,17 +162,21 @@ TEST_F(UiButtonTest, BadCallsFailTheLoadOrWarnWhenNothingHandlesThem) {
   };
   const Case cases[] = {
       {R"({"target":""})", "field \"onClick\": element 0: missing \"method\""},
-      {R"({"target":"Nowhere","method":"OnHit"})", "field \"onClick\": element 0: \"target\": no object at path \"Nowhere\""},
-      {R"({"target":"","method":"OnHit","argument":[1]})", "\"argument\": expected an integer, a number or a string, got array"},
+      {R"({"target":"Nowhere","method":"OnHit"})",
+       "field \"onClick\": element 0: \"target\": no object at path \"Nowhere\""},
+      {R"({"target":"","method":"OnHit","argument":[1]})",
+       "\"argument\": expected an integer, a number or a string, got array"},
       {R"({"target":"","method":"OnHit","when":"now"})", "\"when\": unknown key"},
   };
   for (const Case& c : cases) {
     log().Clear();
-    EXPECT_EQ(Spawn(std::string(R"({"name":"B","components":[{"type":"Button","onClick":[)") + c.call + "]}]}"), nullptr);
+    EXPECT_EQ(Spawn(std::string(R"({"name":"B","components":[{"type":"Button","onClick":[)") + c.call + "]}]}"),
+              nullptr);
     EXPECT_TRUE(log().Contains(LogLevel::Error, c.want)) << c.call << "\n" << log().Dump();
   }
 
-  GameObject* b = Spawn(R"({"name":"B","components":[{"type":"Button","onClick":[{"target":"","method":"Missing"}]}]})");
+  GameObject* b =
+      Spawn(R"({"name":"B","components":[{"type":"Button","onClick":[{"target":"","method":"Missing"}]}]})");
   ASSERT_NE(b, nullptr) << log().Dump();
   b->GetComponent<Button>()->Press();
   EXPECT_TRUE(log().Contains(LogLevel::Warning, "no handler \"Missing\" on \"B\"")) << log().Dump();

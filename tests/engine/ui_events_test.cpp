@@ -155,7 +155,8 @@ TEST_F(UiEventsTest, OnlyTheTopmostElementReceivesThePress) {
   // Released over another element: the pressed one gets its up, nobody a click.
   pointer.Down({540, 960});
   pointer.Up({540 + 120, 960});
-  EXPECT_EQ(Take(), (std::vector<std::string>{"Second down", "Second begin", "Second drag", "Second up", "Second end"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"Second down", "Second begin", "Second drag", "Second up", "Second end"}));
 }
 
 TEST_F(UiEventsTest, DragDeltasAndPressPositionsReachTheTrigger) {
@@ -191,11 +192,14 @@ TEST_F(UiEventsTest, EntriesOfADestroyedOwnerStopAndNewEntriesWaitForTheNextEven
   // Two "players" in turn register on the same input surface.
   GameObject* old_player = engine().CreateGameObject("OldPlayer");
   GameObject* new_player = engine().CreateGameObject("NewPlayer");
-  trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(old_player), [](const PointerEventData&) { Trace("old"); });
-  trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(new_player), [trigger, new_player](const PointerEventData&) {
-    Trace("new");
-    trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(new_player), [](const PointerEventData&) { Trace("late"); });
-  });
+  trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(old_player),
+                       [](const PointerEventData&) { Trace("old"); });
+  trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(new_player),
+                       [trigger, new_player](const PointerEventData&) {
+                         Trace("new");
+                         trigger->AddListener(PointerEventType::PointerDown, Ref<Object>(new_player),
+                                              [](const PointerEventData&) { Trace("late"); });
+                       });
   Destroy(old_player);
   pointer.Down({100, 100});
   EXPECT_EQ(Take(), (std::vector<std::string>{"new"}));
@@ -216,16 +220,19 @@ TEST_F(UiEventsTest, TemplateEntriesCallHandlersByName) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"template call"}));
 
   EXPECT_EQ(Spawn(R"({"name":"T","components":[{"type":"EventTrigger","triggers":[{"eventID":"Hover"}]}]})"), nullptr);
-  EXPECT_TRUE(log().Contains(LogLevel::Error, "field \"triggers\": element 0: \"eventID\": expected one of \"PointerDown\"")) << log().Dump();
+  EXPECT_TRUE(
+      log().Contains(LogLevel::Error, "field \"triggers\": element 0: \"eventID\": expected one of \"PointerDown\""))
+      << log().Dump();
 }
 
 TEST_F(UiEventsTest, PointerEventsComeBeforeUpdateInTheFrameTheInputArrives) {
   GameObject* main = Spawn(kMain);
   ASSERT_NE(main, nullptr) << log().Dump();
   main->AddComponent<UpdateProbe>();
-  At(main, "Back")->AddComponent<EventTrigger>()->AddListener(PointerEventType::PointerDown, nullptr, [](const PointerEventData&) {
-    Trace("UI down in frame " + std::to_string(Time::frameCount()));
-  });
+  At(main, "Back")
+      ->AddComponent<EventTrigger>()
+      ->AddListener(PointerEventType::PointerDown, nullptr,
+                    [](const PointerEventData&) { Trace("UI down in frame " + std::to_string(Time::frameCount())); });
   pointer.Step();
   pointer.Down({10, 10});
   EXPECT_EQ(Take(), (std::vector<std::string>{"UI down in frame 2", "Update sees down in frame 2"}));

@@ -34,7 +34,8 @@ class UiLayoutTest : public testing_support::SceneFixture {
     engine().screen().height = h;
   }
   // A canvas with the default scaler and one element described by `rect_fields`.
-  RectTransform* SpawnElement(const std::string& rect_fields, const std::string& scaler = R"({"type":"CanvasScaler"})") {
+  RectTransform* SpawnElement(const std::string& rect_fields,
+                              const std::string& scaler = R"({"type":"CanvasScaler"})") {
     GameObject* root = Spawn(R"({"name":"Canvas","components":[{"type":"Canvas"},)" + scaler +
                              R"(],"children":[{"name":"E","components":[{"type":"RectTransform")" +
                              (rect_fields.empty() ? "" : "," + rect_fields) + "}]}]}");
@@ -79,16 +80,21 @@ TEST_F(UiLayoutTest, ScreenRectFromAnchorsPivotPositionAndSize) {
   };
   const Case cases[] = {
       {"centred default", "", Rect(490, 910, 100, 100)},
-      {"bottom-left corner", R"("anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[10,20],"sizeDelta":[100,50])",
+      {"bottom-left corner",
+       R"("anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[10,20],"sizeDelta":[100,50])",
        Rect(10, 20, 100, 50)},
-      {"top-right corner", R"("anchorMin":[1,1],"anchorMax":[1,1],"pivot":[1,1],"anchoredPosition":[-10,-20],"sizeDelta":[100,50])",
+      {"top-right corner",
+       R"("anchorMin":[1,1],"anchorMax":[1,1],"pivot":[1,1],"anchoredPosition":[-10,-20],"sizeDelta":[100,50])",
        Rect(970, 1850, 100, 50)},
-      {"top-left pivot", R"("anchorMin":[0,1],"anchorMax":[0,1],"pivot":[0,1],"sizeDelta":[200,100])", Rect(0, 1820, 200, 100)},
-      {"stretched with margins", R"("anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[-40,-40])", Rect(20, 20, 1040, 1880)},
-      {"bottom bar", R"("anchorMin":[0,0],"anchorMax":[1,0],"pivot":[0.5,0],"anchoredPosition":[0,30],"sizeDelta":[0,100])",
+      {"top-left pivot", R"("anchorMin":[0,1],"anchorMax":[0,1],"pivot":[0,1],"sizeDelta":[200,100])",
+       Rect(0, 1820, 200, 100)},
+      {"stretched with margins", R"("anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[-40,-40])",
+       Rect(20, 20, 1040, 1880)},
+      {"bottom bar",
+       R"("anchorMin":[0,0],"anchorMax":[1,0],"pivot":[0.5,0],"anchoredPosition":[0,30],"sizeDelta":[0,100])",
        Rect(0, 30, 1080, 100)},
-      {"pivot off centre moves the rect, not the anchor point",
-       R"("pivot":[0,0],"sizeDelta":[100,100])", Rect(540, 960, 100, 100)},
+      {"pivot off centre moves the rect, not the anchor point", R"("pivot":[0,0],"sizeDelta":[100,100])",
+       Rect(540, 960, 100, 100)},
   };
   for (const Case& c : cases) {
     RectTransform* rt = SpawnElement(c.fields);
@@ -99,7 +105,8 @@ TEST_F(UiLayoutTest, ScreenRectFromAnchorsPivotPositionAndSize) {
 
 TEST_F(UiLayoutTest, ScaledCanvasMapsCanvasUnitsToPixels) {
   SetScreen(540, 960);  // half the reference: 0.5 pixels per canvas unit
-  RectTransform* rt = SpawnElement(R"("anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[100,200],"sizeDelta":[200,100])");
+  RectTransform* rt = SpawnElement(
+      R"("anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[100,200],"sizeDelta":[200,100])");
   ASSERT_NE(rt, nullptr);
   ExpectRect(rt->screenRect(), Rect(50, 100, 100, 50), "scaled");
   ExpectRect(rt->rect(), Rect(0, 0, 200, 100), "own space stays in canvas units");
@@ -111,7 +118,8 @@ TEST_F(UiLayoutTest, SafeAreaAnchorsGiveTheSafeAreaAtAnyScale) {
   const std::string anchors = R"("anchorMin":)" + V2({safe.x / 1080, safe.y / 2340}) + R"(,"anchorMax":)" +
                               V2({safe.xMax() / 1080, safe.yMax() / 2340}) + R"(,"sizeDelta":[0,0])";
   for (const char* match : {"0", "1"}) {
-    RectTransform* rt = SpawnElement(anchors, std::string(R"({"type":"CanvasScaler","matchWidthOrHeight":)") + match + "}");
+    RectTransform* rt =
+        SpawnElement(anchors, std::string(R"({"type":"CanvasScaler","matchWidthOrHeight":)") + match + "}");
     ASSERT_NE(rt, nullptr);
     ExpectRect(rt->screenRect(), safe, std::string("match ") + match);
   }
@@ -124,7 +132,9 @@ TEST_F(UiLayoutTest, NestedElementsScaleAndCornersFollowTheHierarchy) {
                  {"name":"Badge","scale":[2,2,1],"components":[{"type":"RectTransform","sizeDelta":[50,20]}]},
                  {"name":"Plain","position":[10,0,0],"children":[{"name":"Inner","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"sizeDelta":[10,10]}]}]}]}]})");
   ASSERT_NE(root, nullptr) << log().Dump();
-  auto rt = [&](const char* path) { return root->transform()->Find(path)->gameObject()->GetComponent<RectTransform>(); };
+  auto rt = [&](const char* path) {
+    return root->transform()->Find(path)->gameObject()->GetComponent<RectTransform>();
+  };
   ExpectRect(rt("Panel")->screenRect(), Rect(100, 100, 880, 1720), "panel");
   ExpectRect(rt("Panel/Corner")->screenRect(), Rect(880, 100, 100, 100), "child anchored to the parent's corner");
   // Local scale (what a "ScaleUp" animation drives) grows the element about its pivot.
@@ -155,7 +165,8 @@ TEST_F(UiLayoutTest, RootCanvasCoversTheScreenWhateverItsOwnTransform) {
   ASSERT_NE(holder, nullptr) << log().Dump();
   Transform* canvas = holder->transform()->Find("Canvas");
   ExpectRect(canvas->gameObject()->GetComponent<RectTransform>()->screenRect(), Rect(0, 0, 1080, 1920), "canvas");
-  ExpectRect(canvas->Find("Full")->gameObject()->GetComponent<RectTransform>()->screenRect(), Rect(0, 0, 1080, 1920), "full");
+  ExpectRect(canvas->Find("Full")->gameObject()->GetComponent<RectTransform>()->screenRect(), Rect(0, 0, 1080, 1920),
+             "full");
   EXPECT_TRUE(canvas->gameObject()->GetComponent<Canvas>()->isRootCanvas());
 }
 
@@ -188,7 +199,9 @@ TEST_F(UiLayoutTest, OutsideACanvasThereIsNoScreenPlace) {
 
 TEST_F(UiLayoutTest, BadLayoutFieldsNameTheField) {
   EXPECT_EQ(Spawn(R"({"name":"C","components":[{"type":"CanvasScaler","screenMatchMode":"Fit"}]})"), nullptr);
-  EXPECT_TRUE(log().Contains(LogLevel::Error, "field \"screenMatchMode\": expected one of \"MatchWidthOrHeight\", \"Expand\", \"Shrink\", got \"Fit\""))
+  EXPECT_TRUE(log().Contains(
+      LogLevel::Error,
+      "field \"screenMatchMode\": expected one of \"MatchWidthOrHeight\", \"Expand\", \"Shrink\", got \"Fit\""))
       << log().Dump();
   EXPECT_EQ(Spawn(R"({"name":"C","components":[{"type":"RectTransform","pivot":[0.5]}]})"), nullptr);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "field \"pivot\"")) << log().Dump();

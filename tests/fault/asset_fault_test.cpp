@@ -28,7 +28,9 @@ class FaultProbe : public Behaviour {
  public:
   float speed = 0.0f;
   std::shared_ptr<const TextAsset> text;
-  static void Describe(TypeBuilder<FaultProbe>& b) { b.Field("speed", &FaultProbe::speed).Field("text", &FaultProbe::text); }
+  static void Describe(TypeBuilder<FaultProbe>& b) {
+    b.Field("speed", &FaultProbe::speed).Field("text", &FaultProbe::text);
+  }
 };
 
 void Write(const fs::path& p, const std::string& text) {
@@ -82,7 +84,7 @@ class AssetFault : public testing::Test {
 struct BadAsset {
   const char* file;  // under the asset root; "" writes nothing
   const char* text;
-  const char* load;  // the template to instantiate
+  const char* load;                // the template to instantiate
   std::vector<std::string> named;  // what the error must name
 };
 
@@ -92,18 +94,25 @@ TEST_F(AssetFault, MissingAndMalformedAssetsNameTheFileAndTheField) {
        R"({"name": "Enemy", "children": [{"name": "Body", "components": [{"type": "FaultProbe", "speed": "fast"}]}]})",
        "Prefabs/BadField",
        {"Prefabs/BadField.json", "Enemy/Body", "FaultProbe", "speed", "expected a number"}},
-      {"Prefabs/Nesting.json", R"({"name": "Stage", "children": [{"template": "Prefabs/BadField"}]})", "Prefabs/Nesting",
+      {"Prefabs/Nesting.json",
+       R"({"name": "Stage", "children": [{"template": "Prefabs/BadField"}]})",
+       "Prefabs/Nesting",
        {"Prefabs/BadField.json", "speed"}},
-      {"Prefabs/MissingNested.json", R"({"name": "Stage", "children": [{"name": "Slot", "template": "Prefabs/Gone"}]})",
+      {"Prefabs/MissingNested.json",
+       R"({"name": "Stage", "children": [{"name": "Slot", "template": "Prefabs/Gone"}]})",
        "Prefabs/MissingNested",
        {"Prefabs/MissingNested.json", "Stage/Slot", "Prefabs/Gone", "not found"}},
-      {"Prefabs/MissingAsset.json", R"({"name": "Board", "components": [{"type": "FaultProbe", "text": "Data/Gone"}]})",
+      {"Prefabs/MissingAsset.json",
+       R"({"name": "Board", "components": [{"type": "FaultProbe", "text": "Data/Gone"}]})",
        "Prefabs/MissingAsset",
        {"Prefabs/MissingAsset.json", "field \"text\"", "Data/Gone"}},
-      {"Prefabs/UnknownField.json", R"({"name": "Board", "components": [{"type": "FaultProbe", "sped": 1}]})",
+      {"Prefabs/UnknownField.json",
+       R"({"name": "Board", "components": [{"type": "FaultProbe", "sped": 1}]})",
        "Prefabs/UnknownField",
        {"Prefabs/UnknownField.json", "field \"sped\"", "unknown field"}},
-      {"Prefabs/Truncated.json", R"({"name": "Board", "children": [)", "Prefabs/Truncated",
+      {"Prefabs/Truncated.json",
+       R"({"name": "Board", "children": [)",
+       "Prefabs/Truncated",
        {"Prefabs/Truncated.json", "malformed JSON"}},
       {"", "", "Prefabs/Ghost", {"Prefabs/Ghost", "not found"}},
   };
@@ -114,7 +123,8 @@ TEST_F(AssetFault, MissingAndMalformedAssetsNameTheFileAndTheField) {
     log_->Clear();
     EXPECT_FALSE(Spawn(c.load)) << c.load;
     EXPECT_EQ(engine_->object_count(), 0u) << c.load << ": a failed build left objects behind";
-    for (const std::string& fragment : c.named) EXPECT_NE(Errors().find(fragment), std::string::npos) << c.load << " must name " << fragment << ":\n" << Errors();
+    for (const std::string& fragment : c.named)
+      EXPECT_NE(Errors().find(fragment), std::string::npos) << c.load << " must name " << fragment << ":\n" << Errors();
   }
   // The engine goes on and sound assets still load.
   for (int i = 0; i < 3; ++i) engine_->Step(1.0 / 60.0);
@@ -144,7 +154,8 @@ TEST_F(AssetFault, TemplatesThatMultiplyOrIncludeThemselvesFailNamingTheChain) {
     for (int k = 0; k < 10; ++k)
       children.push_back(i < 7 ? Json{{"template", "Amp/A" + std::to_string(i + 1)}}
                                : Json{{"name", "Leaf"}, {"components", Json::array({{{"type", "FaultProbe"}}})}});
-    Write(root() / ("Amp/A" + std::to_string(i) + ".json"), Json{{"name", "A" + std::to_string(i)}, {"children", children}}.dump());
+    Write(root() / ("Amp/A" + std::to_string(i) + ".json"),
+          Json{{"name", "A" + std::to_string(i)}, {"children", children}}.dump());
   }
   // Components multiply as well: one object with a thousand of them, a thousand times.
   Json many = Json::array();
@@ -157,17 +168,32 @@ TEST_F(AssetFault, TemplatesThatMultiplyOrIncludeThemselvesFailNamingTheChain) {
   Write(root() / "Loop/B.json", R"({"name": "B", "children": [{"template": "Loop/A"}]})");
   Write(root() / "Loop/Stage.json", R"({"name": "Stage", "children": [{"template": "Loop/A"}]})");
   for (int i = 0; i < 20; ++i)
-    Write(root() / ("Deep/D" + std::to_string(i) + ".json"),
-          i < 19 ? Json{{"name", "D"}, {"children", Json::array({{{"template", "Deep/D" + std::to_string(i + 1)}}})}}.dump()
-                 : std::string(R"({"name": "Bottom"})"));
+    Write(
+        root() / ("Deep/D" + std::to_string(i) + ".json"),
+        i < 19
+            ? Json{{"name", "D"}, {"children", Json::array({{{"template", "Deep/D" + std::to_string(i + 1)}}})}}.dump()
+            : std::string(R"({"name": "Bottom"})"));
   Start();
   const BadAsset cases[] = {
-      {"", "", "Amp/A0",
+      {"",
+       "",
+       "Amp/A0",
        {"Amp/A0.json", "more than " + std::to_string(kMaxObjectsPerBuild) + " objects",
         "Amp/A0.json -> Amp/A1.json -> Amp/A2.json -> Amp/A3.json -> Amp/A4.json"}},
-      {"", "", "Amp/Heavies", {"Amp/Heavies.json", "more than " + std::to_string(kMaxComponentsPerBuild) + " components", "Amp/Heavies.json -> Amp/Heavy.json"}},
-      {"", "", "Loop/Stage", {"Loop/Stage.json", "Loop/A.json includes itself", "Loop/Stage.json -> Loop/A.json -> Loop/B.json -> Loop/A.json"}},
-      {"", "", "Deep/D0", {"Deep/D0.json", "nested more than 16 deep", "Deep/D0.json -> Deep/D1.json", "Deep/D16.json -> Deep/D17.json"}},
+      {"",
+       "",
+       "Amp/Heavies",
+       {"Amp/Heavies.json", "more than " + std::to_string(kMaxComponentsPerBuild) + " components",
+        "Amp/Heavies.json -> Amp/Heavy.json"}},
+      {"",
+       "",
+       "Loop/Stage",
+       {"Loop/Stage.json", "Loop/A.json includes itself",
+        "Loop/Stage.json -> Loop/A.json -> Loop/B.json -> Loop/A.json"}},
+      {"",
+       "",
+       "Deep/D0",
+       {"Deep/D0.json", "nested more than 16 deep", "Deep/D0.json -> Deep/D1.json", "Deep/D16.json -> Deep/D17.json"}},
   };
   for (const BadAsset& c : cases) {
     log_->Clear();
@@ -188,12 +214,17 @@ TEST_F(AssetFault, NumbersBeyondTheirFieldsRangeAreRefusedAsWritten) {
     const char* json;
     std::vector<std::string> named;
   } cases[] = {
-      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": 1e39}]})", {"field \"speed\"", "not a finite number", "1e+39"}},
-      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": -1e39}]})", {"field \"speed\"", "not a finite number"}},
-      {R"({"name": "R", "position": [1e39, 0, 0]})", {"object \"R\"", "field \"position\"", "element 0", "not a finite number"}},
+      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": 1e39}]})",
+       {"field \"speed\"", "not a finite number", "1e+39"}},
+      {R"({"name": "R", "components": [{"type": "FaultProbe", "speed": -1e39}]})",
+       {"field \"speed\"", "not a finite number"}},
+      {R"({"name": "R", "position": [1e39, 0, 0]})",
+       {"object \"R\"", "field \"position\"", "element 0", "not a finite number"}},
       {R"({"name": "R", "scale": [1, 1, -3.5e38]})", {"field \"scale\"", "element 2"}},
-      {R"({"name": "R", "layer": 9223372036854775808})", {"field \"layer\"", "integer out of range: 9223372036854775808"}},
-      {R"({"name": "R", "layer": 18446744073709551615})", {"field \"layer\"", "integer out of range: 18446744073709551615"}},
+      {R"({"name": "R", "layer": 9223372036854775808})",
+       {"field \"layer\"", "integer out of range: 9223372036854775808"}},
+      {R"({"name": "R", "layer": 18446744073709551615})",
+       {"field \"layer\"", "integer out of range: 18446744073709551615"}},
       {R"({"name": "R", "layer": 2147483648})", {"field \"layer\"", "integer out of range: 2147483648"}},
   };
   for (const Case& c : cases) {
@@ -204,7 +235,9 @@ TEST_F(AssetFault, NumbersBeyondTheirFieldsRangeAreRefusedAsWritten) {
     for (const std::string& fragment : c.named)
       EXPECT_NE(Errors().find(fragment), std::string::npos) << c.json << " must name " << fragment << ":\n" << Errors();
   }
-  auto ok = Template::FromText(R"({"name": "R", "position": [3.4e38, 0, 0], "components": [{"type": "FaultProbe", "speed": -3.4e38}]})", "ok.json");
+  auto ok = Template::FromText(
+      R"({"name": "R", "position": [3.4e38, 0, 0], "components": [{"type": "FaultProbe", "speed": -3.4e38}]})",
+      "ok.json");
   EXPECT_TRUE(Instantiate(*ok)) << Errors();
 }
 
@@ -311,7 +344,8 @@ TEST_F(AssetFault, TheGameQuitsWithAClearMessageOnABadOrMissingBootScene) {
   fs::path exe = GameExecutable();
   if (exe.empty()) GTEST_SKIP() << "the game executable is not built beside this test";
   Write(root() / "Scenes/Boot.json", R"({"objects": [{"name": "SystemCore", "position": "here"}]})");
-  const std::string common[] = {"--headless", "--frames", "5", "--assets", root().string(), "--data-dir", data_.path().string()};
+  const std::string common[] = {"--headless", "--frames",           "5", "--assets", root().string(),
+                                "--data-dir", data_.path().string()};
   std::vector<std::string> args(std::begin(common), std::end(common));
   RunResult bad = RunGame(exe, args);
   EXPECT_EQ(bad.code, 1) << bad.output;
@@ -341,7 +375,8 @@ TEST_F(AssetFault, ABootSceneWithoutStartupOrStageControllerEndsTheRun) {
       {"Scenes/NoStages", "the router holds no StageController"},
   };
   for (const Case& c : cases) {
-    RunResult r = RunGame(exe, {"--headless", "--frames", "600", "--assets", root().string(), "--data-dir", data_.path().string(), "--scene", c.scene});
+    RunResult r = RunGame(exe, {"--headless", "--frames", "600", "--assets", root().string(), "--data-dir",
+                                data_.path().string(), "--scene", c.scene});
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
   }

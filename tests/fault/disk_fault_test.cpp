@@ -62,10 +62,8 @@ fs::path FillDisk(const fs::path& dir) {
   const fs::path filler = dir / "filler";
   int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  while (::write(fd, block.data(), 1) > 0) {
-  }
+  while (::write(fd, block.data(), block.size()) > 0) {}
+  while (::write(fd, block.data(), 1) > 0) {}
   ::close(fd);
   return filler;
 }

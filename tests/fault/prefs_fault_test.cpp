@@ -31,7 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
 
 std::vector<fs::path> CorruptCopies(const fs::path& dir) {
   std::vector<fs::path> out;
@@ -41,7 +43,9 @@ std::vector<fs::path> CorruptCopies(const fs::path& dir) {
 }
 
 // Saves in save number i: the three entries must always be seen together.
-std::string Blob(int i) { return std::string(256 * static_cast<std::size_t>(i % 300 + 1), static_cast<char>('a' + i % 26)); }
+std::string Blob(int i) {
+  return std::string(256 * static_cast<std::size_t>(i % 300 + 1), static_cast<char>('a' + i % 26));
+}
 
 TEST(PrefsKilledMidSave, TheStoreReadBackIsTheLastCompleteSaveNeverAMix) {
   testing_support::TempDir dir;
@@ -158,22 +162,23 @@ TEST_P(PrefsFailingWrite, LogsKeepsTheOldStoreAndTheEngineRunning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrefsFailingWrite,
-    testing::Values(
-        FailingWrite{"read-only data directory",
-                     [](const fs::path& dir) { return ::chmod(dir.c_str(), 0555) == 0 && fault::DropRootInChild(); },
-                     nullptr},
-        // A file size limit makes writes past it fail with EFBIG, as a full disk fails them with
-        // ENOSPC: the temporary file is partly written, then the write fails.
-        FailingWrite{"full disk",
-                     [](const fs::path&) {
-                       ::signal(SIGXFSZ, SIG_IGN);
-                       rlimit lim{16 * 1024, RLIM_INFINITY};
-                       return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
-                     },
-                     [](const fs::path&) {
-                       rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
-                       ::setrlimit(RLIMIT_FSIZE, &lim);
-                     }}),
+    testing::Values(FailingWrite{"read-only data directory",
+                                 [](const fs::path& dir) {
+                                   return ::chmod(dir.c_str(), 0555) == 0 && fault::DropRootInChild();
+                                 },
+                                 nullptr},
+                    // A file size limit makes writes past it fail with EFBIG, as a full disk fails them with
+                    // ENOSPC: the temporary file is partly written, then the write fails.
+                    FailingWrite{"full disk",
+                                 [](const fs::path&) {
+                                   ::signal(SIGXFSZ, SIG_IGN);
+                                   rlimit lim{16 * 1024, RLIM_INFINITY};
+                                   return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+                                 },
+                                 [](const fs::path&) {
+                                   rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
+                                   ::setrlimit(RLIMIT_FSIZE, &lim);
+                                 }}),
     [](const testing::TestParamInfo<FailingWrite>& i) {
       std::string n = i.param.name;
       for (char& ch : n)

@@ -36,7 +36,10 @@ class ArenaTest : public testing_support::GameFixture {
  protected:
   game::Startup* startup() { return GameObject::Find("Startup")->GetComponent<game::Startup>(); }
   game::StageController* stage() {
-    return GameObject::Find("GameView")->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+    return GameObject::Find("GameView")
+        ->transform()
+        ->Find("Size/StageController")
+        ->GetComponent<game::StageController>();
   }
   game::PlayerController* player() { return stage()->GetActivePlayer()->GetComponent<game::PlayerController>(); }
   Transform* root() { return stage()->GetActiveStage(); }
@@ -86,7 +89,9 @@ class ArenaTest : public testing_support::GameFixture {
     p->SetActiveStage(root());
   }
 
-  int Bullets() { return static_cast<int>(root()->gameObject()->GetComponentsInChildren<game::ProjectileController>().size()); }
+  int Bullets() {
+    return static_cast<int>(root()->gameObject()->GetComponentsInChildren<game::ProjectileController>().size());
+  }
 
   // Off the exact middle of the screen: a press there does not reach the input surface yet.
   Vector2 centre() const { return {600, 900}; }
@@ -132,8 +137,8 @@ TEST_F(ArenaTest, DraggingPastTheLimitsLeavesPitchAndYawAtSixtyDegrees) {
     Vector2 from, to;
     float pitch, yaw;
   } cases[] = {
-      {{5, 5}, {1075, 1915}, -60.0f, 60.0f},   // up and right: look up, turn right
-      {{1075, 1915}, {5, 5}, 60.0f, -60.0f},   // down and left
+      {{5, 5}, {1075, 1915}, -60.0f, 60.0f},  // up and right: look up, turn right
+      {{1075, 1915}, {5, 5}, 60.0f, -60.0f},  // down and left
   };
   testing_support::PointerDriver finger(engine());
   for (const Case& c : cases) {
@@ -256,7 +261,8 @@ TEST_F(ArenaTest, AnArcherNeverWalksAndAWalkerNeverShoots) {
 TEST_F(ArenaTest, ABulletSetsOffABarrelAtOnceAndItsShockWaveTheNextOneInAChain) {
   BootToRange();
   game::BarrelAction* b[3];
-  for (int i = 0; i < 3; ++i) b[i] = Place("Prefabs/Props/Barrel", {-30.0f + 6.0f * i, 0, 50}, 0)->GetComponent<game::BarrelAction>();
+  for (int i = 0; i < 3; ++i)
+    b[i] = Place("Prefabs/Props/Barrel", {-30.0f + 6.0f * i, 0, 50}, 0)->GetComponent<game::BarrelAction>();
   Fire({-30, 0.7f, 47}, {-30, 0.7f, 50});
   ASSERT_TRUE(StepUntil([&] { return b[0]->exploded(); }, 30));
   EXPECT_FALSE(b[0]->transform()->Find("Model")->gameObject()->activeSelf());

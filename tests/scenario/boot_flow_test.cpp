@@ -74,7 +74,8 @@ TEST_F(BootFlowTest, BootStepsOnePerFrameThenStartsServicesInOrderAndTheFirstSta
     const bool waiting = startup()->State() == game::Startup::START_SW_WAIT;
     const std::size_t made = engine().objects_created();
     Step();
-    if (waiting && startup()->State() == game::Startup::START_SW_WAIT) made_while_waiting.push_back(engine().objects_created() - made);
+    if (waiting && startup()->State() == game::Startup::START_SW_WAIT)
+      made_while_waiting.push_back(engine().objects_created() - made);
     seen.push_back(startup()->State());
     if (startup()->State() == game::Startup::READY) ready_frame = Time::frameCount();
   }
@@ -137,7 +138,8 @@ TEST_F(BootFlowTest, TheBootVolumeCarriesTheZoomVignetteAndAVolumeWithoutOneIsRe
   ASSERT_TRUE(Reboot()) << log().Dump();
   GameObject::Find("PostProcess")->GetComponent<PostProcessVolume>()->profile().vignette.reset();
   ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
-  EXPECT_TRUE(log().Contains(LogLevel::Warning, "GameView: the post-processing volume \"PostProcess\" has no vignette"));
+  EXPECT_TRUE(
+      log().Contains(LogLevel::Warning, "GameView: the post-processing volume \"PostProcess\" has no vignette"));
 }
 
 TEST_F(BootFlowTest, MissingAdSettingsQuitWithCodeOne) {
@@ -292,8 +294,11 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
     const char* screen;
     const char* panel;
     int state;
-  } cases[] = {{"idle", "GameModeIdle", "Idle", 2}, {"success", "GameModeSuccess", "Success", 5},
-               {"fail", "GameModeFail", "Fail", 4}, {"home", "GameModeHome", "Home", 1}, {"play", "GameModePlay", "Play", 3}};
+  } cases[] = {{"idle", "GameModeIdle", "Idle", 2},
+               {"success", "GameModeSuccess", "Success", 5},
+               {"fail", "GameModeFail", "Fail", 4},
+               {"home", "GameModeHome", "Home", 1},
+               {"play", "GameModePlay", "Play", 3}};
   Transform* panels = view()->transform()->Find("Size/ModeUI/UI/Canvas/Size");
   for (const auto& c : cases) {
     mode->ChangeGameMode(c.cmd);
@@ -303,7 +308,8 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
         EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.screen) << c.cmd;
       }
     }
-    for (Transform* t : panels->children()) EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.panel) << c.cmd;
+    for (Transform* t : panels->children())
+      EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.panel) << c.cmd;
     EXPECT_EQ(canvas->gameObject()->activeSelf(), canvas_active);
   }
   mode->ChangeGameMode("nonsense");
@@ -319,13 +325,16 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
   } cases[] = {
       {"Test/Broken/Eight", {"Stage/Test/Broken/Eight.json", "object \"Eight/Enemies\"", "8 enemies", "at least nine"}},
       {"Test/Broken/NoEnemies", {"Stage/Test/Broken/NoEnemies.json", "object \"NoEnemies/Enemies\"", "0 enemies"}},
-      {"Test/Broken/AllAsleep", {"Stage/Test/Broken/AllAsleep.json", "object \"AllAsleep/Enemies\"", "no enemy is active"}},
+      {"Test/Broken/AllAsleep",
+       {"Stage/Test/Broken/AllAsleep.json", "object \"AllAsleep/Enemies\"", "no enemy is active"}},
       {"Test/Broken/NoPlayer", {"Stage/Test/Broken/NoPlayer.json", "object \"NoPlayer/Player\"", "missing"}},
-      {"Test/Broken/Far", {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
+      {"Test/Broken/Far",
+       {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
       {"Test/Nowhere", {"resource \"Stage/Test/Nowhere\"", "not found"}},
       // Nested templates that would build ten million objects stop at the build's limit.
       {"Test/Broken/Amplified",
-       {"Stage/Test/Broken/Amplified.json", "more than 50000 objects", "Stage/Test/Broken/Amplified.json -> Test/Amplify/A1.json -> Test/Amplify/A2.json"}},
+       {"Stage/Test/Broken/Amplified.json", "more than 50000 objects",
+        "Stage/Test/Broken/Amplified.json -> Test/Amplify/A1.json -> Test/Amplify/A2.json"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Reboot()) << log().Dump();
@@ -335,7 +344,9 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
     EXPECT_EQ(engine().application().exit_code(), 1) << c.stage;
     EXPECT_NE(startup()->State(), game::Startup::READY) << c.stage;
     EXPECT_FALSE(stage()->GetActiveStage()) << c.stage << ": no stage is started";
-    for (const std::string& fragment : c.named) EXPECT_TRUE(log().Contains(LogLevel::Error, fragment)) << c.stage << " must name " << fragment << "\n" << log().Dump();
+    for (const std::string& fragment : c.named)
+      EXPECT_TRUE(log().Contains(LogLevel::Error, fragment)) << c.stage << " must name " << fragment << "\n"
+                                                             << log().Dump();
   }
 }
 
@@ -368,7 +379,8 @@ TEST_F(BootFlowTest, AStageThatFailsInPlayIsSkippedAndWithNoneLeftTheRunEnds) {
   stage()->GenerateStage(1);
   ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
   EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageC");
-  EXPECT_TRUE(log().Contains(LogLevel::Error, "Stage/Test/Broken/NoEnemies cannot be played and is skipped")) << log().Dump();
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Stage/Test/Broken/NoEnemies cannot be played and is skipped"))
+      << log().Dump();
   EXPECT_GT(stage()->GetTotalEnemyAmount(), 0);
   EXPECT_FALSE(engine().application().quit_requested());
   // In the replay phase a template with fewer than nine enemies is skipped the same way.
@@ -395,7 +407,8 @@ TEST_F(BootFlowTest, AStoredLevelOutOfRangeOrOfTheWrongTypeIsReportedAndKeptInRa
     LogLevel level;
     std::string named;
   } cases[] = {
-      {2147483647, "Level " + std::to_string(kMax + 1), LogLevel::Warning, "entry \"StageLevel\": 2147483647 is out of range"},
+      {2147483647, "Level " + std::to_string(kMax + 1), LogLevel::Warning,
+       "entry \"StageLevel\": 2147483647 is out of range"},
       {-4, "Level 1", LogLevel::Warning, "entry \"StageLevel\": -4 is out of range"},
       {std::string("7"), "Level 1", LogLevel::Error, "entry \"StageLevel\": expected an int, found a string"},
       {5.0f, "Level 1", LogLevel::Error, "entry \"StageLevel\": expected an int, found a float"},
@@ -403,9 +416,12 @@ TEST_F(BootFlowTest, AStoredLevelOutOfRangeOrOfTheWrongTypeIsReportedAndKeptInRa
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Reboot());
-    if (const int* i = std::get_if<int>(&c.stored)) Prefs::SetInt("StageLevel", *i);
-    else if (const float* f = std::get_if<float>(&c.stored)) Prefs::SetFloat("StageLevel", *f);
-    else Prefs::SetString("StageLevel", std::get<std::string>(c.stored));
+    if (const int* i = std::get_if<int>(&c.stored))
+      Prefs::SetInt("StageLevel", *i);
+    else if (const float* f = std::get_if<float>(&c.stored))
+      Prefs::SetFloat("StageLevel", *f);
+    else
+      Prefs::SetString("StageLevel", std::get<std::string>(c.stored));
     stage()->stage_adress_ = {"Test/StageA", "Test/StageB", "Test/StageC"};
     ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600));
     Step();

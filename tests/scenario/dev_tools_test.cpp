@@ -33,7 +33,10 @@ class DevToolsTest : public testing_support::GameFixture {
   game::App* app() { return GameObject::Find("Router")->GetComponent<game::App>(); }
   game::GameMain* game_main() { return GameObject::Find("Router/GameMain")->GetComponent<game::GameMain>(); }
   game::StageController* stage() {
-    return GameObject::Find("GameView")->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+    return GameObject::Find("GameView")
+        ->transform()
+        ->Find("Size/StageController")
+        ->GetComponent<game::StageController>();
   }
   game::DevTop* OpenDevTop(std::vector<std::pair<std::string, int>>* sent) {
     app()->StartDevTop();

@@ -22,7 +22,10 @@ class GiantStageTest : public testing_support::GameFixture {
  protected:
   game::Startup* startup() { return GameObject::Find("Startup")->GetComponent<game::Startup>(); }
   game::StageController* stage() {
-    return GameObject::Find("GameView")->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+    return GameObject::Find("GameView")
+        ->transform()
+        ->Find("Size/StageController")
+        ->GetComponent<game::StageController>();
   }
 
   void BootToStage() {
@@ -91,7 +94,9 @@ TEST_F(GiantStageTest, AHeadShotKillsTaggingTheGiantDeadAndFreezesTheGameBriefly
   game::EnemyController* e = AddGiant("TallGiant", {0, 0, 70}, false, nullptr);
   ASSERT_NE(e, nullptr);
   Step(5);
-  auto* head = e->transform()->Find("Bone/spine/spine.001/spine.002/spine.003/spine.004/spine.005")->GetComponent<game::PartsController>();
+  auto* head = e->transform()
+                   ->Find("Bone/spine/spine.001/spine.002/spine.003/spine.004/spine.005")
+                   ->GetComponent<game::PartsController>();
   head->HitBullet();
   head->ActivateRagdoll();
   head->AddForceThisParts({0, 0, 1});

@@ -119,7 +119,9 @@ TEST_F(MaxBootTest, AClearAfterThirtySecondsAsksForAnInterstitialAndTheSessionGo
     if (c.fill > 0.0) {
       EXPECT_EQ(events().Count("max", "show_interstitial"), 1);
       EXPECT_EQ(events().Count("max", "ad_hidden"), 1);
-      EXPECT_GE(events().Of("gameanalytics", "progression").back().frame - events().Of("max", "show_interstitial")[0].frame, 5 * 60);
+      EXPECT_GE(
+          events().Of("gameanalytics", "progression").back().frame - events().Of("max", "show_interstitial")[0].frame,
+          5 * 60);
       EXPECT_FALSE(view()->IsInterstitialAllowed());  // pacing starts again
     } else {
       EXPECT_EQ(events().Count("max", "show_interstitial"), 0);  // refused at once: no ad was loaded

@@ -92,9 +92,10 @@ TEST_F(MaxFillTest, HalfFilledNetworkEveryRequestShowsOnceOrIsRefusedAtOnce) {
     EXPECT_GT(events.Count("max", "ad_load_failed"), 0);
     EXPECT_GT(recovered, 0);
     EXPECT_EQ(events.Count("max", "ad_hidden"), shown);
-    std::printf("[fill 0.5, latency 2 s, display failures %.0f%%] of %d requests: %d shown, %d failed to display, "
-                "%d refused; the unit came back from LoadError %d times\n",
-                c.display_failure_rate * 100.0, kRequests, shown, failed, refused, recovered);
+    std::printf(
+        "[fill 0.5, latency 2 s, display failures %.0f%%] of %d requests: %d shown, %d failed to display, "
+        "%d refused; the unit came back from LoadError %d times\n",
+        c.display_failure_rate * 100.0, kRequests, shown, failed, refused, recovered);
   }
 }
 

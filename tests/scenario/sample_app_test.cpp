@@ -40,12 +40,16 @@ class SampleAppTest : public testing_support::GameFixture {
     ASSERT_NE(t, nullptr);
     t->GetComponent<Button>()->Press();
   }
-  KestrelSample::InputField* Field() { return At("StageEvent/LevelInputField")->GetComponent<KestrelSample::InputField>(); }
+  KestrelSample::InputField* Field() {
+    return At("StageEvent/LevelInputField")->GetComponent<KestrelSample::InputField>();
+  }
   void ToReady() {
     ASSERT_TRUE(StepUntil([&] { return app()->State() == SdkSampleApp::AppState::Ready; }, 600)) << log().Dump();
     Step();
   }
-  int FirebaseLevelEvents() { return events().Count("firebase", "level_start") + events().Count("firebase", "level_end"); }
+  int FirebaseLevelEvents() {
+    return events().Count("firebase", "level_start") + events().Count("firebase", "level_end");
+  }
 };
 
 TEST_F(SampleAppTest, StartsLikeTheBootAndFillsTheStatusCells) {
@@ -71,7 +75,8 @@ TEST_F(SampleAppTest, StartsLikeTheBootAndFillsTheStatusCells) {
   EXPECT_EQ(At("ToggleAppOpenAd/Text")->GetComponent<Text>()->text().rfind("起動AD ", 0), 0u);
   EXPECT_GT(events().Count("tenjin", "connect"), 0) << events().Dump();
   EXPECT_TRUE(StepUntil([] { return game::FirebaseHelper::IsReadyCore(); }, 60));
-  EXPECT_FALSE(At(std::string(KestrelSample::AdSampleScreen::kCellRoot) + "Cell_ILRD/Item")->gameObject()->activeSelf());
+  EXPECT_FALSE(
+      At(std::string(KestrelSample::AdSampleScreen::kCellRoot) + "Cell_ILRD/Item")->gameObject()->activeSelf());
 }
 
 TEST_F(SampleAppTest, LevelButtonsParseTheTypedNumber) {
@@ -111,7 +116,8 @@ TEST_F(SampleAppTest, LevelButtonsParseTheTypedNumber) {
 TEST_F(SampleAppTest, TheKeypadTypesIntoTheFieldAndTheButtonSendsTheLevel) {
   ToReady();
   ASSERT_TRUE(StepUntil([] { return game::FirebaseHelper::IsReadyCore(); }, 60));
-  for (const char* key : {"KeyMinus", "KeyBack", "Key4", "Key9", "KeyBack", "Key2"}) Press(std::string("StageEvent/Keypad/") + key);
+  for (const char* key : {"KeyMinus", "KeyBack", "Key4", "Key9", "KeyBack", "Key2"})
+    Press(std::string("StageEvent/Keypad/") + key);
   Step();
   EXPECT_EQ(Field()->text(), "42");
   EXPECT_EQ(At("StageEvent/LevelInputField/Text")->GetComponent<Text>()->text(), "42|");
@@ -152,8 +158,9 @@ TEST_F(SampleAppTest, RevenueRecordsBecomeTimedJsonLinesAndReachFirebase) {
   m->OnRewardEvent.Invoke(nullptr);
   const auto& lines = app()->IlrdLines();
   ASSERT_EQ(lines.size(), 2u);
-  std::regex first(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\n)"
-                   R"(\{"platform":"AppLovin","adSource":"Net\\"A","adUnitName":"u1","adFormat":"BANNER","currency":"USD","value":0\.25\})");
+  std::regex first(
+      R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\n)"
+      R"(\{"platform":"AppLovin","adSource":"Net\\"A","adUnitName":"u1","adFormat":"BANNER","currency":"USD","value":0\.25\})");
   EXPECT_TRUE(std::regex_match(lines[0]->text(), first)) << lines[0]->text();
   EXPECT_TRUE(lines[1]->text().ends_with("\nnull")) << lines[1]->text();
   EXPECT_TRUE(lines[0]->gameObject()->activeSelf());
@@ -173,7 +180,8 @@ TEST_F(SampleAppTest, BannerToggleAndRectangleButtonsReachTheManager) {
   Press("ToggleAppOpenAd");
   Step();
   EXPECT_EQ(m->IsAppOpenAdShowOnForeground(), !before);
-  EXPECT_EQ(At("ToggleAppOpenAd/Text")->GetComponent<Text>()->text(), std::string("起動AD ") + (before ? "無効" : "有効"));
+  EXPECT_EQ(At("ToggleAppOpenAd/Text")->GetComponent<Text>()->text(),
+            std::string("起動AD ") + (before ? "無効" : "有効"));
 
   Press("ShowbannerTop");
   EXPECT_TRUE(m->IsBannerRequestedShow());

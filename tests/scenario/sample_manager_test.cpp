@@ -20,8 +20,12 @@ namespace {
 
 class SampleManagerTest : public testing_support::GameFixture {
  protected:
-  KestrelSampleManager* screen() { return GameObject::Find("KestrelSampleManager")->GetComponent<KestrelSampleManager>(); }
-  kestrel::AppAdManagerV2* manager() { return GameObject::Find("AppAdManagerV2")->GetComponent<kestrel::AppAdManagerV2>(); }
+  KestrelSampleManager* screen() {
+    return GameObject::Find("KestrelSampleManager")->GetComponent<KestrelSampleManager>();
+  }
+  kestrel::AppAdManagerV2* manager() {
+    return GameObject::Find("AppAdManagerV2")->GetComponent<kestrel::AppAdManagerV2>();
+  }
   Transform* At(const std::string& path) {
     Transform* t = screen()->transform()->Find(path);
     EXPECT_NE(t, nullptr) << path;
@@ -53,7 +57,8 @@ class SampleManagerTest : public testing_support::GameFixture {
     throw std::runtime_error("no screen component");
   }
   void ToReady() {
-    ASSERT_TRUE(StepUntil([&] { return manager()->State() == kestrel::AppAdManagerV2::eState::Ready; }, 600)) << log().Dump();
+    ASSERT_TRUE(StepUntil([&] { return manager()->State() == kestrel::AppAdManagerV2::eState::Ready; }, 600))
+        << log().Dump();
     Step();
   }
 };
@@ -76,14 +81,16 @@ TEST_F(SampleManagerTest, DrivesTheScenesManagerInDevelopModeAndStartsNoSdkOfIts
   manager()->OnRewardEvent.Invoke(std::make_shared<kestrel::ILRDData>());
   Step();
   ASSERT_EQ(screen()->IlrdLines().size(), 1u);
-  EXPECT_NE(screen()->IlrdLines()[0]->text().find("\"value\":0.0"), std::string::npos) << screen()->IlrdLines()[0]->text();
+  EXPECT_NE(screen()->IlrdLines()[0]->text().find("\"value\":0.0"), std::string::npos)
+      << screen()->IlrdLines()[0]->text();
   EXPECT_EQ(events().Count("firebase", "ad_impression_self"), 0);
 }
 
 TEST_F(SampleManagerTest, RectangleButtonsPlaceAndHideTheRectangle) {
   ASSERT_TRUE(Boot("Scenes/AdSampleManager")) << log().Dump();
   ToReady();
-  for (const char* button : {"ShowRectangle", "ShowRectanglePos1", "ShowRectanglePos2", "ShowRectanglePos3", "ShowRectanglePosDefault"}) {
+  for (const char* button :
+       {"ShowRectangle", "ShowRectanglePos1", "ShowRectanglePos2", "ShowRectanglePos3", "ShowRectanglePosDefault"}) {
     SCOPED_TRACE(button);
     Press("HideRectangle");
     EXPECT_FALSE(manager()->IsRectangleRequestedShow());
@@ -113,7 +120,8 @@ TEST_F(SampleManagerTest, WithoutAManagerTheScreenShowsItsLayoutAndButtonsDoNoth
   Step();
   EXPECT_TRUE(log().Contains(LogLevel::Warning, "no ad manager")) << log().Dump();
   EXPECT_EQ(Cell("Cell_AdMode"), "Develop");
-  for (const char* button : {"ShowReward", "ShowInterstitial", "ShowbannerTop", "ToggleAppOpenAd", "ShowConsentForm", "ShowRectanglePos1"})
+  for (const char* button :
+       {"ShowReward", "ShowInterstitial", "ShowbannerTop", "ToggleAppOpenAd", "ShowConsentForm", "ShowRectanglePos1"})
     Press(button);
   Step(3);
   EXPECT_EQ(Cell("Cell_Mgr"), "");

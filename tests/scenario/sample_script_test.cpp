@@ -19,7 +19,8 @@ class SampleScriptTest : public testing_support::GameFixture {};
 
 TEST_F(SampleScriptTest, TheDemoScriptShowsAndHidesTheBannerSendsLevel42AndEarnsAReward) {
   ASSERT_TRUE(Boot("Scenes/AdSample")) << log().Dump();
-  InputState::Of(engine()).PlayScript(LoadInputScript(std::string(TALLORDER_TEST_ASSET_DIR) + "/../app/tallorder-adsample/scripts/sample_app.jsonl"));
+  InputState::Of(engine()).PlayScript(
+      LoadInputScript(std::string(TALLORDER_TEST_ASSET_DIR) + "/../app/tallorder-adsample/scripts/sample_app.jsonl"));
   Step(1300);
   EXPECT_EQ(InputState::Of(engine()).script_remaining(), 0u);
 

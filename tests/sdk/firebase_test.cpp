@@ -76,10 +76,10 @@ TEST(FirebaseRules, Names) {
     std::string name;
     bool event_ok;
   } cases[] = {
-      {"level_start", true},   {"a", true},           {forty, true},           {forty + "a", false},
-      {"", false},             {"1level", false},     {"_level", false},       {"level-start", false},
-      {"level start", false},  {"firebase_x", false}, {"google_x", false},     {"ga_x", false},
-      {"Firebase_x", true},    {"first_open", false}, {"ad_impression", true}, {"レベル", false},
+      {"level_start", true}, {"a", true},       {forty, true},          {forty + "a", false},   {"", false},
+      {"1level", false},     {"_level", false}, {"level-start", false}, {"level start", false}, {"firebase_x", false},
+      {"google_x", false},   {"ga_x", false},   {"Firebase_x", true},   {"first_open", false},  {"ad_impression", true},
+      {"レベル", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckEventName(c.name).empty(), c.event_ok) << c.name;
@@ -106,9 +106,9 @@ TEST(FirebaseRules, StringValuesCountCharactersNotBytes) {
 TEST_F(FirebaseSdkTest, AnEventKeepsItsValidParametersWithTheirTypes) {
   MakeAvailable();
   EventRecorder rec(engine());
-  std::vector<Parameter> params = {Parameter("level", "3"),         Parameter("fps", std::int64_t{60}),
-                                   Parameter("value", 0.125),       Parameter("ad_source", std::optional<std::string>{}),
-                                   Parameter("bad-name", "x"),      Parameter("long", std::string(101, 'x')),
+  std::vector<Parameter> params = {Parameter("level", "3"),       Parameter("fps", std::int64_t{60}),
+                                   Parameter("value", 0.125),     Parameter("ad_source", std::optional<std::string>{}),
+                                   Parameter("bad-name", "x"),    Parameter("long", std::string(101, 'x')),
                                    Parameter("nan", std::nan(""))};
   FirebaseAnalytics::LogEvent("custom_event", params);
   ASSERT_EQ(rec.Count("firebase", "custom_event"), 1);
@@ -158,7 +158,8 @@ TEST_F(FirebaseSdkTest, SettingsCallsArePostedAndKept) {
   ASSERT_EQ(rec.Count("firebase", "set_user_id"), 1);
   EXPECT_EQ(rec.Of("firebase", "set_user_id")[0].params, (engine::Json{{"id", "abc"}}));
   ASSERT_EQ(rec.Count("firebase", "set_user_property"), 1);
-  EXPECT_EQ(rec.Of("firebase", "set_user_property")[0].params, (engine::Json{{"name", "ab_test_group"}, {"value", "2"}}));
+  EXPECT_EQ(rec.Of("firebase", "set_user_property")[0].params,
+            (engine::Json{{"name", "ab_test_group"}, {"value", "2"}}));
   EXPECT_EQ(rec.Count("firebase", "silent"), 0);
   EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1) << log().Dump();
 }

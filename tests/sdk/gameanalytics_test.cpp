@@ -53,9 +53,9 @@ TEST_F(GameAnalyticsTest, ProgressionEventsCarryTheStatusAndThePartsPresent) {
   EventRecorder rec(engine());
   GameAnalytics::AddProgressionEvent(GAProgressionStatus::Start, "Level001");
   GameAnalytics::AddProgressionEvent(GAProgressionStatus::Complete, "World", "Level010", "Boss");
-  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Fail, "World", "", "Boss");      // gap: refused
-  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Undefined, "Level001");          // refused
-  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Fail, "Level/1");                // refused
+  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Fail, "World", "", "Boss");  // gap: refused
+  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Undefined, "Level001");      // refused
+  GameAnalytics::AddProgressionEvent(GAProgressionStatus::Fail, "Level/1");            // refused
   const auto ev = rec.Of("gameanalytics", "progression");
   ASSERT_EQ(ev.size(), 2u) << rec.Dump();
   EXPECT_EQ(ev[0].params, (engine::Json{{"status", "Start"}, {"progression01", "Level001"}}));

@@ -86,17 +86,23 @@ class MaxNetworkTest : public testing_support::SceneFixture {
     p.watch_s = 2.0;
     p.reward_after_hidden_s = 0.25;
     MaxCallbacks& c = net().callbacks();
-    auto rec = [this](const char* what) { return [this, what](const std::string&, const AdInfoPtr&) { calls.push_back(what); }; };
-    for (FullScreenCallbacks* g : {static_cast<FullScreenCallbacks*>(&c.Interstitial), static_cast<FullScreenCallbacks*>(&c.Rewarded)}) {
+    auto rec = [this](const char* what) {
+      return [this, what](const std::string&, const AdInfoPtr&) { calls.push_back(what); };
+    };
+    for (FullScreenCallbacks* g :
+         {static_cast<FullScreenCallbacks*>(&c.Interstitial), static_cast<FullScreenCallbacks*>(&c.Rewarded)}) {
       g->OnAdLoadedEvent.Subscribe(rec("loaded"));
       g->OnAdDisplayedEvent.Subscribe(rec("displayed"));
       g->OnAdRevenuePaidEvent.Subscribe(rec("revenue"));
       g->OnAdHiddenEvent.Subscribe(rec("hidden"));
-      g->OnAdLoadFailedEvent.Subscribe([this](const std::string&, const ErrorInfo& e) { calls.push_back("load_failed:" + e.Message); });
-      g->OnAdDisplayFailedEvent.Subscribe(
-          [this](const std::string&, const ErrorInfo& e, const AdInfoPtr&) { calls.push_back("display_failed:" + ErrorCodeName(e.Code)); });
+      g->OnAdLoadFailedEvent.Subscribe(
+          [this](const std::string&, const ErrorInfo& e) { calls.push_back("load_failed:" + e.Message); });
+      g->OnAdDisplayFailedEvent.Subscribe([this](const std::string&, const ErrorInfo& e, const AdInfoPtr&) {
+        calls.push_back("display_failed:" + ErrorCodeName(e.Code));
+      });
     }
-    c.Rewarded.OnAdReceivedRewardEvent.Subscribe([this](const std::string&, const Reward&, const AdInfoPtr&) { calls.push_back("reward"); });
+    c.Rewarded.OnAdReceivedRewardEvent.Subscribe(
+        [this](const std::string&, const Reward&, const AdInfoPtr&) { calls.push_back("reward"); });
   }
   MaxNetwork& net() { return engine().GetOrAddModule<MaxNetwork>(); }
   /// Steps until `calls` has `n` entries (or the frame budget runs out) and returns the frames.
@@ -215,8 +221,10 @@ TEST_F(MaxNetworkTest, InTheWindowThePlayerClosesOrSkips) {
 TEST_F(MaxNetworkTest, ViewsLoadPayWhenShownAndForgetADestroyedView) {
   testing_support::EventRecorder events(engine());
   std::vector<std::string> seen;
-  net().callbacks().Banner.OnAdLoadedEvent.Subscribe([&](const std::string& id, const AdInfoPtr&) { seen.push_back("loaded:" + id); });
-  net().callbacks().Banner.OnAdRevenuePaidEvent.Subscribe([&](const std::string& id, const AdInfoPtr&) { seen.push_back("revenue:" + id); });
+  net().callbacks().Banner.OnAdLoadedEvent.Subscribe(
+      [&](const std::string& id, const AdInfoPtr&) { seen.push_back("loaded:" + id); });
+  net().callbacks().Banner.OnAdRevenuePaidEvent.Subscribe(
+      [&](const std::string& id, const AdInfoPtr&) { seen.push_back("revenue:" + id); });
   MaxSdk::CreateBanner("b", BannerPosition::BottomCenter);
   MaxSdk::CreateBanner("gone", BannerPosition::TopCenter);
   MaxSdk::DestroyBanner("gone");
@@ -277,8 +285,10 @@ TEST(MaxReplay, ASeededRunRepeatsExactly) {
     MaxNetwork& n = e.GetOrAddModule<MaxNetwork>();
     n.profile().interstitial = FormatProfile{0.5, 0.1, 0.0, 0.1, {"A", "B", "C"}};
     std::string trace;
-    n.callbacks().Interstitial.OnAdLoadedEvent.Subscribe([&](const std::string&, const AdInfoPtr& a) { trace += a->NetworkName; });
-    n.callbacks().Interstitial.OnAdLoadFailedEvent.Subscribe([&](const std::string&, const ErrorInfo&) { trace += "-"; });
+    n.callbacks().Interstitial.OnAdLoadedEvent.Subscribe(
+        [&](const std::string&, const AdInfoPtr& a) { trace += a->NetworkName; });
+    n.callbacks().Interstitial.OnAdLoadFailedEvent.Subscribe(
+        [&](const std::string&, const ErrorInfo&) { trace += "-"; });
     for (int i = 0; i < 40; ++i) {
       n.Load(FullScreenFormat::Interstitial, "i");
       for (int f = 0; f < 10; ++f) e.Step(1.0 / 60);

@@ -50,19 +50,19 @@ TEST_F(TenjinSdkTest, TransactionsAreCheckedAndPostedWithMissingValuesAsNull) {
     std::string product, currency;
     int quantity;
     double price;
-  } bad[] = {{"", "USD", 1, 1.0}, {"p", "usd", 1, 1.0}, {"p", "US", 1, 1.0}, {"p", "USD", 0, 1.0},
-             {"p", "USD", 1, -0.01}, {"p", "USD", 1, std::nan("")}};
-  for (const auto& b : bad) t->Transaction(b.product, b.currency, b.quantity, b.price, std::nullopt, std::nullopt, std::nullopt);
+  } bad[] = {{"", "USD", 1, 1.0},  {"p", "usd", 1, 1.0},   {"p", "US", 1, 1.0},
+             {"p", "USD", 0, 1.0}, {"p", "USD", 1, -0.01}, {"p", "USD", 1, std::nan("")}};
+  for (const auto& b : bad)
+    t->Transaction(b.product, b.currency, b.quantity, b.price, std::nullopt, std::nullopt, std::nullopt);
 
   ASSERT_EQ(rec.Count("tenjin", "transaction"), 1);
-  EXPECT_EQ(rec.Of("tenjin", "transaction")[0].params,
-            (engine::Json{{"productId", "gem_pack"},
-                          {"currencyCode", "USD"},
-                          {"quantity", 1},
-                          {"unitPrice", 1.99},
-                          {"transactionId", nullptr},
-                          {"receipt", "{}"},
-                          {"signature", "sig"}}));
+  EXPECT_EQ(rec.Of("tenjin", "transaction")[0].params, (engine::Json{{"productId", "gem_pack"},
+                                                                     {"currencyCode", "USD"},
+                                                                     {"quantity", 1},
+                                                                     {"unitPrice", 1.99},
+                                                                     {"transactionId", nullptr},
+                                                                     {"receipt", "{}"},
+                                                                     {"signature", "sig"}}));
   EXPECT_EQ(log().Count(engine::LogLevel::Warning), 6);
 }
 

@@ -37,7 +37,8 @@ TEST_F(UmpServiceTest, RegionAndDebugGeographyOfTestDevices) {
   const Case cases[] = {
       {"outside the EEA", Region::Other, DebugGeography::Disabled, false, false, ConsentStatus::NotRequired},
       {"in the EEA", Region::EEA, DebugGeography::Disabled, false, false, ConsentStatus::Required},
-      {"debug EEA on a plain device is ignored", Region::Other, DebugGeography::EEA, false, false, ConsentStatus::NotRequired},
+      {"debug EEA on a plain device is ignored", Region::Other, DebugGeography::EEA, false, false,
+       ConsentStatus::NotRequired},
       {"debug EEA on a test device", Region::Other, DebugGeography::EEA, true, false, ConsentStatus::Required},
       {"debug EEA for a listed id", Region::Other, DebugGeography::EEA, false, true, ConsentStatus::Required},
       {"debug not-EEA on a test device", Region::EEA, DebugGeography::NotEEA, true, false, ConsentStatus::NotRequired},

@@ -9,7 +9,8 @@
 namespace testing_support {
 
 AudioRecorder::AudioRecorder(engine::Engine& e) : engine_(e) {
-  id_ = e.GetOrAddModule<engine::AudioSystem>().AddPlayListener([this](const engine::AudioPlay& p) { plays_.push_back(p); });
+  id_ = e.GetOrAddModule<engine::AudioSystem>().AddPlayListener(
+      [this](const engine::AudioPlay& p) { plays_.push_back(p); });
 }
 
 AudioRecorder::~AudioRecorder() {
@@ -17,7 +18,8 @@ AudioRecorder::~AudioRecorder() {
 }
 
 int AudioRecorder::Count(const std::string& clip_name) const {
-  return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const engine::AudioPlay& p) { return p.clip_name == clip_name; }));
+  return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
+                                        [&](const engine::AudioPlay& p) { return p.clip_name == clip_name; }));
 }
 
 std::vector<std::string> AudioRecorder::ClipNames() const {
@@ -38,8 +40,14 @@ std::string MakeWav(int bits, int channels, int rate, int frames, float value) {
   const int block = channels * bits / 8;
   const std::uint32_t data_size = static_cast<std::uint32_t>(frames * block);
   std::string b;
-  auto u16 = [&](unsigned v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-  auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   b += "RIFF";
   u32(36 + data_size);
   b += "WAVEfmt ";

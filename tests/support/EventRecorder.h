@@ -26,7 +26,9 @@ class EventRecorder {
       if (e.source == source && (name.empty() || e.name == name)) out.push_back(e);
     return out;
   }
-  int Count(const std::string& source, const std::string& name = "") const { return static_cast<int>(Of(source, name).size()); }
+  int Count(const std::string& source, const std::string& name = "") const {
+    return static_cast<int>(Of(source, name).size());
+  }
   void Clear() { events_.clear(); }
   std::string Dump() const {
     std::string s;

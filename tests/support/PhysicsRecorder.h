@@ -36,8 +36,9 @@ class ContactRecorder : public engine::Behaviour {
 enum class BodyKind { None, Dynamic, Kinematic };
 
 /// An object with a box collider (and a body of the given kind) at `position`.
-inline engine::GameObject* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position, engine::Vector3 size,
-                                   BodyKind kind, bool trigger = false, engine::Transform* parent = nullptr) {
+inline engine::GameObject* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position,
+                                   engine::Vector3 size, BodyKind kind, bool trigger = false,
+                                   engine::Transform* parent = nullptr) {
   engine::GameObject* go = e.CreateGameObject(name, parent);
   go->transform()->set_position(position);
   auto* box = go->AddComponent<engine::BoxCollider>();
@@ -47,8 +48,8 @@ inline engine::GameObject* MakeBox(engine::Engine& e, const std::string& name, e
   return go;
 }
 
-inline engine::GameObject* MakeSphere(engine::Engine& e, const std::string& name, engine::Vector3 position, float radius,
-                                      BodyKind kind, bool trigger = false) {
+inline engine::GameObject* MakeSphere(engine::Engine& e, const std::string& name, engine::Vector3 position,
+                                      float radius, BodyKind kind, bool trigger = false) {
   engine::GameObject* go = e.CreateGameObject(name);
   go->transform()->set_position(position);
   auto* s = go->AddComponent<engine::SphereCollider>();

@@ -7,7 +7,9 @@ namespace testing_support {
 using engine::PointerEventKind;
 using engine::Vector2;
 
-void PointerDriver::Queue(PointerEventKind kind, Vector2 p) { engine::InputState::Of(engine_).QueuePointerEvent(kind, p); }
+void PointerDriver::Queue(PointerEventKind kind, Vector2 p) {
+  engine::InputState::Of(engine_).QueuePointerEvent(kind, p);
+}
 
 void PointerDriver::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_.Step(1.0 / 60.0);

@@ -10,9 +10,8 @@
 
 #include "game/data/HttpGet.h"
 
-EM_JS(void, ReportDone, (int id, int success, const char* text, const char* error), {
-  globalThis.fetchCheck.done(id, !!success, UTF8ToString(text), UTF8ToString(error));
-});
+EM_JS(void, ReportDone, (int id, int success, const char* text, const char* error),
+      { globalThis.fetchCheck.done(id, !!success, UTF8ToString(text), UTF8ToString(error)); });
 
 EM_JS(void, ReportReady, (void* checker), { globalThis.fetchCheck.ready(checker); });
 
@@ -39,7 +38,8 @@ void Poll(void* arg) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void fetch_check_start(void* checker, int id, const char* url, double max_bytes, double timeout_ms) {
+EMSCRIPTEN_KEEPALIVE void fetch_check_start(void* checker, int id, const char* url, double max_bytes,
+                                            double timeout_ms) {
   game::HttpGet::Options o;
   o.max_bytes = static_cast<std::size_t>(max_bytes);
   o.total_timeout_ms = static_cast<long>(timeout_ms);
@@ -47,7 +47,9 @@ EMSCRIPTEN_KEEPALIVE void fetch_check_start(void* checker, int id, const char* u
 }
 
 /// Drops the request unfinished, as a destroyed resource cache does.
-EMSCRIPTEN_KEEPALIVE void fetch_check_cancel(void* checker, int id) { static_cast<Checker*>(checker)->pending.erase(id); }
+EMSCRIPTEN_KEEPALIVE void fetch_check_cancel(void* checker, int id) {
+  static_cast<Checker*>(checker)->pending.erase(id);
+}
 
 }  // extern "C"
 

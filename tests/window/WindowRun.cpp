@@ -97,8 +97,10 @@ pid_t Start(const std::vector<std::string>& args, const std::string& display,
     close(out[0]);
     dup2(out[1], 1);
     dup2(out[1], 2);
-    if (display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", display.c_str(), 1);
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;
@@ -154,8 +156,10 @@ Child::Child(const std::vector<std::string>& args, const std::string& display,
   if (pid_ == 0) {
     dup2(fd, 1);
     dup2(fd, 2);
-    if (display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", display.c_str(), 1);
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;

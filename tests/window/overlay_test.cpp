@@ -179,7 +179,9 @@ class OverlayBotTest : public testing_support::SceneFixture {
       out.push_back(p);
     });
   }
-  Vector2 Screen() { return {static_cast<float>(engine().screen().width), static_cast<float>(engine().screen().height)}; }
+  Vector2 Screen() {
+    return {static_cast<float>(engine().screen().width), static_cast<float>(engine().screen().height)};
+  }
   void Show(const std::string& id, bool modal, std::vector<std::string> labels) {
     panel_ = {};
     panel_.id = id;
@@ -240,7 +242,7 @@ TEST(WindowPointToScreen, FlipsYAndScalesToDrawablePixels) {
       {{0, 0}, {540, 960}, {540, 960}, {0, 960}},
       {{540, 960}, {540, 960}, {540, 960}, {540, 0}},
       {{100, 200}, {540, 960}, {1080, 1920}, {200, 1520}},  // high-DPI: two pixels per point
-      {{10, 10}, {0, 0}, {540, 960}, {10, -10}},             // degenerate window: no scaling
+      {{10, 10}, {0, 0}, {540, 960}, {10, -10}},            // degenerate window: no scaling
   };
   for (const Case& c : cases) EXPECT_EQ(engine::WindowPointToScreen(c.point, c.window, c.drawable), c.expect);
 }

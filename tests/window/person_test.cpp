@@ -16,7 +16,6 @@
 
 namespace {
 
-
 class PersonTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,7 +121,8 @@ TEST_F(PersonTest, F1OpensTheDevelopmentMenuAndF1AgainReturnsToTheGame) {
   auto sky = [](const engine::gl::Picture& p) { return window_test::Pixel(p, 270, 300); };
   std::optional<engine::gl::Picture> before = look(nullptr), menu = look("F1"), after = look("F1");
   window_test::RunResult r = game.Stop();
-  ASSERT_EQ(r.exit_code, 143) << "SIGTERM ends the run with its summary" << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.exit_code, 143) << "SIGTERM ends the run with its summary"
+                              << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   ASSERT_TRUE(before && menu && after) << "F12 saved no picture under " << shots;
   EXPECT_GT(sky(*before).b, 200) << "the game before F1";
   EXPECT_LT(sky(*menu).luma(), 60) << "the development menu after F1";
@@ -146,7 +146,9 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
     if (kv.rfind("X=", 0) == 0) wx = std::stoi(kv.substr(2));
     if (kv.rfind("Y=", 0) == 0) wy = std::stoi(kv.substr(2));
   }
-  auto at = [&](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(wx + x), std::to_string(wy + y)}; };
+  auto at = [&](int x, int y) {
+    return std::vector<std::string>{"mousemove", std::to_string(wx + x), std::to_string(wy + y)};
+  };
   ASSERT_TRUE(game.WaitForOutput("\"level_start\"")) << "the first stage never started";
   Sleep(1.0);  // the stage on screen
 

@@ -36,7 +36,7 @@ class WindowScreenshotTest : public ::testing::Test {
   Picture Shot(const std::string& scene, int frame, const std::vector<std::string>& extra = {}) {
     std::string file = (dir_.path() / ("shot" + std::to_string(shots_++) + ".png")).string();
     std::vector<std::string> args = {window_test::TallorderExe().string(), "--screenshot", file, "--data-dir",
-                                     (dir_.path() / "data").string(), "--seed", "7"};
+                                     (dir_.path() / "data").string(),      "--seed",       "7"};
     if (frame > 0) args.insert(args.end(), {"--at-frame", std::to_string(frame)});
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
     args.insert(args.end(), extra.begin(), extra.end());
@@ -155,7 +155,8 @@ TEST_F(WindowScreenshotTest, ZoomingInTheGameDarkensTheCorners) {
   const std::string hold = (dir_.path() / "hold.jsonl").string();
   {
     std::ofstream f(hold);
-    f << R"({"frame":200,"event":"down","x":270,"y":480})" << "\n";
+    f << R"({"frame":200,"event":"down","x":270,"y":480})"
+      << "\n";
   }
   Picture free = Shot("", 260);
   Picture zoomed = Shot("", 260, {"--script", hold});
@@ -174,8 +175,9 @@ TEST_F(WindowScreenshotTest, AGameTouchAreaDrawsNothing) {
   ASSERT_EQ(p.width, 540);
   for (int y : {300, 480, 660}) {
     Rgb inside = Pixel(p, 270, y), outside = Pixel(p, 20, y);
-    EXPECT_TRUE(Near(inside, outside, 6)) << "row " << y << ": inside " << inside.r << "," << inside.g << "," << inside.b
-                                          << ", beside " << outside.r << "," << outside.g << "," << outside.b;
+    EXPECT_TRUE(Near(inside, outside, 6))
+        << "row " << y << ": inside " << inside.r << "," << inside.g << "," << inside.b << ", beside " << outside.r
+        << "," << outside.g << "," << outside.b;
   }
 }
 
@@ -186,10 +188,9 @@ TEST_F(WindowScreenshotTest, WindowSizeOptionSetsThePictureSize) {
 }
 
 TEST_F(WindowScreenshotTest, BenchModeReportsMedianAndP99) {
-  window_test::RunResult r =
-      window_test::Run({window_test::TallorderExe().string(), "--bench-frames", "30", "--scene", "Test/Window/Scene",
-                        "--data-dir", (dir_.path() / "data").string()},
-                       server_->display());
+  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--bench-frames", "30", "--scene",
+                                               "Test/Window/Scene", "--data-dir", (dir_.path() / "data").string()},
+                                              server_->display());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("bench 30 frames at 540x960: median "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" p99 "), std::string::npos) << r.output;
@@ -197,9 +198,10 @@ TEST_F(WindowScreenshotTest, BenchModeReportsMedianAndP99) {
 
 TEST_F(WindowScreenshotTest, AScreenshotThatCannotBeWrittenEndsTheRunWithTheReason) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--screenshot", "/dev/full",
-                                               "--at-frame", "2", "--scene", "Test/Window/Scene", "--data-dir", (dir_.path() / "data").string()},
-                                              server_->display());
+  window_test::RunResult r =
+      window_test::Run({window_test::TallorderExe().string(), "--screenshot", "/dev/full", "--at-frame", "2", "--scene",
+                        "Test/Window/Scene", "--data-dir", (dir_.path() / "data").string()},
+                       server_->display());
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_NE(r.output.find("screenshot /dev/full not written"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("No space"), std::string::npos) << r.output;
@@ -228,10 +230,10 @@ TEST(WindowOptions, BadWindowOptionsAreRefusedWithoutOpeningAWindow) {
 TEST(WindowOptions, AWindowThatCannotOpenFailsClearly) {
   // SDL's dummy video driver has no OpenGL: the requested window cannot open.
   testing_support::TempDir dir;
-  window_test::RunResult r = window_test::Run(
-      {window_test::TallorderExe().string(), "--screenshot", (dir.path() / "x.png").string(), "--data-dir",
-       (dir.path() / "data").string()},
-      "", 60, {{"SDL_VIDEODRIVER", "dummy"}});
+  window_test::RunResult r =
+      window_test::Run({window_test::TallorderExe().string(), "--screenshot", (dir.path() / "x.png").string(),
+                        "--data-dir", (dir.path() / "data").string()},
+                       "", 60, {{"SDL_VIDEODRIVER", "dummy"}});
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_NE(r.output.find("tallorder: "), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
@@ -273,10 +275,9 @@ TEST(PngWrite, AFailedOrShortWriteFailsAndLeavesNoFile) {
 
 TEST(WindowOptions, NoDisplayRunsHeadless) {
   testing_support::TempDir dir;
-  window_test::RunResult r = window_test::Run(
-      {window_test::TallorderExe().string(), "--frames", "5", "--scene", "Test/Window/Scene", "--data-dir",
-       (dir.path() / "data").string()},
-      "", 60);
+  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--frames", "5", "--scene",
+                                               "Test/Window/Scene", "--data-dir", (dir.path() / "data").string()},
+                                              "", 60);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.find("window:"), std::string::npos) << "no window was opened:\n" << r.output;
 }

@@ -154,12 +154,12 @@ TEST(RichText, ColourTagsNestAndMalformedInputStaysText) {
     std::u32string expect;
   } cases[] = {
       {"<b>bold</b>", U"bold"},
-      {"<color=#12>x</color>", U"<color=#12>x"},     // bad colour: the tag is text, the stray close is dropped
+      {"<color=#12>x</color>", U"<color=#12>x"},  // bad colour: the tag is text, the stray close is dropped
       {"1 < 2 > 0", U"1 < 2 > 0"},
       {"<unknown>", U"<unknown>"},
-      {"\xE3\x82", U"\uFFFD\uFFFD"},                 // truncated sequence
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},                 // overlong
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},       // surrogate
+      {"\xE3\x82", U"\uFFFD\uFFFD"},            // truncated sequence
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
       {"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},
   };
   for (const Case& c : cases) {
@@ -176,8 +176,8 @@ TEST(GlyphAtlasBuckets, AnimatedSizesShareRasterSizes) {
   using engine::gl::GlyphAtlas;
   struct Case {
     float px, bucket;
-  } cases[] = {{0.0f, 1.0f}, {-3.0f, 1.0f}, {2.0f, 4.0f}, {13.4f, 13.0f}, {32.0f, 32.0f}, {33.0f, 32.0f},
-               {62.5f, 64.0f}, {100.0f, 104.0f}, {5000.0f, 256.0f}};
+  } cases[] = {{0.0f, 1.0f},   {-3.0f, 1.0f},  {2.0f, 4.0f},     {13.4f, 13.0f},   {32.0f, 32.0f},
+               {33.0f, 32.0f}, {62.5f, 64.0f}, {100.0f, 104.0f}, {5000.0f, 256.0f}};
   for (const Case& c : cases) EXPECT_EQ(GlyphAtlas::BucketSize(c.px), c.bucket) << c.px;
   int distinct = 0;
   float last = -1;

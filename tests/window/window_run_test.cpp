@@ -18,10 +18,10 @@ TEST(WindowRun, ABotInALiveWindowClosesTheInterstitialsAndStopsAfterItsStages) {
   testing_support::TempDir dir;
   // Five stages of the perfect bot take about a minute of real time; an interstitial follows the
   // first clear after 30 s of play, and nothing but the bot closes it in a live window.
-  window_test::RunResult r = window_test::Run({window_test::TallorderExe().string(), "--autoplay", "--stages", "5",
-                                               "--seed", "7", "--window", "360x640", "--events", "--data-dir",
-                                               (dir.path() / "data").string()},
-                                              server.display(), 300);
+  window_test::RunResult r =
+      window_test::Run({window_test::TallorderExe().string(), "--autoplay", "--stages", "5", "--seed", "7", "--window",
+                        "360x640", "--events", "--data-dir", (dir.path() / "data").string()},
+                       server.display(), 300);
   ASSERT_EQ(r.exit_code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   std::istringstream in(r.output);
   std::string line, last_json;

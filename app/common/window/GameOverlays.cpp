@@ -102,7 +102,8 @@ void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
     p.order = 80;
     p.background = mrec ? Color(0.96f, 0.97f, 1.0f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f);
     p.title = mrec ? "Test Ad" : "";
-    p.message = (mrec ? "Rectangle from " : "Banner · ") + (v.network.empty() ? std::string("test network") : v.network);
+    p.message =
+        (mrec ? "Rectangle from " : "Banner · ") + (v.network.empty() ? std::string("test network") : v.network);
     p.badge = "Ad";
     p.body_clickable = true;
     sdk::max::ViewKind kind = v.kind;

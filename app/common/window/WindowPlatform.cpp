@@ -34,9 +34,7 @@ namespace app {
 
 namespace {
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::string Fixed(double v, int digits) {
   char buf[32];
@@ -145,8 +143,10 @@ void WindowPlatform::SaveF12Screenshot() {
   std::string file =
       (dir / (std::string("tallorder-") + stamp + "-" + std::to_string(engine_->time().frame_count) + ".png")).string();
   std::string err;
-  if (SaveScreenshot(file, &err)) engine::Log::Info("screenshot: " + file);
-  else engine::Log::Error("screenshot: " + err);
+  if (SaveScreenshot(file, &err))
+    engine::Log::Info("screenshot: " + file);
+  else
+    engine::Log::Error("screenshot: " + err);
 }
 
 bool WindowPlatform::PumpEvents() {
@@ -194,8 +194,10 @@ bool WindowPlatform::PumpEvents() {
         engine::Vector2 p{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
         int id = fingers_.Find(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
         if (id < 0) break;
-        if (e.type == SDL_FINGERDOWN) router_->Down(id, p);
-        else if (e.type == SDL_FINGERMOTION) router_->Move(id, p);
+        if (e.type == SDL_FINGERDOWN)
+          router_->Down(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+          router_->Move(id, p);
         else {
           router_->Up(id, p);
           fingers_.Release(static_cast<std::int64_t>(e.tfinger.fingerId));
@@ -265,12 +267,12 @@ void WindowPlatform::DrawDebug(engine::gl::UiRenderer& ui, int /*width*/, int he
   const auto& st = backend_->scene_stats();
   std::string text = "FPS " + Fixed(avg > 0 ? 1000.0 / avg : 0.0, 1) + "   " + Fixed(avg, 2) + " ms   (shadow " +
                      Fixed(st.shadow_ms, 1) + ", scene " + Fixed(st.opaque_ms + st.transparent_ms, 1) + ", ui " +
-                     Fixed(backend_->ui_ms(), 1) + ")\n" + "draws " + std::to_string(st.draw_calls) +
-                     "   instances " + std::to_string(st.instances) + "   casters " +
-                     std::to_string(st.shadow_casters) + "\n" + "objects " + std::to_string(engine_->object_count()) +
-                     "   frame " + std::to_string(engine_->time().frame_count) + "   timeScale " +
-                     Fixed(engine_->time().time_scale, 2) + "\n" + "screen " +
-                     std::to_string(engine_->screen().width) + "x" + std::to_string(engine_->screen().height);
+                     Fixed(backend_->ui_ms(), 1) + ")\n" + "draws " + std::to_string(st.draw_calls) + "   instances " +
+                     std::to_string(st.instances) + "   casters " + std::to_string(st.shadow_casters) + "\n" +
+                     "objects " + std::to_string(engine_->object_count()) + "   frame " +
+                     std::to_string(engine_->time().frame_count) + "   timeScale " +
+                     Fixed(engine_->time().time_scale, 2) + "\n" + "screen " + std::to_string(engine_->screen().width) +
+                     "x" + std::to_string(engine_->screen().height);
   float s = backend_->ui_scale();
   engine::Rect box(12 * s, height - 12 * s - 190 * s, 760 * s, 190 * s);
   ui.DrawBox(box, engine::Color(0.05f, 0.06f, 0.08f, 0.72f), 14 * s);

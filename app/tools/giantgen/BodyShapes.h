@@ -50,7 +50,8 @@ class Builder {
       std::vector<int> row;
       for (int j = 0; j < segs; ++j) {
         const double ph = 2 * kPi * j / segs;
-        row.push_back(Add({c.x + r.x * cr * SPow(std::cos(ph), e) * w, c.y + r.y * cy, c.z + r.z * cr * SPow(std::sin(ph), e) * w}));
+        row.push_back(Add(
+            {c.x + r.x * cr * SPow(std::cos(ph), e) * w, c.y + r.y * cy, c.z + r.z * cr * SPow(std::sin(ph), e) * w}));
       }
       ring.push_back(row);
     }
@@ -129,7 +130,8 @@ class Builder {
       return x == 0.0 ? 0.0 : x;
     };
     nlohmann::ordered_json verts = nlohmann::ordered_json::array();
-    for (const P& p : v_) verts.push_back(nlohmann::ordered_json::array({r(p.x * scale), r(p.y * scale), r(p.z * scale)}));
+    for (const P& p : v_)
+      verts.push_back(nlohmann::ordered_json::array({r(p.x * scale), r(p.y * scale), r(p.z * scale)}));
     return nlohmann::ordered_json{{"vertices", verts}, {"triangles", t_}};
   }
 

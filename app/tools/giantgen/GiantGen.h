@@ -38,12 +38,12 @@ enum class Shape { Box, Sphere, Capsule };
 /// One bone of the giant's skeleton, in the tall giant's units (the middle giant is scaled).
 struct Bone {
   const char* name;
-  int parent;   // index into the table, -1 for the root bone "spine"
-  V3 offset;    // local position under the parent
+  int parent;        // index into the table, -1 for the root bone "spine"
+  V3 offset;         // local position under the parent
   const char* zone;  // hit-zone tag of the live part
   Shape shape;
-  V3 size;      // box size, or (radius, height, 0) for capsules along y, (radius, 0, 0) for spheres
-  V3 center;    // collider centre in bone space
+  V3 size;    // box size, or (radius, height, 0) for capsules along y, (radius, 0, 0) for spheres
+  V3 center;  // collider centre in bone space
   double mass;
   const char* piece;  // visible "BodyMesh" piece drawn on this bone, or "" (its shape: ShapeOf)
 };
@@ -63,11 +63,27 @@ inline const std::vector<Bone>& Bones() {
       {"spine.002", 7, {0, 1.0, 0}, "UpperBody", Shape::Box, {2.8, 2.8, 1.6}, {0, 0.9, 0}, 6, "Chest"},
       {"spine.003", 8, {0, 1.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 2, ""},
       {"shoulder.L", 9, {-0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, ""},
-      {"upper_arm.L", 10, {-0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "LeftShoulder"},
+      {"upper_arm.L",
+       10,
+       {-0.9, 0.0, 0},
+       "UpperBody",
+       Shape::Capsule,
+       {0.42, 2.4, 0},
+       {0, -1.2, 0},
+       2.5,
+       "LeftShoulder"},
       {"forearm.L", 11, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "LeftArm"},
       {"hand.L", 12, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "LeftHand"},
       {"shoulder.R", 9, {0.6, 0.5, 0}, "UpperBody", Shape::Sphere, {0.2, 0, 0}, {0, 0, 0}, 1, ""},
-      {"upper_arm.R", 14, {0.9, 0.0, 0}, "UpperBody", Shape::Capsule, {0.42, 2.4, 0}, {0, -1.2, 0}, 2.5, "RightShoulder"},
+      {"upper_arm.R",
+       14,
+       {0.9, 0.0, 0},
+       "UpperBody",
+       Shape::Capsule,
+       {0.42, 2.4, 0},
+       {0, -1.2, 0},
+       2.5,
+       "RightShoulder"},
       {"forearm.R", 15, {0, -2.4, 0}, "UpperBody", Shape::Capsule, {0.36, 2.2, 0}, {0, -1.1, 0}, 2, "RightArm"},
       {"hand.R", 16, {0, -2.2, 0}, "UpperBody", Shape::Sphere, {0.5, 0, 0}, {0, -0.4, 0}, 1, "RightHand"},
       {"spine.004", 9, {0, 0.6, 0}, "UpperBody", Shape::Sphere, {0.25, 0, 0}, {0, 0, 0}, 1, "Neck"},
@@ -104,8 +120,8 @@ inline bool IsBelow(int i, int top) {
 }
 
 struct Kind {
-  std::string name;      // "Tall", "Middle"
-  std::string tag;       // "TallEnemy", "MiddleEnemy"
+  std::string name;  // "Tall", "Middle"
+  std::string tag;   // "TallEnemy", "MiddleEnemy"
   double scale;
   std::string body_material;  // the skin
   // What each piece wears, by piece name: a material path; pieces not listed show the skin.
@@ -120,14 +136,33 @@ inline std::vector<Kind> Kinds() {
                     boots = "Materials/GiantTallBoots";
   const std::string tunic = "Materials/GiantMiddleTunic", shorts = "Materials/GiantMiddleShorts",
                     sandals = "Materials/GiantMiddleSandals";
-  return {{"Tall", "TallEnemy", 1.0, "Materials/GiantBody",
-           {{"Hips", trousers}, {"LeftThighs", trousers}, {"RightThighs", trousers}, {"LeftShin", trousers},
-            {"RightShin", trousers}, {"LeftAnkle", boots}, {"RightAnkle", boots}, {"Belly", shirt}, {"Chest", shirt},
-            {"LeftShoulder", shirt}, {"RightShoulder", shirt}},
+  return {{"Tall",
+           "TallEnemy",
+           1.0,
+           "Materials/GiantBody",
+           {{"Hips", trousers},
+            {"LeftThighs", trousers},
+            {"RightThighs", trousers},
+            {"LeftShin", trousers},
+            {"RightShin", trousers},
+            {"LeftAnkle", boots},
+            {"RightAnkle", boots},
+            {"Belly", shirt},
+            {"Chest", shirt},
+            {"LeftShoulder", shirt},
+            {"RightShoulder", shirt}},
            "Materials/GiantTallHair"},
-          {"Middle", "MiddleEnemy", 0.7, "Materials/GiantMiddleBody",
-           {{"Hips", shorts}, {"LeftThighs", shorts}, {"RightThighs", shorts}, {"LeftAnkle", sandals},
-            {"RightAnkle", sandals}, {"Belly", tunic}, {"Chest", tunic}},
+          {"Middle",
+           "MiddleEnemy",
+           0.7,
+           "Materials/GiantMiddleBody",
+           {{"Hips", shorts},
+            {"LeftThighs", shorts},
+            {"RightThighs", shorts},
+            {"LeftAnkle", sandals},
+            {"RightAnkle", sandals},
+            {"Belly", tunic},
+            {"Chest", tunic}},
            "Materials/GiantMiddleHair"}};
 }
 
@@ -198,26 +233,33 @@ inline PieceShape ShapeOf(const std::string& piece) {
   return s;
 }
 
-inline std::string MeshPath(const Kind& k, const std::string& piece) { return "Prefabs/Enemies/Meshes/" + k.name + "/" + piece; }
+inline std::string MeshPath(const Kind& k, const std::string& piece) {
+  return "Prefabs/Enemies/Meshes/" + k.name + "/" + piece;
+}
 
 inline Json Collider(const Bone& b, double s) {
   switch (b.shape) {
     case Shape::Box: return Json{{"type", "BoxCollider"}, {"size", J(b.size * s)}, {"center", J(b.center * s)}};
-    case Shape::Sphere: return Json{{"type", "SphereCollider"}, {"radius", R4(b.size.x * s)}, {"center", J(b.center * s)}};
+    case Shape::Sphere:
+      return Json{{"type", "SphereCollider"}, {"radius", R4(b.size.x * s)}, {"center", J(b.center * s)}};
     case Shape::Capsule:
-      return Json{{"type", "CapsuleCollider"}, {"radius", R4(b.size.x * s)}, {"height", R4(b.size.y * s)},
-                  {"direction", 1}, {"center", J(b.center * s)}};
+      return Json{{"type", "CapsuleCollider"},
+                  {"radius", R4(b.size.x * s)},
+                  {"height", R4(b.size.y * s)},
+                  {"direction", 1},
+                  {"center", J(b.center * s)}};
   }
   return Json::object();
 }
 
 inline Json Joint(const std::string& connected) {
-  return Json{{"type", "CharacterJoint"}, {"connectedBody", connected}, {"anchor", J(0, 0, 0)}, {"axis", J(1, 0, 0)},
-              {"swingAxis", J(0, 0, 1)}, {"lowTwistLimit", -30}, {"highTwistLimit", 30}, {"swing1Limit", 45},
-              {"swing2Limit", 45}};
+  return Json{{"type", "CharacterJoint"}, {"connectedBody", connected}, {"anchor", J(0, 0, 0)},
+              {"axis", J(1, 0, 0)},       {"swingAxis", J(0, 0, 1)},    {"lowTwistLimit", -30},
+              {"highTwistLimit", 30},     {"swing1Limit", 45},          {"swing2Limit", 45}};
 }
 
-inline Json Look(const std::string& name, const std::string& mesh, const std::string& bone_ref, const std::string& material) {
+inline Json Look(const std::string& name, const std::string& mesh, const std::string& bone_ref,
+                 const std::string& material) {
   return Json{{"name", name},
               {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
                                                {"mesh", mesh},
@@ -258,9 +300,11 @@ inline std::map<std::string, Json> PieceMeshes(const Kind& k, const std::string&
   const std::string base = MeshPath(k, piece);
   std::map<std::string, Json> out;
   out[base] = shape.skin.ToJson(k.scale);
-  const std::pair<const char*, const shapes::Builder*> parts[] = {
-      {"Cut", &shape.cut}, {"Hair", &shape.hair},
-      {"Mouth", &shape.mouth},       {"Eyes", &shape.eyes},     {"Pupils", &shape.pupils}};
+  const std::pair<const char*, const shapes::Builder*> parts[] = {{"Cut", &shape.cut},
+                                                                  {"Hair", &shape.hair},
+                                                                  {"Mouth", &shape.mouth},
+                                                                  {"Eyes", &shape.eyes},
+                                                                  {"Pupils", &shape.pupils}};
   for (const auto& [suffix, b] : parts)
     if (!b->empty()) out[base + suffix] = b->ToJson(k.scale);
   return out;
@@ -275,7 +319,8 @@ Json BoneTree(int i, double s, Extra extra, Keep keep) {
   extra(i, node);
   Json kids = node.contains("children") ? node["children"] : Json::array();
   for (std::size_t c = 0; c < Bones().size(); ++c)
-    if (Bones()[c].parent == i && keep(static_cast<int>(c))) kids.push_back(BoneTree(static_cast<int>(c), s, extra, keep));
+    if (Bones()[c].parent == i && keep(static_cast<int>(c)))
+      kids.push_back(BoneTree(static_cast<int>(c), s, extra, keep));
   if (!kids.empty()) node["children"] = kids;
   return node;
 }
@@ -286,54 +331,63 @@ inline Json GiantTemplate(const Kind& k) {
   auto all = [](int) { return true; };
 
   // The physical skeleton: one kinematic part per bone, jointed to its parent's part.
-  Json bone_root{{"name", "Bone"},
-                 {"children", Json::array({BoneTree(0, s,
-                                                    [&](int i, Json& node) {
-                                                      const Bone& b = Bones()[static_cast<std::size_t>(i)];
-                                                      node["tag"] = b.zone;
-                                                      Json comps = Json::array();
-                                                      comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}, {"isKinematic", true}});
-                                                      comps.push_back(Collider(b, s));
-                                                      if (b.parent >= 0) comps.push_back(Joint(live + BonePath(b.parent)));
-                                                      comps.push_back(Json{{"type", "PartsController"}, {"parts_", "Shadow/Bone/" + BonePath(i)}});
-                                                      node["components"] = comps;
-                                                      Json kids = Json::array();
-                                                      if (std::string_view(b.name) == "spine.005") {
-                                                        for (int side : {-1, 1}) {
-                                                          kids.push_back(Json{
-                                                              {"name", side < 0 ? "EyeL" : "EyeR"},
-                                                              {"tag", "Eye"},
-                                                              {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
-                                                              {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/Eye"}}})},
-                                                              {"children", Json::array({Json{{"name", "Ball"},
-                                                                                             {"scale", J(V3{0.45, 0.45, 0.3} * s)},
-                                                                                             {"components", Json::array({Json{{"type", "MeshRenderer"},
-                                                                                                                              {"mesh", "Primitives/Sphere"},
-                                                                                                                              {"materials", Json::array({"Materials/GiantEye"})}}})},
-                                                                                             {"children", Json::array({Json{{"name", "Pupil"},
-                                                                                                                            {"position", J(0, 0, 0.42)},
-                                                                                                                            {"scale", J(0.45, 0.45, 0.3)},
-                                                                                                                            {"components", Json::array({Json{{"type", "MeshRenderer"},
-                                                                                                                                                             {"mesh", "Primitives/Sphere"},
-                                                                                                                                                             {"materials", Json::array({"Materials/GiantPupil"})}}})}}})}}})}});
-                                                        }
-                                                      }
-                                                      if (std::string_view(b.name) == "hand.R") {
-                                                        kids.push_back(Json{{"name", "RockResource"},
-                                                                            {"position", J(V3{0, -0.7, 0.5} * s)},
-                                                                            {"children", Json::array({Json{{"template", "Prefabs/Props/Rock"},
-                                                                                                           {"name", "Rock"},
-                                                                                                           {"active", false}}})}});
-                                                      }
-                                                      if (!kids.empty()) node["children"] = kids;
-                                                    },
-                                                    all)})}};
+  Json bone_root{
+      {"name", "Bone"},
+      {"children",
+       Json::array({BoneTree(
+           0, s,
+           [&](int i, Json& node) {
+             const Bone& b = Bones()[static_cast<std::size_t>(i)];
+             node["tag"] = b.zone;
+             Json comps = Json::array();
+             comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}, {"isKinematic", true}});
+             comps.push_back(Collider(b, s));
+             if (b.parent >= 0) comps.push_back(Joint(live + BonePath(b.parent)));
+             comps.push_back(Json{{"type", "PartsController"}, {"parts_", "Shadow/Bone/" + BonePath(i)}});
+             node["components"] = comps;
+             Json kids = Json::array();
+             if (std::string_view(b.name) == "spine.005") {
+               for (int side : {-1, 1}) {
+                 kids.push_back(Json{
+                     {"name", side < 0 ? "EyeL" : "EyeR"},
+                     {"tag", "Eye"},
+                     {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
+                     {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/Eye"}}})},
+                     {"children",
+                      Json::array({Json{
+                          {"name", "Ball"},
+                          {"scale", J(V3{0.45, 0.45, 0.3} * s)},
+                          {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                           {"mesh", "Primitives/Sphere"},
+                                                           {"materials", Json::array({"Materials/GiantEye"})}}})},
+                          {"children",
+                           Json::array({Json{
+                               {"name", "Pupil"},
+                               {"position", J(0, 0, 0.42)},
+                               {"scale", J(0.45, 0.45, 0.3)},
+                               {"components",
+                                Json::array({Json{{"type", "MeshRenderer"},
+                                                  {"mesh", "Primitives/Sphere"},
+                                                  {"materials", Json::array({"Materials/GiantPupil"})}}})}}})}}})}});
+               }
+             }
+             if (std::string_view(b.name) == "hand.R") {
+               kids.push_back(Json{
+                   {"name", "RockResource"},
+                   {"position", J(V3{0, -0.7, 0.5} * s)},
+                   {"children",
+                    Json::array({Json{{"template", "Prefabs/Props/Rock"}, {"name", "Rock"}, {"active", false}}})}});
+             }
+             if (!kids.empty()) node["children"] = kids;
+           },
+           all)})}};
 
   Json shadow{{"name", "Shadow"},
               {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/" + k.name + "Shadow"}},
                                           Json{{"type", "ShadowAnimationEventFunction"}}})},
               {"children", Json::array({Json{{"name", "Bone"},
-                                             {"children", Json::array({BoneTree(0, s, [](int, Json&) {}, all)})}}})}};
+                                             {"children", Json::array({BoneTree(
+                                                              0, s, [](int, Json&) {}, all)})}}})}};
 
   Json body = Json::array();
   for (std::size_t i = 0; i < Bones().size(); ++i)
@@ -346,19 +400,20 @@ inline Json GiantTemplate(const Kind& k) {
     const int top = BoneIndex(row.bone);
     const std::string copy = std::string(row.copy);
     auto keep = [&](int c) { return IsBelow(c, top) || IsBelow(top, c); };
-    Json tree = BoneTree(0, s,
-                         [&](int i, Json& node) {
-                           const Bone& b = Bones()[static_cast<std::size_t>(i)];
-                           Json comps = Json::array({Json{{"type", "ShadowPartsController"}, {"parts_", live + BonePath(i)}}});
-                           if (IsBelow(i, top)) {
-                             node["tag"] = "Untagged";
-                             comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}});
-                             comps.push_back(Collider(b, s));
-                             if (i != top) comps.push_back(Joint("BrokenParts/" + copy + "/Bone/" + BonePath(b.parent)));
-                           }
-                           node["components"] = comps;
-                         },
-                         keep);
+    Json tree = BoneTree(
+        0, s,
+        [&](int i, Json& node) {
+          const Bone& b = Bones()[static_cast<std::size_t>(i)];
+          Json comps = Json::array({Json{{"type", "ShadowPartsController"}, {"parts_", live + BonePath(i)}}});
+          if (IsBelow(i, top)) {
+            node["tag"] = "Untagged";
+            comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}});
+            comps.push_back(Collider(b, s));
+            if (i != top) comps.push_back(Joint("BrokenParts/" + copy + "/Bone/" + BonePath(b.parent)));
+          }
+          node["components"] = comps;
+        },
+        keep);
     Json pieces = Json::array();
     for (std::string_view p : row.hidden)
       if (!p.empty()) {
@@ -421,7 +476,8 @@ inline Json Clip(double length, bool loop, const std::vector<Track>& tracks, Jso
 }
 
 /// A swing of `amp` degrees about x with phase `phase` (in cycles), sampled at quarter cycles.
-inline std::vector<std::pair<double, V3>> Swing(double length, double amp, double phase, double bias = 0, double z = 0) {
+inline std::vector<std::pair<double, V3>> Swing(double length, double amp, double phase, double bias = 0,
+                                                double z = 0) {
   std::vector<std::pair<double, V3>> k;
   for (int i = 0; i <= 8; ++i) {
     const double t = length * i / 8.0;
@@ -432,7 +488,9 @@ inline std::vector<std::pair<double, V3>> Swing(double length, double amp, doubl
 
 inline std::vector<std::pair<double, V3>> Hold(V3 v, double length) { return {{0, v}, {length, v}}; }
 
-inline V3 RestPos(const std::string& bone, double s) { return Bones()[static_cast<std::size_t>(BoneIndex(bone))].offset * s; }
+inline V3 RestPos(const std::string& bone, double s) {
+  return Bones()[static_cast<std::size_t>(BoneIndex(bone))].offset * s;
+}
 
 inline Json WalkClip(int style, double s) {
   const double L = 1.2;
@@ -469,8 +527,13 @@ inline Json WalkClip(int style, double s) {
       break;
   }
   const V3 hip = RestPos("spine", s);
-  t.push_back({"spine", "localPosition", {{0, hip}, {L / 4, {hip.x, hip.y + 0.15 * s, hip.z}}, {L / 2, hip},
-                                          {3 * L / 4, {hip.x, hip.y + 0.15 * s, hip.z}}, {L, hip}}});
+  t.push_back({"spine",
+               "localPosition",
+               {{0, hip},
+                {L / 4, {hip.x, hip.y + 0.15 * s, hip.z}},
+                {L / 2, hip},
+                {3 * L / 4, {hip.x, hip.y + 0.15 * s, hip.z}},
+                {L, hip}}});
   return Clip(L, true, t);
 }
 
@@ -506,14 +569,22 @@ inline Json CrawlClip(double s) {
 /// (ThrowRock) and come back to the walk's rest pose.
 inline Json ThrowClip() {
   const double L = 2.2;
-  Json events = Json::array({Json{{"time", 0.5}, {"function", "PickUpRock"}}, Json{{"time", 1.4}, {"function", "ThrowRock"}}});
-  return Clip(L, false,
-              {{"spine.002", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {40, 0, 0}}, {1.1, {-15, 0, 0}}, {1.4, {25, 0, 0}}, {L, {0, 0, 0}}}},
-               {"upper_arm.R", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {-40, 0, 0}}, {1.1, {-170, 0, 0}}, {1.4, {-70, 0, 0}}, {L, {0, 0, 0}}}},
-               {"forearm.R", "localEulerAngles", {{0, {0, 0, 0}}, {0.5, {-10, 0, 0}}, {1.1, {-60, 0, 0}}, {1.4, {-5, 0, 0}}, {L, {0, 0, 0}}}},
-               {"thigh.L", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {-20, 0, 0}}, {1.4, {-30, 0, 0}}, {L, {0, 0, 0}}}},
-               {"thigh.R", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {15, 0, 0}}, {L, {0, 0, 0}}}}},
-              events);
+  Json events =
+      Json::array({Json{{"time", 0.5}, {"function", "PickUpRock"}}, Json{{"time", 1.4}, {"function", "ThrowRock"}}});
+  return Clip(
+      L, false,
+      {{"spine.002",
+        "localEulerAngles",
+        {{0, {0, 0, 0}}, {0.5, {40, 0, 0}}, {1.1, {-15, 0, 0}}, {1.4, {25, 0, 0}}, {L, {0, 0, 0}}}},
+       {"upper_arm.R",
+        "localEulerAngles",
+        {{0, {0, 0, 0}}, {0.5, {-40, 0, 0}}, {1.1, {-170, 0, 0}}, {1.4, {-70, 0, 0}}, {L, {0, 0, 0}}}},
+       {"forearm.R",
+        "localEulerAngles",
+        {{0, {0, 0, 0}}, {0.5, {-10, 0, 0}}, {1.1, {-60, 0, 0}}, {1.4, {-5, 0, 0}}, {L, {0, 0, 0}}}},
+       {"thigh.L", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {-20, 0, 0}}, {1.4, {-30, 0, 0}}, {L, {0, 0, 0}}}},
+       {"thigh.R", "localEulerAngles", {{0, {0, 0, 0}}, {1.1, {15, 0, 0}}, {L, {0, 0, 0}}}}},
+      events);
 }
 
 inline Json ShadowController(const Kind& k) {
@@ -525,55 +596,73 @@ inline Json ShadowController(const Kind& k) {
     Json tr = Json::array();
     for (int o = 0; o < 5; ++o)
       if (o != w)
-        tr.push_back(Json{{"to", "Walk" + std::to_string(o)},
-                          {"conditions", Json::array({Json{{"parameter", "WalkType"}, {"mode", "equals"}, {"value", o}}})}});
+        tr.push_back(
+            Json{{"to", "Walk" + std::to_string(o)},
+                 {"conditions", Json::array({Json{{"parameter", "WalkType"}, {"mode", "equals"}, {"value", o}}})}});
     tr.push_back(to_throw("Throw"));
-    states.push_back(Json{{"name", "Walk" + std::to_string(w)}, {"clip", dir + "Walk" + std::to_string(w)},
-                          {"speedParameter", "Speed"}, {"transitions", tr}});
+    states.push_back(Json{{"name", "Walk" + std::to_string(w)},
+                          {"clip", dir + "Walk" + std::to_string(w)},
+                          {"speedParameter", "Speed"},
+                          {"transitions", tr}});
   }
-  states.push_back(Json{{"name", "Throw"}, {"clip", dir + "Throw"},
-                        {"transitions", Json::array({Json{{"to", "Walk0"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
+  states.push_back(
+      Json{{"name", "Throw"},
+           {"clip", dir + "Throw"},
+           {"transitions", Json::array({Json{{"to", "Walk0"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
   for (const char* limp : {"LostRightLeg", "LostLeftLeg"}) {
     const std::string throw_state = std::string("Throw") + limp;
-    states.push_back(Json{{"name", limp}, {"clip", dir + limp}, {"speedParameter", "Speed"},
+    states.push_back(Json{{"name", limp},
+                          {"clip", dir + limp},
+                          {"speedParameter", "Speed"},
                           {"transitions", Json::array({to_throw(throw_state.c_str())})}});
-    states.push_back(Json{{"name", throw_state}, {"clip", dir + "Throw"},
-                          {"transitions", Json::array({Json{{"to", limp}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
+    states.push_back(
+        Json{{"name", throw_state},
+             {"clip", dir + "Throw"},
+             {"transitions", Json::array({Json{{"to", limp}, {"hasExitTime", true}, {"exitTime", 1.0}}})}});
   }
   states.push_back(Json{{"name", "Crawl"}, {"clip", dir + "Crawl"}, {"speedParameter", "Speed"}});
   Json any = Json::array();
   for (const char* t : {"Crawl", "LostRightLeg", "LostLeftLeg"})
     any.push_back(Json{{"to", t}, {"conditions", trig(t)}, {"canTransitionToSelf", false}});
-  return Json{{"parameters", Json::array({Json{{"name", "WalkType"}, {"type", "int"}, {"default", 0}},
-                                          Json{{"name", "Speed"}, {"type", "float"}, {"default", 1}},
-                                          Json{{"name", "ThrowRock"}, {"type", "trigger"}},
-                                          Json{{"name", "Crawl"}, {"type", "trigger"}},
-                                          Json{{"name", "LostRightLeg"}, {"type", "trigger"}},
-                                          Json{{"name", "LostLeftLeg"}, {"type", "trigger"}}})},
-              {"layers", Json::array({Json{{"name", "Base Layer"}, {"defaultState", "Walk0"}, {"states", states},
-                                           {"anyStateTransitions", any}}})}};
+  return Json{
+      {"parameters",
+       Json::array({Json{{"name", "WalkType"}, {"type", "int"}, {"default", 0}},
+                    Json{{"name", "Speed"}, {"type", "float"}, {"default", 1}},
+                    Json{{"name", "ThrowRock"}, {"type", "trigger"}}, Json{{"name", "Crawl"}, {"type", "trigger"}},
+                    Json{{"name", "LostRightLeg"}, {"type", "trigger"}},
+                    Json{{"name", "LostLeftLeg"}, {"type", "trigger"}}})},
+      {"layers",
+       Json::array({Json{
+           {"name", "Base Layer"}, {"defaultState", "Walk0"}, {"states", states}, {"anyStateTransitions", any}}})}};
 }
 
 inline Json EyeController() {
-  return Json{{"parameters", Json::array({Json{{"name", "Damage"}, {"type", "trigger"}}})},
-              {"layers", Json::array({Json{
-                             {"name", "Base Layer"},
-                             {"defaultState", "Idle"},
-                             {"states", Json::array({Json{{"name", "Idle"}, {"clip", nullptr}},
-                                                     Json{{"name", "Damage"}, {"clip", "Anim/Giant/EyeDamage"},
-                                                          {"transitions", Json::array({Json{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}}})},
-                             {"anyStateTransitions", Json::array({Json{{"to", "Damage"}, {"conditions", Json::array({Json{{"parameter", "Damage"}}})}}})}}})}};
+  return Json{
+      {"parameters", Json::array({Json{{"name", "Damage"}, {"type", "trigger"}}})},
+      {"layers",
+       Json::array({Json{
+           {"name", "Base Layer"},
+           {"defaultState", "Idle"},
+           {"states",
+            Json::array({Json{{"name", "Idle"}, {"clip", nullptr}},
+                         Json{{"name", "Damage"},
+                              {"clip", "Anim/Giant/EyeDamage"},
+                              {"transitions",
+                               Json::array({Json{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1.0}}})}}})},
+           {"anyStateTransitions",
+            Json::array({Json{{"to", "Damage"}, {"conditions", Json::array({Json{{"parameter", "Damage"}}})}}})}}})}};
 }
 
 inline Json EyeDamageClip() {
   // The eye's "Ball" swells and settles back; the eye itself keeps its own (randomised) scale.
-  return Json{{"length", 0.4},
-              {"loop", false},
-              {"curves", Json::array({Json{{"path", "Ball"},
-                                           {"property", "localScale"},
-                                           {"keys", Json::array({Json{{"time", 0}, {"value", J(0.45, 0.45, 0.3)}},
-                                                                 Json{{"time", 0.1}, {"value", J(0.8, 0.8, 0.4)}},
-                                                                 Json{{"time", 0.4}, {"value", J(0.45, 0.45, 0.3)}}})}}})}};
+  return Json{
+      {"length", 0.4},
+      {"loop", false},
+      {"curves", Json::array({Json{{"path", "Ball"},
+                                   {"property", "localScale"},
+                                   {"keys", Json::array({Json{{"time", 0}, {"value", J(0.45, 0.45, 0.3)}},
+                                                         Json{{"time", 0.1}, {"value", J(0.8, 0.8, 0.4)}},
+                                                         Json{{"time", 0.4}, {"value", J(0.45, 0.45, 0.3)}}})}}})}};
 }
 
 // ---- the background giant: its own skeleton naming, decorative only ----
@@ -626,7 +715,8 @@ inline Json BackgroundGiant() {
         kids.push_back(Json{{"name", "eye"},
                             {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
                             {"scale", J(V3{0.45, 0.45, 0.3} * s)},
-                            {"components", Json::array({Json{{"type", "MeshRenderer"}, {"mesh", "Primitives/Sphere"},
+                            {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                             {"mesh", "Primitives/Sphere"},
                                                              {"materials", Json::array({"Materials/GiantEye"})}}})}});
     for (const B& c : bones)
       if (std::string_view(c.parent) == b.name) kids.push_back(tree(c));
@@ -636,11 +726,13 @@ inline Json BackgroundGiant() {
   Json body = Json::array();
   for (const B& b : bones)
     if (b.box.x > 0)
-      body.push_back(Json{{"name", b.name},
-                          {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
-                                                           {"mesh", std::string("Prefabs/Enemies/Meshes/Background/") + b.name},
-                                                           {"rootBone", path(b.name)},
-                                                           {"materials", Json::array({"Materials/GiantBackground", "Materials/GiantCut"})}}})}});
+      body.push_back(
+          Json{{"name", b.name},
+               {"components",
+                Json::array({Json{{"type", "SkinnedMeshRenderer"},
+                                  {"mesh", std::string("Prefabs/Enemies/Meshes/Background/") + b.name},
+                                  {"rootBone", path(b.name)},
+                                  {"materials", Json::array({"Materials/GiantBackground", "Materials/GiantCut"})}}})}});
   return Json{{"name", "BackgroundGiant"},
               {"rotation", J(0, 180, 0)},
               {"components", Json::array({Json{{"type", "Animator"}, {"controller", "Anim/Giant/Background"}},
@@ -672,7 +764,9 @@ inline std::map<std::string, Json> SmallMeshes() {
   hands.Tube(0.55, 0.38, 0.13, 0.15, 0.0, 1.0, 1.0, 0.0, 10, 2);  // the neck
   hair.Blob({0, 1.06, -0.05}, {0.53, 0.4, 0.53}, 0.9, 14, 8);
   const std::string dir = "Prefabs/Enemies/Meshes/Small/";
-  return {{dir + "Clothes", clothes.ToJson(1.0)}, {dir + "Legs", legs.ToJson(1.0)}, {dir + "Hands", hands.ToJson(1.0)},
+  return {{dir + "Clothes", clothes.ToJson(1.0)},
+          {dir + "Legs", legs.ToJson(1.0)},
+          {dir + "Hands", hands.ToJson(1.0)},
           {dir + "Hair", hair.ToJson(1.0)}};
 }
 
@@ -681,12 +775,12 @@ inline std::map<std::string, Json> BackgroundMeshes() {
   std::map<std::string, Json> out;
   const double s = 3.0;
   const std::vector<std::tuple<const char*, V3, V3>> boxes = {
-      {"spine", {2.4, 1.4, 1.4}, {0, 0.1, 0}},       {"thigh.L", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
-      {"shin.L", {0.8, 2.8, 0.8}, {0, -1.4, 0}},     {"thigh.R", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
-      {"shin.R", {0.8, 2.8, 0.8}, {0, -1.4, 0}},     {"spine.001", {2.2, 1.0, 1.3}, {0, 0.4, 0}},
-      {"spine.002", {2.8, 2.8, 1.6}, {0, 0.9, 0}},   {"upper_arm.L", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
-      {"forearm.L", {0.7, 2.6, 0.7}, {0, -1.3, 0}},  {"upper_arm.R", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
-      {"forearm.R", {0.7, 2.6, 0.7}, {0, -1.3, 0}},  {"spine.004", {0.8, 0.5, 0.8}, {0, 0.2, 0}},
+      {"spine", {2.4, 1.4, 1.4}, {0, 0.1, 0}},         {"thigh.L", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.L", {0.8, 2.8, 0.8}, {0, -1.4, 0}},       {"thigh.R", {0.95, 3.0, 0.95}, {0, -1.5, 0}},
+      {"shin.R", {0.8, 2.8, 0.8}, {0, -1.4, 0}},       {"spine.001", {2.2, 1.0, 1.3}, {0, 0.4, 0}},
+      {"spine.002", {2.8, 2.8, 1.6}, {0, 0.9, 0}},     {"upper_arm.L", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.L", {0.7, 2.6, 0.7}, {0, -1.3, 0}},    {"upper_arm.R", {0.8, 2.4, 0.8}, {0, -1.2, 0}},
+      {"forearm.R", {0.7, 2.6, 0.7}, {0, -1.3, 0}},    {"spine.004", {0.8, 0.5, 0.8}, {0, 0.2, 0}},
       {"spine.006", {1.9, 2.0, 1.8}, {0, 0.95, 0.05}},
   };
   for (const auto& [n, size, c] : boxes) {
@@ -700,7 +794,8 @@ inline std::map<std::string, Json> BackgroundMeshes() {
 inline Json BackgroundController() {
   return Json{{"parameters", Json::array({Json{{"name", "Speed"}, {"type", "float"}, {"default", 1}}})},
               {"layers", Json::array({Json{{"name", "Base Layer"},
-                                           {"states", Json::array({Json{{"name", "Walk"}, {"clip", "Anim/Giant/BackgroundWalk"},
+                                           {"states", Json::array({Json{{"name", "Walk"},
+                                                                        {"clip", "Anim/Giant/BackgroundWalk"},
                                                                         {"speedParameter", "Speed"}}})}}})}};
 }
 
@@ -720,7 +815,9 @@ inline Json BackgroundWalkClip() {
 }
 
 inline Json Material(double r, double g, double b, double shine) {
-  return Json{{"shader", "Standard"}, {"colors", Json{{"_Color", Json::array({r, g, b, 1.0})}}}, {"floats", Json{{"_ShnIntense", shine}}}};
+  return Json{{"shader", "Standard"},
+              {"colors", Json{{"_Color", Json::array({r, g, b, 1.0})}}},
+              {"floats", Json{{"_ShnIntense", shine}}}};
 }
 
 /// Every generated file: resource path (without ".json") → content.

@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
   std::filesystem::path data_dir;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--minutes") minutes = std::atof(argv[i + 1]);
-    else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (a == "--data-dir") data_dir = argv[i + 1];
+    if (a == "--minutes")
+      minutes = std::atof(argv[i + 1]);
+    else if (a == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (a == "--data-dir")
+      data_dir = argv[i + 1];
     else {
       std::fprintf(stderr, "tallorder-soak: unknown option %s\n", a.c_str());
       return 2;
@@ -72,8 +75,8 @@ int main(int argc, char** argv) {
   const double w = engine.screen().width, h = engine.screen().height;
 
   constexpr double kFrame = 1.0 / 60.0;
-  constexpr std::int64_t kTurnFrames = 2 * 60 * 60;         // bot and random input take turns of 2 minutes
-  constexpr std::int64_t kStageLimitFrames = 6 * 60 * 60;   // no stage lasts 6 minutes
+  constexpr std::int64_t kTurnFrames = 2 * 60 * 60;        // bot and random input take turns of 2 minutes
+  constexpr std::int64_t kStageLimitFrames = 6 * 60 * 60;  // no stage lasts 6 minutes
   bool ok = true;
   bool random_finger = false;
   std::int64_t frame = 0, last_end_frame = 0, next_random_event = 0;
@@ -124,14 +127,15 @@ int main(int argc, char** argv) {
     {
       int behind = summary.cleared() - engine.prefs().GetInt("StageLevel", 0);
       if (behind < 0 || behind > 1) {
-        std::fprintf(stderr, "tallorder-soak: stored level %d after %d cleared stages\n", engine.prefs().GetInt("StageLevel", 0),
-                     summary.cleared());
+        std::fprintf(stderr, "tallorder-soak: stored level %d after %d cleared stages\n",
+                     engine.prefs().GetInt("StageLevel", 0), summary.cleared());
         ok = false;
         break;
       }
     }
     if (frame - last_end_frame > kStageLimitFrames) {
-      std::fprintf(stderr, "tallorder-soak: a stage has not ended in %lld frames\n", static_cast<long long>(frame - last_end_frame));
+      std::fprintf(stderr, "tallorder-soak: a stage has not ended in %lld frames\n",
+                   static_cast<long long>(frame - last_end_frame));
       ok = false;
       break;
     }
@@ -149,11 +153,12 @@ int main(int argc, char** argv) {
     ++frame;
   }
   if (summary.cleared() != engine.prefs().GetInt("StageLevel", 0)) {
-    std::fprintf(stderr, "tallorder-soak: stored level %d at the end, %d stages cleared\n", engine.prefs().GetInt("StageLevel", 0),
-                 summary.cleared());
+    std::fprintf(stderr, "tallorder-soak: stored level %d at the end, %d stages cleared\n",
+                 engine.prefs().GetInt("StageLevel", 0), summary.cleared());
     ok = false;
   }
   std::printf("frames,%lld\ngame_seconds,%.1f\nstages_cleared,%d\nstages_failed,%d\nresult,%s\n",
-              static_cast<long long>(frame), engine.time().time, summary.cleared(), summary.failed(), ok ? "ok" : "FAILED");
+              static_cast<long long>(frame), engine.time().time, summary.cleared(), summary.failed(),
+              ok ? "ok" : "FAILED");
   return ok ? 0 : 1;
 }

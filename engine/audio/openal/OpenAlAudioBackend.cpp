@@ -13,17 +13,17 @@
 
 // Web Audio contexts start suspended until a user gesture; emscripten's OpenAL keeps them in AL.contexts.
 EM_JS(void, engine_openal_resume_contexts, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return;
+  if (typeof AL == = 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
+    if (ctx&& ctx.state == = 'suspended') ctx.resume();
   }
 });
 EM_JS(int, engine_openal_contexts_running, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return 0;
+  if (typeof AL == = 'undefined' || !AL.contexts) return 0;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx && ctx.state !== 'running') return 0;
+    if (ctx&& ctx.state != = 'running') return 0;
   }
   return 1;
 });
@@ -179,8 +179,10 @@ void OpenAlAudioBackend::UpdateVoice(VoiceId id, const VoiceParams& p) {
     if (held != v.held) {
       v.held = held;
       if (!v.paused) {
-        if (held) alSourcePause(v.source);
-        else alSourcePlay(v.source);
+        if (held)
+          alSourcePause(v.source);
+        else
+          alSourcePlay(v.source);
       }
     }
     return;
@@ -193,8 +195,10 @@ void OpenAlAudioBackend::SetVoicePaused(VoiceId id, bool paused) {
     if (paused == v.paused) return;
     v.paused = paused;
     if (v.held) return;
-    if (paused) alSourcePause(v.source);
-    else alSourcePlay(v.source);
+    if (paused)
+      alSourcePause(v.source);
+    else
+      alSourcePlay(v.source);
     return;
   }
 }

@@ -58,8 +58,8 @@ class OpenAlAudioBackend final : public AudioBackend {
     VoiceId id = 0;
     unsigned source = 0;
     std::shared_ptr<const AudioClip> clip;  // keeps the clip, and so its buffer, while it sounds
-    bool paused = false;  // SetVoicePaused
-    bool held = false;    // a pitch of 0 or less
+    bool paused = false;                    // SetVoicePaused
+    bool held = false;                      // a pitch of 0 or less
   };
   unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
   void Apply(unsigned source, const VoiceParams& p);

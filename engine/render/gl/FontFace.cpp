@@ -78,10 +78,9 @@ std::vector<std::filesystem::path> DefaultFontFiles() {
 #ifdef __EMSCRIPTEN__
   candidates.emplace_back("/fonts/UiFont.otf");  // packed with the page: the UI's glyphs only
 #endif
-  for (const char* p : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-                        "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
-                        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+  for (const char* p :
+       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+        "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
     candidates.emplace_back(p);
   std::vector<std::filesystem::path> out;
   std::error_code ec;

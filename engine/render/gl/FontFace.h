@@ -10,8 +10,8 @@ namespace engine::gl {
 /// Horizontal metrics of one glyph at one pixel size (y grows downwards from the baseline, as
 /// in the font rasteriser).
 struct GlyphMetrics {
-  int glyph = 0;         // glyph index in the face (0 = the face's "missing" box)
-  float advance = 0.0f;  // pen movement in pixels
+  int glyph = 0;                       // glyph index in the face (0 = the face's "missing" box)
+  float advance = 0.0f;                // pen movement in pixels
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box relative to the pen on the baseline
 };
 

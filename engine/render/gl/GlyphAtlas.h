@@ -10,7 +10,7 @@ namespace engine::gl {
 /// Where one rasterised glyph sits in the atlas, with its metrics at the raster size.
 struct AtlasGlyph {
   GlyphMetrics metrics;
-  int x = 0, y = 0;  // top-left texel in the atlas (width and height from the metrics box)
+  int x = 0, y = 0;     // top-left texel in the atlas (width and height from the metrics box)
   bool placed = false;  // false for glyphs with no ink (spaces) and for glyphs that did not fit
 };
 
@@ -50,8 +50,8 @@ class GlyphAtlas {
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
       // Mixed in 64 bits, then folded to size_t (32 bits on the web target).
-      const std::uint64_t h = (static_cast<std::uint64_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^
-                              (static_cast<std::uint64_t>(k.size10) << 40);
+      const std::uint64_t h =
+          (static_cast<std::uint64_t>(k.glyph) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.size10) << 40);
       return std::hash<const void*>()(k.face) ^ static_cast<std::size_t>(h ^ (h >> 32));
     }
   };

@@ -67,9 +67,10 @@ struct Plane {
 void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
   auto row = [&](int r) { return Vector4{vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)}; };
   Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  Vector4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
-                  {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
-                  {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+  Vector4 p[6] = {
+      {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+      {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+      {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
   for (int i = 0; i < 6; ++i) out[i] = {p[i].x, p[i].y, p[i].z, p[i].w};
 }
 
@@ -89,8 +90,8 @@ Matrix4x4 ViewMatrix(Vector3 pos, Quaternion rot) { return Matrix4x4::TRS(pos, r
 double SceneRenderer::Lap() {
   if (!profiling_) return 0.0;
   glFinish();
-  std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   double ms = lap_ns_ ? static_cast<double>(now - lap_ns_) / 1e6 : 0.0;
   lap_ns_ = now;
   return ms;
@@ -229,7 +230,9 @@ void SceneRenderer::MakeLods(GpuMesh& g, const Mesh& mesh) {
     }
     return;
   }
-  auto same = [&](const Mesh& builtin) { return mesh.name == builtin.name && mesh.vertices.size() == builtin.vertices.size(); };
+  auto same = [&](const Mesh& builtin) {
+    return mesh.name == builtin.name && mesh.vertices.size() == builtin.vertices.size();
+  };
   Mesh coarse[2];
   if (same(Mesh::Sphere())) {
     coarse[0] = Mesh::Sphere(14, 10);
@@ -336,9 +339,11 @@ void SceneRenderer::InstancePointers(std::size_t first_record) {
   const std::size_t base = first_record * sizeof(Instance);
   const GLsizei stride = sizeof(Instance);
   for (int c = 0; c < 4; ++c)
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
   for (int c = 0; c < 3; ++c)
-    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
 }
@@ -382,8 +387,10 @@ void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram
     if (additive_loc >= 0 && first.transparent && first.additive != additive_state) {
       additive_state = first.additive;
       glUniform1f(additive_loc, additive_state ? 1.0f : 0.0f);
-      if (additive_state) glBlendFunc(GL_ONE, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (additive_state)
+        glBlendFunc(GL_ONE, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glBindVertexArray(mesh.vao);
     const std::size_t first_record = base_index + i;
@@ -423,8 +430,9 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
   for (float d : {near_d, far_d})
     for (float sx : {-1.0f, 1.0f})
       for (float sy : {-1.0f, 1.0f}) {
-        Vector3 local = cam.orthographic() ? Vector3{sx * cam.orthographicSize() * cam.aspect(), sy * cam.orthographicSize(), d}
-                                           : Vector3{sx * tan_h * d, sy * tan_v * d, d};
+        Vector3 local = cam.orthographic()
+                            ? Vector3{sx * cam.orthographicSize() * cam.aspect(), sy * cam.orthographicSize(), d}
+                            : Vector3{sx * tan_h * d, sy * tan_v * d, d};
         corners[k++] = cpos + crot * local;
       }
   Vector3 center{};
@@ -433,7 +441,8 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
   for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
   radius = std::ceil(radius * 4.0f) / 4.0f;
 
-  Quaternion lrot = Quaternion::LookRotation(light_dir, std::fabs(light_dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+  Quaternion lrot =
+      Quaternion::LookRotation(light_dir, std::fabs(light_dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
   // Snap the centre to whole texels in the light's space.
   float texel = 2.0f * radius / static_cast<float>(shadow_size_);
   Vector3 lc = Quaternion::Inverse(lrot) * center;
@@ -565,7 +574,9 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     const float radius_px = cam.orthographic() ? size / std::max(1e-4f, cam.orthographicSize()) * vh * 0.5f
                                                : size / std::max(0.05f, ahead) * pixels_per_unit;
     const GpuMesh* m = it.mesh;
-    const_cast<Item&>(it).draw = radius_px < 12.0f && m->lower[1] ? m->lower[1] : radius_px < 40.0f && m->lower[0] ? m->lower[0] : m;
+    const_cast<Item&>(it).draw = radius_px < 12.0f && m->lower[1]   ? m->lower[1]
+                                 : radius_px < 40.0f && m->lower[0] ? m->lower[0]
+                                                                    : m;
     if (it.transparent) {
       const_cast<Item&>(it).depth = Vector3::Dot(it.center - cpos, cfwd);
       transparent.push_back(&it);
@@ -574,14 +585,16 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     }
   }
   SortByMesh(opaque, &Item::draw);
-  std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
   // One upload of every instance this camera draws: re-filling a buffer that queued draws still
   // read would make the driver wait for them.
   upload_.clear();
   const std::size_t transparent_base = Stage(transparent), caster_base = Stage(casters), opaque_base = Stage(opaque);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+               GL_STREAM_DRAW);
 
   Lap();
   if (shadows_on_) RenderShadows(casters, caster_base);

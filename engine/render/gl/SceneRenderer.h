@@ -75,7 +75,7 @@ class SceneRenderer {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
-    bool flat = false;  // one facing with texture coordinates (a quad): soft effects fade by uv
+    bool flat = false;      // one facing with texture coordinates (a quad): soft effects fade by uv
     bool flat_any = false;  // every normal the same, with or without texture coordinates
     Bounds local_bounds;
     // Coarser versions of a built-in round shape (medium, low), for small or shadow drawing.
@@ -130,8 +130,8 @@ class SceneRenderer {
   GLuint target_fbo_ = 0;  // the framebuffer bound when Render began
   int shadow_size_ = 0, shadow_size_wanted_ = 1024;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
-  std::vector<std::unique_ptr<GpuMesh>> transient_;  // meshes without an owner, dropped each frame
-  std::vector<std::unique_ptr<GpuMesh>> lods_;       // coarse versions of the built-in shapes
+  std::vector<std::unique_ptr<GpuMesh>> transient_;                     // meshes without an owner, dropped each frame
+  std::vector<std::unique_ptr<GpuMesh>> lods_;                          // coarse versions of the built-in shapes
   std::unordered_map<std::string, std::array<GpuMesh*, 2>> lod_cache_;  // by shape name
   std::unordered_map<std::string, std::size_t> lod_source_vertices_;
   std::vector<Item> items_;

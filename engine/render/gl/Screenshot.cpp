@@ -61,9 +61,12 @@ bool WritePng(const std::filesystem::path& file, const Picture& p, std::string* 
   int err = 0;
   for (std::size_t at = 0; at < png.size() && err == 0;) {
     const ssize_t n = ::write(fd, png.data() + at, png.size() - at);
-    if (n > 0) at += static_cast<std::size_t>(n);
-    else if (n == 0) err = ENOSPC;
-    else if (errno != EINTR) err = errno;
+    if (n > 0)
+      at += static_cast<std::size_t>(n);
+    else if (n == 0)
+      err = ENOSPC;
+    else if (errno != EINTR)
+      err = errno;
   }
   if (err == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;

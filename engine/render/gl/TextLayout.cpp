@@ -50,7 +50,10 @@ std::optional<Color> ParseColorValue(std::string_view v) {
       unsigned x = 0;
       for (int d = 0; d < 2; ++d) {
         char c = v[k * 2 + d];
-        int n = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int n = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (n < 0) return std::nullopt;
         x = x * 16 + static_cast<unsigned>(n);
       }
@@ -62,9 +65,10 @@ std::optional<Color> ParseColorValue(std::string_view v) {
     const char* name;
     Color c;
   };
-  static const Named names[] = {{"white", Color::white()}, {"black", Color::black()}, {"red", Color::red()},
-                                {"green", Color::green()}, {"blue", Color::blue()},   {"yellow", {1, 0.92f, 0.016f, 1}},
-                                {"orange", {1, 0.65f, 0, 1}}, {"grey", Color::gray()}, {"gray", Color::gray()}};
+  static const Named names[] = {
+      {"white", Color::white()},    {"black", Color::black()}, {"red", Color::red()},
+      {"green", Color::green()},    {"blue", Color::blue()},   {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.65f, 0, 1}}, {"grey", Color::gray()},   {"gray", Color::gray()}};
   for (const Named& n : names)
     if (v == n.name) return n.c;
   return std::nullopt;
@@ -78,10 +82,10 @@ bool IsCjk(char32_t c) {
 // Characters a line may not start with (closing brackets and punctuation, small kana, the long
 // vowel mark).
 bool NoBreakBefore(char32_t c) {
-  static const char32_t list[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'」', U'』', U'）', U'】', U'〉', U'》',
-                                  U'ー', U'…', U'ッ', U'ャ', U'ュ', U'ョ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ',
-                                  U'ゥ', U'ェ', U'ォ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'・', U'：', U'；', U'!',
-                                  U'?', U'.', U',', U')', U']', U'}', U':', U';'};
+  static const char32_t list[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'」', U'』', U'）', U'】', U'〉',
+                                  U'》', U'ー', U'…',  U'ッ', U'ャ', U'ュ', U'ョ', U'っ', U'ゃ', U'ゅ', U'ょ',
+                                  U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'・',
+                                  U'：', U'；', U'!',  U'?',  U'.',  U',',  U')',  U']',  U'}',  U':',  U';'};
   return std::find(std::begin(list), std::end(list), c) != std::end(list);
 }
 
@@ -100,8 +104,10 @@ std::vector<StyledChar> ParseRichText(std::string_view s, Color base, bool rich)
         if (tag.rfind("color=", 0) == 0) {
           std::string_view v = tag.substr(6);
           if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-          if (auto c = ParseColorValue(v)) stack.push_back(*c);
-          else known = false;
+          if (auto c = ParseColorValue(v))
+            stack.push_back(*c);
+          else
+            known = false;
         } else if (tag == "/color") {
           if (stack.size() > 1) stack.pop_back();
         } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size") {

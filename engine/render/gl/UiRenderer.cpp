@@ -23,7 +23,6 @@ namespace {
 constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5, kReticle = 6, kVignette = 7,
                 kSkull = 8;
 
-
 using shaders::kUiFragment;
 using shaders::kUiVertex;
 
@@ -57,7 +56,8 @@ SpriteShape ShapeForSpriteName(std::string_view n) {
   if (Contains(n, "reticle") || Contains(n, "crosshair")) return SpriteShape::Reticle;
   if (Contains(n, "skull")) return SpriteShape::Skull;
   if (Contains(n, "ring")) return SpriteShape::Ring;
-  if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc")) return SpriteShape::Ellipse;
+  if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc"))
+    return SpriteShape::Ellipse;
   return SpriteShape::RoundedRect;
 }
 
@@ -106,7 +106,8 @@ bool UiRenderer::Init(std::string* error) {
   glGenTextures(1, &atlas_tex_);
   glBindTexture(GL_TEXTURE_2D, atlas_tex_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -142,7 +143,8 @@ void UiRenderer::Quad(const UiLayout& layout, Vector2 mn, Vector2 mx, Vector2 uv
                   layout.ToScreen({mx.x, mn.y})};
   Vector2 uv[4] = {{uv0.x, uv0.y}, {uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}};
   Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, kind, radius, size_px.x, size_px.y, soft};
+  for (int i = 0; i < 4; ++i)
+    v[i] = {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, kind, radius, size_px.x, size_px.y, soft};
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);
 }
@@ -224,9 +226,15 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
   } else {
     switch (ShapeForSpriteName(image.sprite())) {
       case SpriteShape::Rect: kind = kSolid; break;
-      case SpriteShape::RoundedRect: kind = kRounded; radius = 18.0f * ppu; break;
+      case SpriteShape::RoundedRect:
+        kind = kRounded;
+        radius = 18.0f * ppu;
+        break;
       case SpriteShape::Ellipse: kind = kEllipse; break;
-      case SpriteShape::Ring: kind = kRing; radius = std::max(2.0f, std::min(size_px.x, size_px.y) * 0.12f); break;
+      case SpriteShape::Ring:
+        kind = kRing;
+        radius = std::max(2.0f, std::min(size_px.x, size_px.y) * 0.12f);
+        break;
       case SpriteShape::Reticle: kind = kReticle; break;
       case SpriteShape::Vignette: kind = kVignette; break;
       case SpriteShape::Skull: kind = kSkull; break;
@@ -258,11 +266,12 @@ void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, C
       l.to_screen.m[3][1] += offset.y;
     }
     // Atlas rows run top-down; v grows with them.
-    Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv}, {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv},
-         c, kGlyph, 0.0f, {0, 0}, 0.0f);
+    Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv},
+         {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv}, c, kGlyph, 0.0f, {0, 0}, 0.0f);
   };
   if (shadow_color.a > 0.0f)
-    for (const GlyphQuad& q : r.quads) emit(q, Color(shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a * q.color.a), shadow_px);
+    for (const GlyphQuad& q : r.quads)
+      emit(q, Color(shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a * q.color.a), shadow_px);
   for (const GlyphQuad& q : r.quads) emit(q, q.color, {0, 0});
 }
 
@@ -308,7 +317,8 @@ void UiRenderer::DrawBox(const Rect& r, Color c, float radius, float soft) {
        {r.width, r.height}, soft);
 }
 
-void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Color color, TextAnchor anchor, bool shadow) {
+void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Color color, TextAnchor anchor,
+                           bool shadow) {
   UiLayout l;
   l.rect = r;
   l.in_canvas = true;
@@ -358,7 +368,8 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
       Rect ir(c.center().x - icon * 0.5f, c.y + c.height * 0.42f, icon, icon);
       DrawBox(Rect(ir.x, ir.y - 6 * scale, ir.width, ir.height), Color(0, 0, 0, 0.2f), icon * 0.24f, 14.0f * scale);
       DrawBox(ir, Color(1, 1, 1, 0.95f), icon * 0.24f);
-      DrawBox(Rect(ir.x + icon * 0.2f, ir.y + icon * 0.2f, icon * 0.6f, icon * 0.6f), shade(p.accent, 0.85f), icon * 0.3f);
+      DrawBox(Rect(ir.x + icon * 0.2f, ir.y + icon * 0.2f, icon * 0.6f, icon * 0.6f), shade(p.accent, 0.85f),
+              icon * 0.3f);
       if (!p.card_text.empty())
         DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f),
                   std::min(56.0f * scale, c.height * 0.13f), Color::white(), TextAnchor::MiddleCenter, true);
@@ -372,8 +383,8 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
     if (!p.badge.empty()) {
       float bw = std::min(l.badge.width, l.panel.width * 0.4f);
       DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.35f), l.badge.height * 0.5f);
-      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge.height * 0.55f,
-                Color(1, 1, 1, 0.9f), TextAnchor::MiddleCenter);
+      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge.height * 0.55f, Color(1, 1, 1, 0.9f),
+                TextAnchor::MiddleCenter);
     }
     int pressed = layer.PressedButton(p.id);
     for (std::size_t i = 0; i < p.buttons.size() && i < l.buttons.size(); ++i) {
@@ -401,7 +412,8 @@ void UiRenderer::UploadAtlas() {
   if (atlas_generation_ != atlas_.generation()) {
     atlas_generation_ = atlas_.generation();
     atlas_.TakeDirtyRows(&y0, &y1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.size(), GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.size(), GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.pixels().data());
   } else if (atlas_.TakeDirtyRows(&y0, &y1)) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     atlas_.pixels().data() + static_cast<std::size_t>(y0) * atlas_.size());
@@ -425,7 +437,8 @@ void UiRenderer::Flush() {
   glBindTexture(GL_TEXTURE_2D, atlas_tex_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);
   vertices_.clear();

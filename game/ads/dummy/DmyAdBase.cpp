@@ -19,11 +19,18 @@ void DmyAdBase::AutoInit() {
   if (initialized_) return;
   initialized_ = true;
   engine::Ref<DmyAdBase> self(this);
-  if (auto* b = clickButton.get()) b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnClick(); });
+  if (auto* b = clickButton.get())
+    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+      if (self) self->OnClick();
+    });
   if (auto* b = rewardCloseButton.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnRequestRewardClose(); });
+    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+      if (self) self->OnRequestRewardClose();
+    });
   if (auto* b = skipButton.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnRequestSkipClose(); });
+    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+      if (self) self->OnRequestSkipClose();
+    });
 }
 
 void DmyAdBase::OnEnable() { AutoInit(); }

@@ -42,18 +42,21 @@ void DmyAdController::Initialize() {
   try {
     t = eng.resources().LoadOrThrow<engine::Template>(kTemplatePath);
   } catch (const engine::LoadError& e) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath + "\" was not found (" + e.what() + ")");
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath + "\" was not found (" +
+                       e.what() + ")");
     return;
   }
   engine::Ref<engine::GameObject> go = engine::Instantiate(*t);
   if (!go) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath + "\" could not be built");
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath +
+                       "\" could not be built");
     return;
   }
   eng.DontDestroyOnLoad(go.get());
   auto* c = go->GetComponent<DmyAdController>();
   if (!c) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath + "\" has no DmyAdController");
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath +
+                       "\" has no DmyAdController");
     eng.Destroy(go.get());
     return;
   }

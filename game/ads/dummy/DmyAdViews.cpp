@@ -11,7 +11,10 @@ void DmyAdBanner::AutoInit() {
   if (initialized_) return;
   DmyAdBase::AutoInit();
   engine::Ref<DmyAdBanner> self(this);
-  if (auto* b = clickButtonTop.get()) b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] { if (self) self->OnClick(); });
+  if (auto* b = clickButtonTop.get())
+    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+      if (self) self->OnClick();
+    });
 }
 
 void DmyAdBanner::SetPosition(std::optional<AppAdPosition> position) {

@@ -25,7 +25,9 @@ void DmyAdsSDK::Init(std::shared_ptr<AppAdSettingsV2> /*appAdSettings*/, std::sh
 
 void DmyAdsSDK::OpenAdInspector() { throw NotImplementedError("DmyAdsSDK.OpenAdInspector is not implemented."); }
 
-bool DmyAdsSDK::CanShowFullScreen() const { return state_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr; }
+bool DmyAdsSDK::CanShowFullScreen() const {
+  return state_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr;
+}
 
 bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   DmyAdController* c = DmyAdController::Instance();
@@ -69,7 +71,9 @@ bool DmyAdsSDK::IsLoadedBanner() { return DmyAdController::Instance() != nullptr
 void DmyAdsSDK::ShowBanner(std::optional<AppAdPosition> adPosition) { DmyAdController::ShowBanner(adPosition); }
 void DmyAdsSDK::HideBanner() { DmyAdController::HideBanner(); }
 bool DmyAdsSDK::IsLoadedRectangle() { return DmyAdController::Instance() != nullptr; }
-void DmyAdsSDK::ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition) { DmyAdController::ShowRectangle(rectanglePosition); }
+void DmyAdsSDK::ShowRectangle(std::optional<PxRectanglePosition> rectanglePosition) {
+  DmyAdController::ShowRectangle(rectanglePosition);
+}
 void DmyAdsSDK::HideRectangle() { DmyAdController::HideRectangle(); }
 engine::Vector2 DmyAdsSDK::GetRectangleSizeOnScreen() { return DmyAdController::GetRectangleSizeOnScreen(); }
 

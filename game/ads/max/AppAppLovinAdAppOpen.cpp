@@ -13,7 +13,8 @@ bool AppAppLovinAdAppOpen::Init() {
 }
 
 bool AppAppLovinAdAppOpen::Load(const std::string& adUnitId, std::shared_ptr<AppAdAppOpenAdEvents> adEvents) {
-  if (state_ == eAppOpenState::None || state_ == eAppOpenState::Loading || state_ == eAppOpenState::Dispose) return false;
+  if (state_ == eAppOpenState::None || state_ == eAppOpenState::Loading || state_ == eAppOpenState::Dispose)
+    return false;
   _adUnitId = adUnitId;
   _adEvents = std::move(adEvents);
   state_ = eAppOpenState::Ready;
@@ -25,8 +26,7 @@ bool AppAppLovinAdAppOpen::ReLoad() {
     case eAppOpenState::None:
     case eAppOpenState::Inited:
     case eAppOpenState::Loading:
-    case eAppOpenState::Dispose:
-      return false;
+    case eAppOpenState::Dispose: return false;
     default:
       if (max_detail::IsBlank(_adUnitId)) return false;
       return Load(_adUnitId, _adEvents);

@@ -14,7 +14,9 @@ class AppAppLovinAdBanner final : public IAppAppLovinAdBanner {
   bool IsPreLoadTimeOut() const { return unit_.IsPreLoadTimeOut(); }
   sdk::max::BannerPosition AdPosition() const { return unit_.position(); }
   bool Init() override { return unit_.Init(); }
-  void SetUp(const std::string& adUnitId, std::shared_ptr<AppAdBannerEvents> events) override { unit_.SetUp(adUnitId, std::move(events)); }
+  void SetUp(const std::string& adUnitId, std::shared_ptr<AppAdBannerEvents> events) override {
+    unit_.SetUp(adUnitId, std::move(events));
+  }
   void Show(std::optional<sdk::max::BannerPosition> adPosition) override { unit_.Show(adPosition); }
   void Hide() override { unit_.Hide(); }
   void Update() override { unit_.Update(); }

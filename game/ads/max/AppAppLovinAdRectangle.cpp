@@ -4,7 +4,8 @@
 
 namespace kestrel {
 
-AppAppLovinAdRectangle::AppAppLovinAdRectangle() : unit_(sdk::max::ViewKind::MRec, "Rectangle", sdk::max::BannerPosition::Centered) {}
+AppAppLovinAdRectangle::AppAppLovinAdRectangle()
+    : unit_(sdk::max::ViewKind::MRec, "Rectangle", sdk::max::BannerPosition::Centered) {}
 
 void AppAppLovinAdRectangle::Show(std::optional<PxRectanglePosition> adPosition) {
   std::optional<sdk::max::AdViewPosition> p;

@@ -15,7 +15,9 @@ class AppAppLovinAdRectangle final : public IAppAppLovinAdRectangle {
   bool IsPreLoadTimeOut() const { return unit_.IsPreLoadTimeOut(); }
   sdk::max::AdViewPosition AdPosition() const { return unit_.position(); }
   bool Init() override { return unit_.Init(); }
-  void SetUp(const std::string& adUnitId, std::shared_ptr<AppAdRectangleEvents> events) override { unit_.SetUp(adUnitId, std::move(events)); }
+  void SetUp(const std::string& adUnitId, std::shared_ptr<AppAdRectangleEvents> events) override {
+    unit_.SetUp(adUnitId, std::move(events));
+  }
   void Show(std::optional<PxRectanglePosition> adPosition) override;
   void Hide() override { unit_.Hide(); }
   void Update() override { unit_.Update(); }

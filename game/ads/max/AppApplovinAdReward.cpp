@@ -8,11 +8,12 @@ std::optional<AdReward> AppApplovinAdReward::GetLoadedReward() {
 }
 
 void AppApplovinAdReward::RegisterMoreHandlers() {
-  subscriptions_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Rewarded.OnAdReceivedRewardEvent; },
-                     [this](const std::string& id, const sdk::max::Reward&, const sdk::max::AdInfoPtr&) {
-                       if (id != _adUnitId) return;
-                       if (state_ == eRewardState::Showing) _isResultRewarded = true;
-                     });
+  subscriptions_.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.Rewarded.OnAdReceivedRewardEvent; },
+      [this](const std::string& id, const sdk::max::Reward&, const sdk::max::AdInfoPtr&) {
+        if (id != _adUnitId) return;
+        if (state_ == eRewardState::Showing) _isResultRewarded = true;
+      });
 }
 
 void AppApplovinAdReward::OnShowStarting() {
@@ -43,8 +44,10 @@ void AppApplovinAdReward::OnResult() {
   AdEventExecutor::ExecuteInUpdate(
       [events = _events, rewarded] {
         if (!events) return;
-        if (rewarded) events->OnRewarded.Invoke();
-        else events->OnSkipped.Invoke();
+        if (rewarded)
+          events->OnRewarded.Invoke();
+        else
+          events->OnSkipped.Invoke();
       },
       0);
 }

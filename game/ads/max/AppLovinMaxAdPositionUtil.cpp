@@ -25,7 +25,8 @@ std::optional<BannerPosition> AppLovinMaxAdPositionUtil::BannerAppAdPositionToAp
                           std::to_string(static_cast<std::int32_t>(*adPosition)));
 }
 
-sdk::max::AdViewPosition AppLovinMaxAdPositionUtil::PxPositionToAppLovinAdViewPosition(const PxRectanglePosition& adPosition) {
+sdk::max::AdViewPosition AppLovinMaxAdPositionUtil::PxPositionToAppLovinAdViewPosition(
+    const PxRectanglePosition& adPosition) {
   const float half = static_cast<float>(engine::Screen::height()) / 2.0f;
   return adPosition.AdUpPosPxYOnScreen < half ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
 }

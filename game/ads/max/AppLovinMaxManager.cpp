@@ -55,8 +55,9 @@ AppLovinMaxManager::AppLovinMaxManager()
 
 AppLovinMaxManager::~AppLovinMaxManager() = default;
 
-void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
-                              engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) {
+void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings,
+                              std::shared_ptr<UmpController> umpController, engine::GameObject* host,
+                              std::shared_ptr<ILRDEvents> ilrdEvents) {
   _settings = std::move(appAdSettings);
   _umpController = std::move(umpController);
   host_ = host;
@@ -115,11 +116,12 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
     _appAdAppOpenAd->ReLoad();
   };
 
-  initialized_subscription_.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.OnSdkInitializedEvent; },
-                                [this, life](const sdk::max::SdkConfiguration&) {
-                                  // The SDK may call from anywhere; the work runs on the executor.
-                                  AdEventExecutor::ExecuteInUpdate(life.Bind([this] { OnSdkInitialized(); }), 0);
-                                });
+  initialized_subscription_.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.OnSdkInitializedEvent; },
+      [this, life](const sdk::max::SdkConfiguration&) {
+        // The SDK may call from anywhere; the work runs on the executor.
+        AdEventExecutor::ExecuteInUpdate(life.Bind([this] { OnSdkInitialized(); }), 0);
+      });
 
   if (_settings && _settings->IsReleaseMode()) {
     sdk::max::MaxSdk::InitializeSdk();
@@ -130,23 +132,20 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, st
 
 void AppLovinMaxManager::DevelopmentStart() {
   switch (engine::Application::platform()) {
-    case engine::RuntimePlatform::Android:
-      StartWithAdvertisingId(ReadAndroidAdvertisingId());
-      return;
+    case engine::RuntimePlatform::Android: StartWithAdvertisingId(ReadAndroidAdvertisingId()); return;
     case engine::RuntimePlatform::IPhonePlayer: {
       // The platform answers the identifier request later; the simulated device answers in the
       // next executor run from the bridge's settings.
       engine::WeakOwner life = life_;
       AdEventExecutor::ExecuteInUpdate(life.Bind([this] {
-                                         const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
-                                         const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
-                                         StartWithAdvertisingId(tracking_enabled ? s.advertising_id : std::string());
-                                       }),
+        const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
+        const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
+        StartWithAdvertisingId(tracking_enabled ? s.advertising_id : std::string());
+      }),
                                        0);
       return;
     }
-    default:
-      return;  // no advertising id here: the SDK is not started and State stays Initializing
+    default: return;  // no advertising id here: the SDK is not started and State stays Initializing
   }
 }
 
@@ -176,18 +175,24 @@ void AppLovinMaxManager::OnSdkInitialized() {
   // Each usable unit setting hands its id on; otherwise one info line says why the format is off.
   auto use = [&](AD_TYPE t, const char* missing, const char* blank, auto&& apply) {
     const UnitSetting* u = find(t);
-    if (!u) engine::Log::Info(missing);
-    else if (max_detail::IsBlank(u->id)) engine::Log::Info(blank);
-    else apply(u->id);
+    if (!u)
+      engine::Log::Info(missing);
+    else if (max_detail::IsBlank(u->id))
+      engine::Log::Info(blank);
+    else
+      apply(u->id);
   };
-  use(AD_TYPE::Banner, "バナー設定が見つからないためバナーを使用できません。", "バナーIDが設定されていないためバナーを使用できません。",
+  use(AD_TYPE::Banner, "バナー設定が見つからないためバナーを使用できません。",
+      "バナーIDが設定されていないためバナーを使用できません。",
       [&](const std::string& id) { _appAdBanner->SetUp(id, _appAdBannerEvents); });
   use(AD_TYPE::Rectangle, "レクタングル設定が見つからないためレクタングルを使用できません。",
       "レクタングルIDが設定されていないためレクタングルを使用できません。",
       [&](const std::string& id) { _appAdRectangle->SetUp(id, _appAdRectangleEvents); });
-  use(AD_TYPE::Reword, "リワード設定が見つからないためリワードを使用できません。", "リワードIDが設定されていないためリワードを使用できません。",
+  use(AD_TYPE::Reword, "リワード設定が見つからないためリワードを使用できません。",
+      "リワードIDが設定されていないためリワードを使用できません。",
       [&](const std::string& id) { _appAdReward->Load(id, _appAdRewardEvents); });
-  use(AD_TYPE::Interstitial, "インステ設定が見つからないためインステを使用できません。", "インステIDが見つからないためインステを使用できません。",
+  use(AD_TYPE::Interstitial, "インステ設定が見つからないためインステを使用できません。",
+      "インステIDが見つからないためインステを使用できません。",
       [&](const std::string& id) { _appAdInterstitial->Load(id, _appAdInterstitialEvents); });
   if (find(AD_TYPE::ImageInterstitial)) engine::Log::Warning("AppLovinMaxでは静止画インステを使用できません。");
   use(AD_TYPE::AppOpenAd, "AppOpenAd設定が見つからないためAppOpenAdを使用できません。",
@@ -201,11 +206,16 @@ void AppLovinMaxManager::HookRevenue() {
   if (_isImpressionDataReady) return;
   auto handler = [this](const std::string& id, const sdk::max::AdInfoPtr& info) { OnAdRevenuePaidEvent(id, info); };
   auto& s = revenue_subscriptions_;
-  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Interstitial.OnAdRevenuePaidEvent; }, handler);
-  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Rewarded.OnAdRevenuePaidEvent; }, handler);
-  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.Banner.OnAdRevenuePaidEvent; }, handler);
-  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.MRec.OnAdRevenuePaidEvent; }, handler);
-  s.Add([](sdk::max::MaxCallbacks& c) -> auto& { return c.AppOpen.OnAdRevenuePaidEvent; }, handler);
+  s.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.Interstitial.OnAdRevenuePaidEvent; }, handler);
+  s.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.Rewarded.OnAdRevenuePaidEvent; }, handler);
+  s.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.Banner.OnAdRevenuePaidEvent; }, handler);
+  s.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.MRec.OnAdRevenuePaidEvent; }, handler);
+  s.Add(
+      [](sdk::max::MaxCallbacks & c) -> auto& { return c.AppOpen.OnAdRevenuePaidEvent; }, handler);
   _isImpressionDataReady = true;
 }
 
@@ -258,7 +268,9 @@ void AppLovinMaxManager::Update() {
 void AppLovinMaxManager::OpenAdInspector() { throw NotImplementedError("AppLovinMaxManager::OpenAdInspector"); }
 
 bool AppLovinMaxManager::CanRequestReward() { return state_ == SDKStatus::Ready && _appAdReward->CanShow(); }
-bool AppLovinMaxManager::CanRequestInterstitial() { return state_ == SDKStatus::Ready && _appAdInterstitial->CanShow(); }
+bool AppLovinMaxManager::CanRequestInterstitial() {
+  return state_ == SDKStatus::Ready && _appAdInterstitial->CanShow();
+}
 
 bool AppLovinMaxManager::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   if (state_ != SDKStatus::Ready || !CanRequestReward()) return false;
@@ -325,10 +337,11 @@ void AppLovinMaxManager::OnDestroy() {
 
 void AppLovinMaxManager::AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
   engine::WeakOwner life = life_;
-  sdk::max::MaxCmpService::ShowCmpForExistingUser([callback = std::move(callback), life](const std::optional<sdk::max::CmpError>& error) {
-    if (!life.alive() || !callback) return;
-    callback(error ? UmpAsyncRunner::FormResult::ShowError : UmpAsyncRunner::FormResult::Close);
-  });
+  sdk::max::MaxCmpService::ShowCmpForExistingUser(
+      [callback = std::move(callback), life](const std::optional<sdk::max::CmpError>& error) {
+        if (!life.alive() || !callback) return;
+        callback(error ? UmpAsyncRunner::FormResult::ShowError : UmpAsyncRunner::FormResult::Close);
+      });
 }
 
 bool AppLovinMaxManager::IsAvailableConsentForm() { return sdk::max::MaxCmpService::HasSupportedCmp(); }

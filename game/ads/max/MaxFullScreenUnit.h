@@ -58,11 +58,8 @@ class MaxFullScreenUnit : public Interface {
       case StateType::None:
       case StateType::Inited:
       case StateType::Loading:
-      case StateType::Dispose:
-        return false;
-      default:
-        StartLoad();
-        return true;
+      case StateType::Dispose: return false;
+      default: StartLoad(); return true;
     }
   }
 
@@ -113,28 +110,35 @@ class MaxFullScreenUnit : public Interface {
     using sdk::max::AdInfoPtr;
     using sdk::max::MaxCallbacks;
     auto& s = subscriptions_;
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdLoadedEvent; },
-          [this](const std::string& id, const AdInfoPtr& info) { OnAdLoaded(id, info); });
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdLoadFailedEvent; },
-          [this](const std::string& id, const sdk::max::ErrorInfo&) { OnAdLoadFailed(id); });
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdDisplayedEvent; },
-          [](const std::string&, const AdInfoPtr&) {});
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdClickedEvent; },
-          [this](const std::string& id, const AdInfoPtr&) { OnAdClicked(id); });
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdLoadedEvent; },
+        [this](const std::string& id, const AdInfoPtr& info) { OnAdLoaded(id, info); });
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdLoadFailedEvent; },
+        [this](const std::string& id, const sdk::max::ErrorInfo&) { OnAdLoadFailed(id); });
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdDisplayedEvent; },
+        [](const std::string&, const AdInfoPtr&) {});
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdClickedEvent; },
+        [this](const std::string& id, const AdInfoPtr&) { OnAdClicked(id); });
     // Revenue is taken by the manager's own hook.
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdRevenuePaidEvent; },
-          [](const std::string&, const AdInfoPtr&) {});
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdHiddenEvent; },
-          [this](const std::string& id, const AdInfoPtr&) { OnAdHidden(id); });
-    s.Add([](MaxCallbacks& c) -> auto& { return Format::Callbacks(c).OnAdDisplayFailedEvent; },
-          [this](const std::string& id, const sdk::max::ErrorInfo& e, const AdInfoPtr&) { OnAdDisplayFailed(id, e); });
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdRevenuePaidEvent; },
+        [](const std::string&, const AdInfoPtr&) {});
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdHiddenEvent; },
+        [this](const std::string& id, const AdInfoPtr&) { OnAdHidden(id); });
+    s.Add(
+        [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdDisplayFailedEvent; },
+        [this](const std::string& id, const sdk::max::ErrorInfo& e, const AdInfoPtr&) { OnAdDisplayFailed(id, e); });
     RegisterMoreHandlers();
   }
 
   void StartLoad() {
     state_ = StateType::Loading;
     _retryTask->Run([this](RetryTask::Completion done) { LoadTask(std::move(done)); },
-                     [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::kAdLoad);
+                    [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::kAdLoad);
     _loadTime = max_detail::UtcNowSeconds();
   }
 

@@ -56,8 +56,10 @@ class MaxViewUnit {
     }
     is_show_ = true;
     bool create = false;
-    if (state_ == State::Inited || state_ == State::LoadError) create = true;
-    else if (state_ == State::Ready) create = IsPreLoadTimeOut() || moved;
+    if (state_ == State::Inited || state_ == State::LoadError)
+      create = true;
+    else if (state_ == State::Ready)
+      create = IsPreLoadTimeOut() || moved;
     if (create) _Load(_adPosition);
     if (state_ == State::Ready) SdkShow();
   }
@@ -88,21 +90,29 @@ class MaxViewUnit {
     _loadTime = UtcNowSeconds();
     _adPosition = adPosition;
     SdkDestroy();
-    if (IsMRec()) sdk::max::MaxSdk::CreateMRec(_adUnitId, adPosition);
-    else sdk::max::MaxSdk::CreateBanner(_adUnitId, adPosition);
+    if (IsMRec())
+      sdk::max::MaxSdk::CreateMRec(_adUnitId, adPosition);
+    else
+      sdk::max::MaxSdk::CreateBanner(_adUnitId, adPosition);
     state_ = State::Ready;
   }
   void SdkDestroy() {
-    if (IsMRec()) sdk::max::MaxSdk::DestroyMRec(_adUnitId);
-    else sdk::max::MaxSdk::DestroyBanner(_adUnitId);
+    if (IsMRec())
+      sdk::max::MaxSdk::DestroyMRec(_adUnitId);
+    else
+      sdk::max::MaxSdk::DestroyBanner(_adUnitId);
   }
   void SdkShow() {
-    if (IsMRec()) sdk::max::MaxSdk::ShowMRec(_adUnitId);
-    else sdk::max::MaxSdk::ShowBanner(_adUnitId);
+    if (IsMRec())
+      sdk::max::MaxSdk::ShowMRec(_adUnitId);
+    else
+      sdk::max::MaxSdk::ShowBanner(_adUnitId);
   }
   void SdkHide() {
-    if (IsMRec()) sdk::max::MaxSdk::HideMRec(_adUnitId);
-    else sdk::max::MaxSdk::HideBanner(_adUnitId);
+    if (IsMRec())
+      sdk::max::MaxSdk::HideMRec(_adUnitId);
+    else
+      sdk::max::MaxSdk::HideBanner(_adUnitId);
   }
 
   /// Queues `raise(events)` on the ad event executor; it runs only if the record still exists.
@@ -120,38 +130,44 @@ class MaxViewUnit {
     using sdk::max::MaxCallbacks;
     auto group = [mrec = IsMRec()](MaxCallbacks& c) -> sdk::max::AdViewCallbacks& { return mrec ? c.MRec : c.Banner; };
     auto& s = subscriptions_;
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdLoadedEvent; },
-          [this](const std::string& id, const AdInfoPtr&) {
-            if (id != _adUnitId) return;
-            engine::Log::Info(label_ + " HandleAdLoaded event received");
-            Queue([](Events& e) { e.OnLoaded.Invoke(); });
-          });
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdLoadFailedEvent; },
-          [this](const std::string& id, const sdk::max::ErrorInfo& error) {
-            if (id != _adUnitId) return;
-            const std::string text = sdk::max::ErrorCodeName(error.Code) + error.Message;
-            engine::Log::Info(label_ + " HandleFailedToReceiveAd event received with message: " + text);
-            Queue([text](Events& e) { e.OnLoadFailed.Invoke(text); });
-          });
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdClickedEvent; },
-          [this](const std::string& id, const AdInfoPtr&) {
-            if (id != _adUnitId) return;
-            engine::Log::Info(label_ + " HandleAdClicked event received");
-            if (_events && _events->OnAdContentOpenedNoSafe) _events->OnAdContentOpenedNoSafe();
-            Queue([](Events& e) { e.OnAdContentOpened.Invoke(); });
-          });
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdRevenuePaidEvent; },
-          [this](const std::string& id, const AdInfoPtr&) {
-            if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdRevenuePaid event received");
-          });
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdExpandedEvent; },
-          [this](const std::string& id, const AdInfoPtr&) {
-            if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdExpanded event received");
-          });
-    s.Add([group](MaxCallbacks& c) -> auto& { return group(c).OnAdCollapsedEvent; },
-          [this](const std::string& id, const AdInfoPtr&) {
-            if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdCollapsed event received");
-          });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdLoadedEvent; },
+        [this](const std::string& id, const AdInfoPtr&) {
+          if (id != _adUnitId) return;
+          engine::Log::Info(label_ + " HandleAdLoaded event received");
+          Queue([](Events& e) { e.OnLoaded.Invoke(); });
+        });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdLoadFailedEvent; },
+        [this](const std::string& id, const sdk::max::ErrorInfo& error) {
+          if (id != _adUnitId) return;
+          const std::string text = sdk::max::ErrorCodeName(error.Code) + error.Message;
+          engine::Log::Info(label_ + " HandleFailedToReceiveAd event received with message: " + text);
+          Queue([text](Events& e) { e.OnLoadFailed.Invoke(text); });
+        });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdClickedEvent; },
+        [this](const std::string& id, const AdInfoPtr&) {
+          if (id != _adUnitId) return;
+          engine::Log::Info(label_ + " HandleAdClicked event received");
+          if (_events && _events->OnAdContentOpenedNoSafe) _events->OnAdContentOpenedNoSafe();
+          Queue([](Events& e) { e.OnAdContentOpened.Invoke(); });
+        });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdRevenuePaidEvent; },
+        [this](const std::string& id, const AdInfoPtr&) {
+          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdRevenuePaid event received");
+        });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdExpandedEvent; },
+        [this](const std::string& id, const AdInfoPtr&) {
+          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdExpanded event received");
+        });
+    s.Add(
+        [group](MaxCallbacks & c) -> auto& { return group(c).OnAdCollapsedEvent; },
+        [this](const std::string& id, const AdInfoPtr&) {
+          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdCollapsed event received");
+        });
   }
 
   sdk::max::ViewKind kind_;

@@ -77,8 +77,8 @@ class FakeAdApi final : public kestrel::IAdApi {
   bool IsRectangleRequestedShow() const override { return false; }
   bool IsAppOpenAdShowOnForeground() const override { return false; }
   void SetIsAppOpenAdShowOnForeground(bool) override {}
-  void Init(std::shared_ptr<kestrel::AppAdSettingsV2>, std::shared_ptr<kestrel::UmpController>, engine::GameObject* host,
-            std::shared_ptr<kestrel::ILRDEvents> ilrd) override {
+  void Init(std::shared_ptr<kestrel::AppAdSettingsV2>, std::shared_ptr<kestrel::UmpController>,
+            engine::GameObject* host, std::shared_ptr<kestrel::ILRDEvents> ilrd) override {
     s_->calls.push_back(std::string("Init:") + (host ? host->name() : "null"));
     s_->ilrd = std::move(ilrd);
     s_->state = s_->state_after_init;

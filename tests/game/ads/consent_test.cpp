@@ -54,7 +54,8 @@ TEST_F(ConsentTest, NotRequiredEndsInSuccessWithoutAForm) {
   EXPECT_GT(RunUntil(c, State::SuccessConsent), 0);
   EXPECT_EQ(events.Count("ump", "consent_form_show"), 0);
   EXPECT_EQ(c.ConsentStatus(), kestrel::UMPConsentStatus::NotRequired);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Consent information updated to NotRequired. You may load the consent form."));
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Info,
+                             "Consent information updated to NotRequired. You may load the consent form."));
 }
 
 TEST_F(ConsentTest, RequiredShowsTheFormAndTheViewersConsentEndsInSuccess) {
@@ -67,7 +68,8 @@ TEST_F(ConsentTest, RequiredShowsTheFormAndTheViewersConsentEndsInSuccess) {
   EXPECT_GT(RunUntil(c, State::SuccessConsent), 0);
   EXPECT_TRUE(c.CanRequestAds());
   EXPECT_EQ(c.ConsentStatus(), kestrel::UMPConsentStatus::Obtained);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Consent information updated to Required. You may load the consent form."));
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Info,
+                             "Consent information updated to Required. You may load the consent form."));
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Consent form is loaded and is ready to show."));
 
   // The answer is stored: after a restart consent is known before any request and no form shows.
@@ -156,7 +158,8 @@ TEST_F(ConsentTest, RunnerWaitsForAFormLoadAndAReShowWhileLoadingReportsTwice) {
       EXPECT_EQ(answered, 1);
     }
   }
-  EXPECT_EQ(results, (std::vector<UmpAsyncRunner::FormResult>{UmpAsyncRunner::FormResult::LoadError, UmpAsyncRunner::FormResult::Close}));
+  EXPECT_EQ(results, (std::vector<UmpAsyncRunner::FormResult>{UmpAsyncRunner::FormResult::LoadError,
+                                                              UmpAsyncRunner::FormResult::Close}));
 }
 
 TEST_F(ConsentTest, QuitDetachesTheModuleAndOddStatusesReadAsUnknown) {
@@ -190,8 +193,10 @@ TEST_F(ConsentTest, TrackingPermissionOnAndroidAnswersAuthorizedAtOnce) {
   EXPECT_EQ(got, std::vector<ATT::ATTStatus>{ATT::ATTStatus::authorized});
   ATT::ReportResult("denied");  // no request pending
   EXPECT_EQ(got.size(), 1u);
-  for (auto [text, status] : {std::pair{"notDetermined", ATT::ATTStatus::notDetermined}, {"restricted", ATT::ATTStatus::restricted},
-                              {"denied", ATT::ATTStatus::denied}, {"Authorized", ATT::ATTStatus::error}})
+  for (auto [text, status] : {std::pair{"notDetermined", ATT::ATTStatus::notDetermined},
+                              {"restricted", ATT::ATTStatus::restricted},
+                              {"denied", ATT::ATTStatus::denied},
+                              {"Authorized", ATT::ATTStatus::error}})
     EXPECT_EQ(ATT::ToStatus(text), status) << text;
 }
 

@@ -129,7 +129,9 @@ TEST_F(DummyTest, TheLatestInterstitialRequestReceivesTheOutcome) {
 TEST_F(DummyTest, BannerPartsFollowThePositionAndClicksStayBoundOnce) {
   Boot();
   auto* banner = ctrl().bannerView();
-  auto parts = [&] { return std::pair{banner->topBannerObject()->activeSelf(), banner->bottomBannerObject()->activeSelf()}; };
+  auto parts = [&] {
+    return std::pair{banner->topBannerObject()->activeSelf(), banner->bottomBannerObject()->activeSelf()};
+  };
   AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Top);
   EXPECT_TRUE(AdManagerAccess::Instance()->IsBannerShowing());
   EXPECT_EQ(parts(), std::pair(true, false));

@@ -135,11 +135,13 @@ TEST_F(FacadeTest, ARequestWithoutAResultRecordIsRefusedWithAnErrorNamingTheCall
   const std::pair<const char*, std::function<bool()>> cases[] = {
       {"AdManagerAccess.ShowReward", [] { return AdManagerAccess::ShowReward(RP::Revive, nullptr); }},
       {"AdManagerAccess.ShowInterstitial", [] { return AdManagerAccess::ShowInterstitial(IP::GameClear, nullptr); }},
-      {"AdManagerAccess.ShowReward", [] {
+      {"AdManagerAccess.ShowReward",
+       [] {
          AdManagerAccess::ShowRewardSimple(RP::Revive, nullptr);
          return false;
        }},
-      {"AdManagerAccess.ShowInterstitial", [] {
+      {"AdManagerAccess.ShowInterstitial",
+       [] {
          AdManagerAccess::ShowInterstitialSimple(IP::GameOver, nullptr);
          return false;
        }},
@@ -148,7 +150,8 @@ TEST_F(FacadeTest, ARequestWithoutAResultRecordIsRefusedWithAnErrorNamingTheCall
     SCOPED_TRACE(call);
     log().Clear();
     EXPECT_FALSE(request());
-    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, std::string(call) + ": no result record was given")) << log().Dump();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, std::string(call) + ": no result record was given"))
+        << log().Dump();
     EXPECT_FALSE(AdManagerAccess::IsFullScreenAdWorking());
   }
   EXPECT_EQ(api->reward, nullptr);  // nothing reached the manager

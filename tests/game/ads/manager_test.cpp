@@ -53,7 +53,8 @@ TEST_F(ManagerTest, MissingModeAndSecondInitAnswerFalseWithoutDisturbingTheFirst
   m->Init(std::optional<std::string>(), Recorder());
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(log().Count(engine::LogLevel::Error), 1);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "mode設定 null は使用できません。最低でも空文字を使用してください。"));
+  EXPECT_TRUE(
+      log().Contains(engine::LogLevel::Error, "mode設定 null は使用できません。最低でも空文字を使用してください。"));
 
   api->state_after_init = kestrel::SDKStatus::Ready;
   std::vector<bool> first;
@@ -117,7 +118,8 @@ TEST_F(ManagerTest, ReadyForwardsRequestsAndTheBackendsAnswer) {
 TEST_F(ManagerTest, RevenueReachesListenersInTheNextExecutorUpdateAndIsDroppedWithoutOne) {
   StartReady();
   ASSERT_NE(api->ilrd, nullptr);
-  auto rec = std::make_shared<kestrel::ILRDData>(kestrel::ILRDData{"AppLovinMax", "net", "unit", "BANNER", "USD", 0.01});
+  auto rec =
+      std::make_shared<kestrel::ILRDData>(kestrel::ILRDData{"AppLovinMax", "net", "unit", "BANNER", "USD", 0.01});
   kestrel::ILRDEventsHelper::OnRewardSafe(api->ilrd, rec);
   Step();
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "OnRewardEvent is null."));

@@ -153,7 +153,8 @@ TEST_F(MaxManagerTest, OnlyFormatsWithAUsableIdAreSetUp) {
     if (line.text == "インステ設定が見つからないためインステを使用できません。") ++missing;
   EXPECT_EQ(missing, 1);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "バナーIDが設定されていないためバナーを使用できません。"));
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "レクタングル設定が見つからないためレクタングルを使用できません。"));
+  EXPECT_TRUE(
+      log().Contains(engine::LogLevel::Info, "レクタングル設定が見つからないためレクタングルを使用できません。"));
   EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "AppLovinMaxでは静止画インステを使用できません。"));
   EXPECT_THROW(m_.Async_RequestImageInterstitial(nullptr), NotImplementedError);
   EXPECT_THROW(m_.OpenAdInspector(), NotImplementedError);
@@ -245,7 +246,8 @@ TEST_F(MaxManagerTest, ConsentFollowsTheSdksConsentPlatform) {
   m_.AsyncShowConsentForm([&](UmpAsyncRunner::FormResult r) { results.push_back(r); });
   m_.AsyncShowConsentForm(nullptr);
   Frame();
-  EXPECT_EQ(results, (std::vector<UmpAsyncRunner::FormResult>{UmpAsyncRunner::FormResult::ShowError, UmpAsyncRunner::FormResult::Close}));
+  EXPECT_EQ(results, (std::vector<UmpAsyncRunner::FormResult>{UmpAsyncRunner::FormResult::ShowError,
+                                                              UmpAsyncRunner::FormResult::Close}));
 }
 
 // A unit whose four attempts all failed rests in LoadError; the manager gives it a fresh load

@@ -153,7 +153,7 @@ TEST_F(MaxUnitsTest, RewardedOutcomeIsReportedSixtyOneFramesAfterTheClose) {
     EXPECT_EQ(frame, 61);
     EXPECT_EQ(r.counts.rewarded, c.rewarded);
     EXPECT_EQ(r.counts.skipped, c.skipped);
-    EXPECT_EQ(r.unit.State(), eRewardState::Showing);  // until the manager reloads
+    EXPECT_EQ(r.unit.State(), eRewardState::Showing);                      // until the manager reloads
     cb().Rewarded.OnAdReceivedRewardEvent.Raise("r", {"coins", 1}, Ad());  // too late: no effect
     StepUnit(r.unit, 100);
     EXPECT_EQ(r.counts.rewarded + r.counts.skipped, 1);
@@ -349,7 +349,8 @@ TEST_F(MaxUnitsTest, ViewCallbacksLogAndRaiseButLeaveTheStateAlone) {
   Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"opened-now", "failed:NoFillNo fill", "opened"}));
   EXPECT_EQ(banner.State(), eBannerState::Ready);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Banner HandleFailedToReceiveAd event received with message: NoFillNo fill"));
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Info,
+                             "Banner HandleFailedToReceiveAd event received with message: NoFillNo fill"));
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "Banner HandleAdClicked event received"));
 }
 
@@ -378,13 +379,16 @@ TEST_F(MaxUnitsTest, RectangleShowsAtTopOrBottomCentreAndReportsItsSize) {
 
 TEST(MaxPositionUtil, BannerPositionsMapByTheTable) {
   using P = AppAdPosition;
-  const std::pair<P, BannerPosition> table[] = {{P::Top, BannerPosition::TopCenter},       {P::Bottom, BannerPosition::BottomCenter},
-                                                {P::TopLeft, BannerPosition::TopLeft},     {P::TopRight, BannerPosition::TopRight},
-                                                {P::BottomLeft, BannerPosition::BottomLeft}, {P::BottomRight, BannerPosition::BottomRight},
-                                                {P::Center, BannerPosition::Centered}};
-  for (const auto& [from, to] : table) EXPECT_EQ(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(from), to);
+  const std::pair<P, BannerPosition> table[] = {
+      {P::Top, BannerPosition::TopCenter},         {P::Bottom, BannerPosition::BottomCenter},
+      {P::TopLeft, BannerPosition::TopLeft},       {P::TopRight, BannerPosition::TopRight},
+      {P::BottomLeft, BannerPosition::BottomLeft}, {P::BottomRight, BannerPosition::BottomRight},
+      {P::Center, BannerPosition::Centered}};
+  for (const auto& [from, to] : table)
+    EXPECT_EQ(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(from), to);
   EXPECT_FALSE(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(std::nullopt));
-  EXPECT_THROW(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(static_cast<P>(42)), std::out_of_range);
+  EXPECT_THROW(AppLovinMaxAdPositionUtil::BannerAppAdPositionToAppLovinBannerPosition(static_cast<P>(42)),
+               std::out_of_range);
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ using R = RetryTask::TaskResult;
 namespace {
 
 // Other Parts compare these numerically.
-static_assert(static_cast<int>(kestrel::eRewardState::Ready) == 4 && static_cast<int>(kestrel::eBannerState::Ready) == 4);
-static_assert(static_cast<int>(kestrel::eRewardState::Dispose) == 7 && static_cast<int>(kestrel::eBannerState::Dispose) == 5);
-static_assert(static_cast<int>(kestrel::AD_TYPE::ImageInterstitial) == 6 && static_cast<int>(kestrel::AppAdPosition::Center) == 6);
+static_assert(static_cast<int>(kestrel::eRewardState::Ready) == 4 &&
+              static_cast<int>(kestrel::eBannerState::Ready) == 4);
+static_assert(static_cast<int>(kestrel::eRewardState::Dispose) == 7 &&
+              static_cast<int>(kestrel::eBannerState::Dispose) == 5);
+static_assert(static_cast<int>(kestrel::AD_TYPE::ImageInterstitial) == 6 &&
+              static_cast<int>(kestrel::AppAdPosition::Center) == 6);
 static_assert(static_cast<int>(kestrel::SDKStatus::Ready) == 3);
 
 class RetryTaskTest : public ads_test::AdsFixture {
@@ -41,7 +44,6 @@ class RetryTaskTest : public ads_test::AdsFixture {
   std::vector<R> results;
   RetryTask task;
 };
-
 
 TEST_F(RetryTaskTest, AlwaysFailingTaskIsTriedFourTimesOneSecondApartThenReportsFailedOnce) {
   task.Run(Scripted({R::Failed}), Recorder(), 3, 1, 0, 120);
@@ -168,16 +170,20 @@ TEST_F(ExecutorTest, CreatedAtStartPersistentAndOnlyOnce) {
 
 TEST_F(ExecutorTest, DelaysCountExecutorUpdatesAndAThrowingActionSparesTheRest) {
   std::vector<std::string> order;
-  auto at = [&](std::string tag) { return [&order, tag] { order.push_back(tag + "@" + std::to_string(engine::Time::frameCount())); }; };
+  auto at = [&](std::string tag) {
+    return [&order, tag] { order.push_back(tag + "@" + std::to_string(engine::Time::frameCount())); };
+  };
   Step();  // frame 1
   kestrel::AdEventExecutor::ExecuteInUpdate(at("d2"), 2);
   kestrel::AdEventExecutor::ExecuteInUpdate([] { throw std::runtime_error("listener broke"); }, 0);
   kestrel::AdEventExecutor::ExecuteInUpdate(at("d0"), 0);
-  kestrel::AdEventExecutor::ExecuteInUpdate([&] {
-    // Queued from inside an action: delay 0 and delay 1 are both due in the next update.
-    kestrel::AdEventExecutor::ExecuteInUpdate(at("inner0"), 0);
-    kestrel::AdEventExecutor::ExecuteInUpdate(at("inner1"), 1);
-  }, 0);
+  kestrel::AdEventExecutor::ExecuteInUpdate(
+      [&] {
+        // Queued from inside an action: delay 0 and delay 1 are both due in the next update.
+        kestrel::AdEventExecutor::ExecuteInUpdate(at("inner0"), 0);
+        kestrel::AdEventExecutor::ExecuteInUpdate(at("inner1"), 1);
+      },
+      0);
   Step(4);
   EXPECT_EQ(order, (std::vector<std::string>{"d0@2", "inner0@3", "inner1@3", "d2@4"}));
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "listener broke"));

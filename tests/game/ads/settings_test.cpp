@@ -94,7 +94,8 @@ TEST_F(SettingsTest, FixedOnceMissingModeRefusedCustomSettingUsedAsGiven) {
   AppAdSettingsV2 s;
   EXPECT_EQ(s.Mode(), std::optional<std::string>("develop"));
   EXPECT_FALSE(s.InitAsync(std::optional<std::string>()));
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "mode設定 null は使用できません。最低でも空文字を使用してください。"));
+  EXPECT_TRUE(
+      log().Contains(engine::LogLevel::Error, "mode設定 null は使用できません。最低でも空文字を使用してください。"));
   EXPECT_TRUE(s.IsWritable());
   auto custom = std::make_shared<kestrel::AdSetting>();
   EXPECT_FALSE(s.InitAsync(kestrel::AdSettingPtr{}));
@@ -137,7 +138,8 @@ TEST_F(SettingsFileTest, BadFilesFailTheLoadWithTheFileAndFieldNamedAndLeaveTheS
       {"duplicated format",
        R"({"RelSettingAndroid":{"UnitSettings":[{"AD_TYPE":"Banner","Settings":{"id":"a"}},{"AD_TYPE":"Banner","Settings":{"id":"b"}}]}})",
        "RelSettingAndroid.UnitSettings[1].AD_TYPE: the ad format \"Banner\" is listed twice"},
-      {"wrong type", R"({"RelSettingIOS":{"SkipGDPRForm":"yes"}})", "RelSettingIOS.SkipGDPRForm: expected a boolean, got string"},
+      {"wrong type", R"({"RelSettingIOS":{"SkipGDPRForm":"yes"}})",
+       "RelSettingIOS.SkipGDPRForm: expected a boolean, got string"},
       {"not an object", "[1,2]", "top level: expected an object"},
       {"too deep", deep.c_str(), "nested deeper"},
   };

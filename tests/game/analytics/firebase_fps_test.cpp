@@ -35,8 +35,8 @@ TEST(FirebaseFpsRounding, HalvesGoToTheEvenNeighbour) {
   struct Case {
     float in;
     int out;
-  } cases[] = {{58.5f, 58}, {59.5f, 60}, {60.5f, 60}, {0.5f, 0}, {1.5f, 2}, {59.49f, 59}, {59.51f, 60},
-               {-0.5f, 0},  {-1.5f, -2}, {-2.5f, -2}, {0.0f, 0}};
+  } cases[] = {{58.5f, 58},  {59.5f, 60}, {60.5f, 60}, {0.5f, 0},   {1.5f, 2}, {59.49f, 59},
+               {59.51f, 60}, {-0.5f, 0},  {-1.5f, -2}, {-2.5f, -2}, {0.0f, 0}};
   for (const auto& c : cases) EXPECT_EQ(FirebaseFps::RoundHalfToEven(c.in), c.out) << c.in;
   EXPECT_EQ(FirebaseFps::RoundHalfToEven(std::numeric_limits<float>::infinity()), INT_MAX);
   EXPECT_EQ(FirebaseFps::RoundHalfToEven(std::nanf("")), 0);
@@ -92,7 +92,8 @@ TEST_F(FirebaseFpsTest, TimerStartsWithTheWrappingFrameAndDropsTheExcess) {
 TEST_F(FirebaseFpsTest, FixedSixtiethFramesSendSixtyEveryThirtySeconds) {
   EventRecorder rec(engine());
   StartReady();
-  const std::int64_t first_sampled = engine().time().frame_count - sdk::firebase::FirebaseSdk::Of().config().dependency_check_frames + 1;
+  const std::int64_t first_sampled =
+      engine().time().frame_count - sdk::firebase::FirebaseSdk::Of().config().dependency_check_frames + 1;
   Step(2 * 1800 + 60);
   const auto fps = rec.Of("firebase", "fps");
   ASSERT_EQ(fps.size(), 2u) << rec.Dump();

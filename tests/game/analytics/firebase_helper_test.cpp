@@ -84,14 +84,16 @@ TEST_F(FirebaseHelperTest, StartUpLogsAndRaisesItsEventsOnceAndIgnoresRepeats) {
 }
 
 TEST_F(FirebaseHelperTest, AFailedCheckLogsRaisesFailAndLeavesTheHelperNotReady) {
-  sdk::firebase::FirebaseSdk::Of().config().dependency_status = sdk::firebase::DependencyStatus::UnavailableUpdateRequired;
+  sdk::firebase::FirebaseSdk::Of().config().dependency_status =
+      sdk::firebase::DependencyStatus::UnavailableUpdateRequired;
   int fails = 0;
   FirebaseHelper::OnFailCoreInit()->Add([&] { ++fails; });
   FirebaseHelper::set_OnStartCoreInit(nullptr);  // a caller may remove an event altogether
   FirebaseHelper::InitCore();
   Step(check_frames());
   EXPECT_EQ(fails, 1);
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdateRequired"));
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error,
+                             "Could not resolve all Firebase dependencies: UnavailableUpdateRequired"));
   EXPECT_FALSE(FirebaseHelper::IsReadyCore());
   EXPECT_FALSE(FirebaseHelper::IsInitialisingCore());
   // The sampler exists regardless; its sends are dropped.
@@ -105,7 +107,8 @@ TEST_F(FirebaseHelperTest, AFailedCheckLogsRaisesFailAndLeavesTheHelperNotReady)
 TEST_F(FirebaseHelperTest, TrackingUserIdIsCreatedOnceAndReadBackAfterARestart) {
   StartReady();
   const std::string id = SentUserId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << id;
   EXPECT_EQ(engine::Prefs::GetString("TrackingUserId"), id);
 
   RestartEngine();  // saved at once: nothing else flushed the store
@@ -132,7 +135,8 @@ TEST_F(FirebaseHelperTest, LevelEventsSendTheNumberAndSuccessAsText) {
   EXPECT_EQ(ends[0].params, (engine::Json{{"level", "12"}, {"success", "true"}}));
   EXPECT_EQ(ends[1].params, (engine::Json{{"level", "-3"}, {"success", "false"}}));
   ASSERT_EQ(rec().Count("firebase", "set_user_property"), 1);
-  EXPECT_EQ(rec().Of("firebase", "set_user_property")[0].params, (engine::Json{{"name", "ab_test_group"}, {"value", "7"}}));
+  EXPECT_EQ(rec().Of("firebase", "set_user_property")[0].params,
+            (engine::Json{{"name", "ab_test_group"}, {"value", "7"}}));
 }
 
 TEST_F(FirebaseHelperTest, RevenueRecordBecomesSixParametersEvenWithAnEmptySource) {

@@ -150,7 +150,9 @@ TEST_F(TenjinHelperTest, TheShippedSettingsFileLoads) {
   EXPECT_FALSE(d.android_sdk_key.empty());
 }
 
-std::string Receipt(const std::string& payload_json) { return engine::Json{{"Store", "GooglePlay"}, {"Payload", payload_json}}.dump(); }
+std::string Receipt(const std::string& payload_json) {
+  return engine::Json{{"Store", "GooglePlay"}, {"Payload", payload_json}}.dump();
+}
 
 TEST_F(TenjinHelperTest, APurchaseReportsQuantityOneThePriceAndTheReceiptParts) {
   WriteSettings(kKey, false);

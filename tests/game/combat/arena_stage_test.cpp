@@ -56,7 +56,8 @@ TEST_F(ArenaStageTest, EveryStageCarriesThePlayerNineEnemiesOfEveryKindARockArea
       } else {
         ADD_FAILURE() << e->name() << " is neither a giant nor a small enemy";
       }
-      layout += std::to_string(static_cast<int>(e->position().x)) + "," + std::to_string(static_cast<int>(e->position().z)) + ";";
+      layout += std::to_string(static_cast<int>(e->position().x)) + "," +
+                std::to_string(static_cast<int>(e->position().z)) + ";";
     }
     EXPECT_GT(tall, 0);
     EXPECT_GT(middle, 0);
@@ -95,17 +96,20 @@ TEST_F(ArenaStageTest, EveryActiveEnemyHasALaneOfItsOwnAndNoPropStandsInALane) {
     };
     std::vector<Lane> lanes;
     for (Transform* e : stage->transform()->Find("Enemies")->children())
-      if (e->gameObject()->activeSelf()) lanes.push_back({e->name(), bearing(e->position()), e->position().magnitude()});
+      if (e->gameObject()->activeSelf())
+        lanes.push_back({e->name(), bearing(e->position()), e->position().magnitude()});
     EXPECT_GE(lanes.size(), 4u);
     for (std::size_t a = 0; a < lanes.size(); ++a)
       for (std::size_t b = a + 1; b < lanes.size(); ++b)
         EXPECT_GE(std::fabs(lanes[a].bearing - lanes[b].bearing), 8.0f) << lanes[a].name << " and " << lanes[b].name;
     for (Transform* p : stage->transform()->Find("Props")->children()) {
-      const bool blocks = p->GetComponent<game::BuildingPartsAction>() || p->GetComponent<game::BarrelAction>() || p->CompareTag("Tree");
+      const bool blocks = p->GetComponent<game::BuildingPartsAction>() || p->GetComponent<game::BarrelAction>() ||
+                          p->CompareTag("Tree");
       if (!blocks) continue;
       for (const Lane& l : lanes)
         if (p->position().magnitude() < l.distance) {
-          EXPECT_GE(std::fabs(bearing(p->position()) - l.bearing), 4.0f) << p->name() << " stands in the lane of " << l.name;
+          EXPECT_GE(std::fabs(bearing(p->position()) - l.bearing), 4.0f)
+              << p->name() << " stands in the lane of " << l.name;
         }
     }
     Destroy(stage);

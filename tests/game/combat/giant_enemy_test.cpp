@@ -198,7 +198,8 @@ TEST_F(GiantTest, HeadShotKillsAtOnceThenCutsTheHeadWithTheDeadBodyPush) {
   EXPECT_GT(rb->velocity().y, 1.0f);
   EXPECT_GT(rb->velocity().z, 0.5f);
   // Every part is limp: the head shot sends the whole body into the ragdoll.
-  for (const char* bone : {"spine", "thigh.L", "spine.002", "hand.L"}) EXPECT_TRUE(Part(e, bone)->ragdoll_active()) << bone;
+  for (const char* bone : {"spine", "thigh.L", "spine.002", "hand.L"})
+    EXPECT_TRUE(Part(e, bone)->ragdoll_active()) << bone;
 }
 
 TEST_F(GiantTest, ThighShotCountsOneFellsForThreeSecondsAndReleasesTheLegCopy) {
@@ -211,7 +212,8 @@ TEST_F(GiantTest, ThighShotCountsOneFellsForThreeSecondsAndReleasesTheLegCopy) {
   EXPECT_TRUE(e->down());
   EXPECT_FALSE(e->GetDead());
   EXPECT_TRUE(e->lost_right_leg());
-  for (const char* p : {"BodyMesh/RightThighs", "BodyMesh/RightShin", "BodyMesh/RightAnkle"}) EXPECT_FALSE(Active(e, p)) << p;
+  for (const char* p : {"BodyMesh/RightThighs", "BodyMesh/RightShin", "BodyMesh/RightAnkle"})
+    EXPECT_FALSE(Active(e, p)) << p;
   EXPECT_TRUE(Active(e, "BodyMesh/LeftThighs"));
   Transform* copy = Released("RightThighsShadow");
   ASSERT_NE(copy, nullptr);
@@ -283,7 +285,8 @@ TEST_F(GiantTest, TrunkBonesStayOnAndALimbOfTheDeadIsStillCut) {
 // part rises faster than the cap on the way (the shots push up and away), none moves once frozen,
 // and a frozen body no longer stops a shot at whoever stands behind it.
 TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots) {
-  GameObject* ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
+  GameObject* ground = Spawn(
+      R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
   ASSERT_NE(ground, nullptr);
   for (const char* kind : {"TallGiant", "MiddleGiant"}) {
     SCOPED_TRACE(kind);
@@ -316,7 +319,8 @@ TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots)
     EXPECT_LE(frames, static_cast<int>(game::BodySettle::kFreezeAfter * 60.0f) + 3);
     EXPECT_LE(fastest_rise, game::BodySettle::kMaxRise + 0.01f);
     for (Transform* b : bodies)
-      for (auto* c : b->gameObject()->GetComponentsInChildren<Collider>()) EXPECT_FALSE(c->enabled()) << c->transform()->name();
+      for (auto* c : b->gameObject()->GetComponentsInChildren<Collider>())
+        EXPECT_FALSE(c->enabled()) << c->transform()->name();
 
     // At rest: nothing moves any more, and nothing is left floating in the air.
     std::vector<Vector3> before;
@@ -346,12 +350,14 @@ TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots)
 float WorstFollow(game::EnemyController* e) {
   float worst = 0.0f;
   for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>())
-    if (p->shadow_bone()) worst = std::max(worst, Vector3::Distance(p->transform()->position(), p->shadow_bone()->position()));
+    if (p->shadow_bone())
+      worst = std::max(worst, Vector3::Distance(p->transform()->position(), p->shadow_bone()->position()));
   return worst;
 }
 
 TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
-  GameObject* ground = Spawn(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
+  GameObject* ground = Spawn(
+      R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]})");
   ASSERT_NE(ground, nullptr);
   game::EnemyController* e = Make("TallGiant", {0, 0, 90});
   // Easing 10 % per step toward a swinging limb lags it by up to a couple of units at the hands.

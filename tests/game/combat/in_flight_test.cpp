@@ -45,12 +45,12 @@ TEST_F(InFlightTest, ListsWhatFliesBelowTheStageInItsTreeOrderAndDropsWhatLanded
   auto* late = Launched<game::ArrowController>("Late", b);
   auto* deep = Launched<game::ArrowController>("Deep", engine().CreateGameObject("Archer", a)->transform());
   auto* first = Launched<game::ArrowController>("First", a);
-  Launched<game::ArrowController>("Held", a, false);                 // never launched
-  auto* off = Launched<game::ArrowController>("Off", b);             // struck: switched off
+  Launched<game::ArrowController>("Held", a, false);      // never launched
+  auto* off = Launched<game::ArrowController>("Off", b);  // struck: switched off
   off->set_enabled(false);
-  Launched<game::ArrowController>("InHidden", hidden);               // under an inactive object
+  Launched<game::ArrowController>("InHidden", hidden);  // under an inactive object
   hidden->gameObject()->SetActive(false);
-  Launched<game::ArrowController>("Outside", elsewhere);             // not below the stage
+  Launched<game::ArrowController>("Outside", elsewhere);  // not below the stage
   auto* gone = Launched<game::ArrowController>("Gone", b);
   engine().Destroy(gone->gameObject());
   auto* rock = Launched<game::RockController>("Rock", b);

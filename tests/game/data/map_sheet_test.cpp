@@ -60,11 +60,14 @@ TEST(MapSheetParseTest, BadSheetsNameFileAndField) {
   } cases[] = {
       {R"({"block_data": [{"name": "A", "data": [{"text": "x", "pos_list": [{"x": "1"}]}]}]})",
        "output: block_data[0].data[0].pos_list[0].x: expected an integer, got string"},
-      {R"({"block_data": [{"name": "A", "data": [{"text": 3}]}]})", "output: block_data[0].data[0].text: expected a string"},
+      {R"({"block_data": [{"name": "A", "data": [{"text": 3}]}]})",
+       "output: block_data[0].data[0].text: expected a string"},
       {R"({"block_data": [{"name": "A", "data": [{"pos_list": [{"x": 1, "y": 4294967296}]}]}]})",
        "output: block_data[0].data[0].pos_list[0].y: integer out of 32-bit range"},
-      {R"({"block_data": [{"name": "A", "data": [{"pos_list": [{"x": -2147483649}]}]}]})", "pos_list[0].x: integer out of"},
-      {R"({"block_data": [{"name": "A", "data": [{"pos_list": [{"x": 1.5}]}]}]})", "pos_list[0].x: expected an integer"},
+      {R"({"block_data": [{"name": "A", "data": [{"pos_list": [{"x": -2147483649}]}]}]})",
+       "pos_list[0].x: integer out of"},
+      {R"({"block_data": [{"name": "A", "data": [{"pos_list": [{"x": 1.5}]}]}]})",
+       "pos_list[0].x: expected an integer"},
       {R"({"block_data": [{"name": "A", "colour": 1}]})", "output: block_data[0].colour: unknown key"},
       {R"({"block_data": {"name": "A"}})", "output: block_data: expected an array, got object"},
       {R"({"block_data": [{"name": "A"}, {"name": "A"}]})", "output: block_data[1].name: sheet name \"A\" used twice"},
@@ -108,7 +111,8 @@ TEST(LagrangeTest, BlendsThroughTheirPoints) {
     auto quad = [t](float a, float b, float c) {
       return a * (1 - t) * (1 - 2 * t) + b * 4 * t * (1 - t) + c * t * (2 * t - 1);
     };
-    ExpectVec(Lagrange::Calc3(t, 4.0f, p1, p2, p3), {quad(p1.x, p2.x, p3.x), quad(p1.y, p2.y, p3.y), quad(p1.z, p2.z, p3.z)},
+    ExpectVec(Lagrange::Calc3(t, 4.0f, p1, p2, p3),
+              {quad(p1.x, p2.x, p3.x), quad(p1.y, p2.y, p3.y), quad(p1.z, p2.z, p3.z)},
               "quadratic t=" + std::to_string(t));
   }
   const Vector3 p0{-3, 1, 0};
@@ -137,7 +141,8 @@ TEST(KeySpritesTest, FirstMatchOrNone) {
     bool operator()(const std::string& a, const std::string& b) const {
       if (a.size() != b.size()) return false;
       for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+          return false;
       return true;
     }
   };
@@ -147,10 +152,11 @@ TEST(KeySpritesTest, FirstMatchOrNone) {
 
   engine::ReadContext ctx;
   game::StringSprites read;
-  engine::FieldCodec<game::StringSprites>::Read(engine::Json::parse(R"({"data": [{"key": "a", "image": "A"}]})"), read, ctx);
+  engine::FieldCodec<game::StringSprites>::Read(engine::Json::parse(R"({"data": [{"key": "a", "image": "A"}]})"), read,
+                                                ctx);
   EXPECT_EQ(read.Get("a"), "A");
-  EXPECT_THROW(engine::FieldCodec<game::IntSprites>::Read(engine::Json::parse(R"({"data": [{"key": "a", "image": "A"}]})"),
-                                                         ints, ctx),
+  EXPECT_THROW(engine::FieldCodec<game::IntSprites>::Read(
+                   engine::Json::parse(R"({"data": [{"key": "a", "image": "A"}]})"), ints, ctx),
                engine::LoadError);
 }
 
@@ -186,7 +192,8 @@ TEST_F(MapSceneTest, SheetsFromTheMapResource) {
   ASSERT_TRUE(goal.has_value());
   EXPECT_EQ(goal->text, "G");
   EXPECT_FALSE(sheet->GetCell(0, 0).has_value());  // an empty cell
-  for (auto [h, v] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {7, 4}, {6, 5}}) EXPECT_FALSE(sheet->GetCell(h, v)) << h << "," << v;
+  for (auto [h, v] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {7, 4}, {6, 5}})
+    EXPECT_FALSE(sheet->GetCell(h, v)) << h << "," << v;
 
   auto start = sheet->FindStartCell("S");
   ASSERT_TRUE(start.has_value());
@@ -274,9 +281,11 @@ TEST_F(MapSceneTest, LinearAndCurvedPaths) {
   ExpectVec(c->LerpPosition("p", 17.0f, true), {0, 0, 0}, "curve end");
   ExpectVec(c->LerpPosition("p", 30.0f, true), {0, 0, 0}, "curve past the end");
   // Inside the first segment: Calc3(u / 2) over the first three points, k = 3.
-  ExpectVec(c->LerpPosition("p", 2.5f, true), Lagrange::Calc3(0.25f, 3.0f, {0, 0, 0}, {3, 4, 0}, {3, 4, 12}), "curve 2.5");
+  ExpectVec(c->LerpPosition("p", 2.5f, true), Lagrange::Calc3(0.25f, 3.0f, {0, 0, 0}, {3, 4, 0}, {3, 4, 12}),
+            "curve 2.5");
   // Last segment: Calc3(0.5 + u / 2).
-  ExpectVec(c->LerpPosition("p", 11.0f, true), Lagrange::Calc3(0.75f, 3.0f, {0, 0, 0}, {3, 4, 0}, {3, 4, 12}), "curve 11");
+  ExpectVec(c->LerpPosition("p", 11.0f, true), Lagrange::Calc3(0.75f, 3.0f, {0, 0, 0}, {3, 4, 0}, {3, 4, 12}),
+            "curve 11");
 
   ExpectVec(c->GetDirection("p", 1.0f), {0.6f, 0.8f, 0}, "segment 0 direction");
   ExpectVec(c->GetDirection("p", 6.0f), {0, 0, 1}, "segment 1 direction");
@@ -340,12 +349,13 @@ TEST(MapBuilderDirTest, DirectionVocabulary) {
     D in, out;
     float angle;
   } cases[] = {
-      {D::DOWN, D::RIGHT, 90}, {D::RIGHT, D::UP, 0},   {D::DOWN, D::LEFT, 0}, {D::RIGHT, D::DOWN, 270},
+      {D::DOWN, D::RIGHT, 90}, {D::RIGHT, D::UP, 0},    {D::DOWN, D::LEFT, 0}, {D::RIGHT, D::DOWN, 270},
       {D::LEFT, D::UP, 90},    {D::LEFT, D::DOWN, 180}, {D::UP, D::LEFT, 270}, {D::UP, D::RIGHT, 180},
       {D::UP, D::UP, 0},       {D::NONE, D::LEFT, 0},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(yaw(b.GetCurveDirRot(c.in, c.out)), c.angle, 1e-3) << static_cast<int>(c.in) << "->" << static_cast<int>(c.out);
+    EXPECT_NEAR(yaw(b.GetCurveDirRot(c.in, c.out)), c.angle, 1e-3)
+        << static_cast<int>(c.in) << "->" << static_cast<int>(c.out);
 }
 
 }  // namespace

@@ -115,7 +115,9 @@ class ResourceCacheTest : public testing_support::SceneFixture {
   int ErrorLines(const std::string& fragment) const {
     int n = 0;
     for (const auto& e : const_cast<ResourceCacheTest*>(this)->log().entries())
-      if (e.level == LogLevel::Error && e.text.rfind("request failed. ", 0) == 0 && e.text.find(fragment) != std::string::npos) ++n;
+      if (e.level == LogLevel::Error && e.text.rfind("request failed. ", 0) == 0 &&
+          e.text.find(fragment) != std::string::npos)
+        ++n;
     return n;
   }
 
@@ -217,8 +219,8 @@ TEST_F(ResourceCacheTest, IsNetworkDownloadIsCaseSensitive) {
   struct Case {
     const char* path;
     bool network;
-  } cases[] = {{"http://a/b", true}, {"https://a/b", true},  {"HTTP://a/b", false}, {"Https://a/b", false},
-               {"ftp://a/b", false}, {"Stage/Stage01", false}, {"", false},        {"http:/a", false}};
+  } cases[] = {{"http://a/b", true}, {"https://a/b", true},    {"HTTP://a/b", false}, {"Https://a/b", false},
+               {"ftp://a/b", false}, {"Stage/Stage01", false}, {"", false},           {"http:/a", false}};
   auto* c = MakeCache<ResourceCache>("");
   for (const auto& k : cases) {
     c->asset_path = k.path;
@@ -257,9 +259,16 @@ TEST(ResourceCacheSimpleCSVTest, CreateCellSplitsAtFirstHyphen) {
     const char* txt_0;
     const char* txt_1;
   } cases[] = {
-      {"A-B-C", "A", "B-C"}, {"A-", "A-", ""},   {"-A", "-A", ""},     {"A", "A", ""},
-      {"", "", ""},          {"-", "-", ""},     {"箱-支柱", "箱", "支柱"}, {"AB--C", "AB", "-C"},
-      {"A-B\nC", "A-B\nC", ""}, {"A\nB-C", "A\nB", "C"},
+      {"A-B-C", "A", "B-C"},
+      {"A-", "A-", ""},
+      {"-A", "-A", ""},
+      {"A", "A", ""},
+      {"", "", ""},
+      {"-", "-", ""},
+      {"箱-支柱", "箱", "支柱"},
+      {"AB--C", "AB", "-C"},
+      {"A-B\nC", "A-B\nC", ""},
+      {"A\nB-C", "A\nB", "C"},
   };
   for (const auto& k : cases) {
     auto cell = ResourceCacheSimpleCSV::SHEET_CELL::CreateCell(k.txt);

@@ -41,9 +41,15 @@ TEST(DynamicLineTest, RibbonAlongBentPolyline) {
   engine::Mesh g = DynamicLine::BuildLine(path, {0, 1, 0}, 1.0f, {0, 0.5f, 0}, 0);
   const std::vector<Vector3> want = {
       // segment 1: side (-1, 0, 0) at both ends
-      {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 2}, {-0.5f, 0.5f, 2},
+      {0.5f, 0.5f, 0},
+      {-0.5f, 0.5f, 0},
+      {0.5f, 0.5f, 2},
+      {-0.5f, 0.5f, 2},
       // segment 2: starts with the previous side, ends with its own (0, 0, 1)
-      {0.5f, 0.5f, 2}, {-0.5f, 0.5f, 2}, {2, 0.5f, 1.5f}, {2, 0.5f, 2.5f},
+      {0.5f, 0.5f, 2},
+      {-0.5f, 0.5f, 2},
+      {2, 0.5f, 1.5f},
+      {2, 0.5f, 2.5f},
   };
   ASSERT_EQ(g.vertices.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) ExpectVec(g.vertices[i], want[i], "vertex", i);
@@ -71,9 +77,22 @@ TEST(DynamicLineTest, DashesAndRepeatingTexture) {
   ExpectUvs(DynamicLine::BuildLine(path, {0, 1, 0}, 0.2f, {}, -3).uv, concat({full, full, full, full}));
 
   // Repeat: v runs along the line, tex_scale per segment.
-  ExpectUvs(DynamicLine::BuildLineRepeat(path, {0, 1, 0}, 0.2f, {}, 0.5f).uv,
-            {{0, 0}, {1, 0}, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0, 1}, {1, 1},
-             {0, 1}, {1, 1}, {0, 1.5f}, {1, 1.5f}, {0, 1.5f}, {1, 1.5f}, {0, 2}, {1, 2}});
+  ExpectUvs(DynamicLine::BuildLineRepeat(path, {0, 1, 0}, 0.2f, {}, 0.5f).uv, {{0, 0},
+                                                                               {1, 0},
+                                                                               {0, 0.5f},
+                                                                               {1, 0.5f},
+                                                                               {0, 0.5f},
+                                                                               {1, 0.5f},
+                                                                               {0, 1},
+                                                                               {1, 1},
+                                                                               {0, 1},
+                                                                               {1, 1},
+                                                                               {0, 1.5f},
+                                                                               {1, 1.5f},
+                                                                               {0, 1.5f},
+                                                                               {1, 1.5f},
+                                                                               {0, 2},
+                                                                               {1, 2}});
 }
 
 using DynamicLineSceneTest = testing_support::SceneFixture;

@@ -94,7 +94,8 @@ TEST_F(ScreenFittingTest, LayoutFollowsScreenChanges) {
   Step();
   ExpectV2(RectOf(root, "Safe")->anchorMin(), {40.0f / 1440, 80.0f / 2560}, "anchor min after resize");
   ExpectV2(RectOf(root, "Safe")->anchorMax(), {1400.0f / 1440, 2480.0f / 2560}, "anchor max after resize");
-  ExpectV2(RectOf(root, "TopSpace")->sizeDelta(), {1360.0f / 1440 * 1080, 80.0f / 2560 * 1920}, "top spacer in reference units");
+  ExpectV2(RectOf(root, "TopSpace")->sizeDelta(), {1360.0f / 1440 * 1080, 80.0f / 2560 * 1920},
+           "top spacer in reference units");
   ExpectV2(RectOf(root, "LeftSpace")->sizeDelta(), {40.0f / 1440 * 1080, 2400.0f / 2560 * 1920}, "left spacer");
   EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();
 }
@@ -147,9 +148,9 @@ TEST_F(ScreenFittingTest, OrthographicSizeAndPerspectiveFov) {
     int w, h;
     double want;
   } pcases[] = {
-      {1080, 1920, 60.0},                                                       // 9:16 keeps the view
-      {750, 1000, 60.0},                                                        // wider than 0.7: unchanged
-      {700, 1000, 2 * std::asin(0.5625 / 0.7 * 0.5) * 180 / 3.14159265358979},  // at 0.7 the formula applies
+      {1080, 1920, 60.0},                                                        // 9:16 keeps the view
+      {750, 1000, 60.0},                                                         // wider than 0.7: unchanged
+      {700, 1000, 2 * std::asin(0.5625 / 0.7 * 0.5) * 180 / 3.14159265358979},   // at 0.7 the formula applies
       {900, 2000, 2 * std::asin(0.5625 / 0.45 * 0.5) * 180 / 3.14159265358979},  // narrower: wider view
   };
   for (const auto& c : pcases) {
@@ -165,7 +166,8 @@ TEST_F(ScreenFittingTest, OrthographicSizeAndPerspectiveFov) {
 }
 
 TEST_F(ScreenFittingTest, AspectKeeperBars) {
-  auto* go = Spawn(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "AcpectKeeper", "aspect_": [9, 16]}]})");
+  auto* go =
+      Spawn(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "AcpectKeeper", "aspect_": [9, 16]}]})");
   ASSERT_NE(go, nullptr) << log().Dump();
   auto* cam = go->GetComponent<engine::Camera>();
   struct Case {
@@ -174,7 +176,7 @@ TEST_F(ScreenFittingTest, AspectKeeperBars) {
   } cases[] = {
       {1080, 1920, Rect(0, 0, 1, 1)},
       {1920, 1920, Rect(0.5f - 0.28125f, 0, 0.5625f, 1)},  // square: bars left and right
-      {900, 2000, Rect(0, 0.5f - 0.4f, 1, 0.8f)},           // taller: bars above and below
+      {900, 2000, Rect(0, 0.5f - 0.4f, 1, 0.8f)},          // taller: bars above and below
   };
   for (const auto& c : cases) {
     Screen::SetSize(c.w, c.h);

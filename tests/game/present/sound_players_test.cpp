@@ -170,7 +170,8 @@ TEST_F(SoundPlayersTest, EffectsByName) {
   auto* go = engine().CreateGameObject("Effects");
   go->SetActive(false);
   auto* se = go->AddComponent<CountingSE>();
-  se->se_list = {{"hit", 0.5f, Tone("Hit", 0.5f)}, {"coin", 0.9f, Tone("Coin", 0.5f)}, {"hit", 0.1f, Tone("Other", 0.5f)}};
+  se->se_list = {
+      {"hit", 0.5f, Tone("Hit", 0.5f)}, {"coin", 0.9f, Tone("Coin", 0.5f)}, {"hit", 0.1f, Tone("Other", 0.5f)}};
   go->SetActive(true);
   EXPECT_EQ(se->inits, 1);
   Step(3);
@@ -209,8 +210,9 @@ TEST_F(SoundPlayersTest, EffectListFromTemplate) {
   EXPECT_FLOAT_EQ(se->FindSeInfo("pop")->vol, 0.3f);
   EXPECT_NE(go->GetComponent<engine::AudioSource>(), nullptr);
 
-  EXPECT_EQ(Spawn(R"({"name": "Bad", "components": [{"type": "SoundSEBase", "se_list": [{"name": "x", "volume": 1}]}]})"),
-            nullptr);
+  EXPECT_EQ(
+      Spawn(R"({"name": "Bad", "components": [{"type": "SoundSEBase", "se_list": [{"name": "x", "volume": 1}]}]})"),
+      nullptr);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "volume: unknown key")) << log().Dump();
 }
 

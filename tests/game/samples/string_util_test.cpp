@@ -52,8 +52,11 @@ TEST_F(StringUtilEngineTest, ToColorParsesHtmlColoursAndWarnsOnOthers) {
     const char* code;
     engine::Color want;
   };
-  const Case good[] = {{"#FF0000", {1, 0, 0, 1}},  {"#0f08", {0, 1, 0, 0x88 / 255.0f}}, {"#00000080", {0, 0, 0, 128 / 255.0f}},
-                       {"Cyan", {0, 1, 1, 1}},     {"#abc", {0xaa / 255.0f, 0xbb / 255.0f, 0xcc / 255.0f, 1}}};
+  const Case good[] = {{"#FF0000", {1, 0, 0, 1}},
+                       {"#0f08", {0, 1, 0, 0x88 / 255.0f}},
+                       {"#00000080", {0, 0, 0, 128 / 255.0f}},
+                       {"Cyan", {0, 1, 1, 1}},
+                       {"#abc", {0xaa / 255.0f, 0xbb / 255.0f, 0xcc / 255.0f, 1}}};
   for (const Case& c : good) {
     engine::Color got = StringUtil::ToColor(c.code);
     EXPECT_NEAR(got.r, c.want.r, 1e-6) << c.code;
@@ -79,9 +82,21 @@ TEST_F(StringUtilEngineTest, NGWordsBecomeOneStarEach) {
 
 TEST(SdkSampleAppLevelTest, ParseLevelAcceptsWhatAnIntegerFieldAccepts) {
   const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-      {"5", 5},          {"-3", -3},           {" 12\t", 12},          {"+7", 7},     {"-0", 0},
-      {"abc", {}},       {"", {}},             {"   ", {}},            {"1.5", {}},   {"3x", {}},
-      {"+-1", {}},       {"--1", {}},          {"2147483647", INT32_MAX}, {"2147483648", {}}, {"-2147483649", {}},
+      {"5", 5},
+      {"-3", -3},
+      {" 12\t", 12},
+      {"+7", 7},
+      {"-0", 0},
+      {"abc", {}},
+      {"", {}},
+      {"   ", {}},
+      {"1.5", {}},
+      {"3x", {}},
+      {"+-1", {}},
+      {"--1", {}},
+      {"2147483647", INT32_MAX},
+      {"2147483648", {}},
+      {"-2147483649", {}},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(SdkSampleApp::ParseLevel(text), want) << '"' << text << '"';
 }
