@@ -56,7 +56,7 @@ bool Blocked(Vector3 eye, Vector3 p, const Transform* owner) {
     if (t->CompareTag("Arrow")) continue;  // an arrow in flight is no cover
     if (std::getenv("STAGE_RATES_WHY")) {
       std::string path = t->name();
-      for (const Transform* p = t->parent(); p && p->parent(); p = p->parent()) path = p->name() + "/" + path;
+      for (const Transform* up = t->parent(); up && up->parent(); up = up->parent()) path = up->name() + "/" + path;
       std::fprintf(stderr, "blocked by %s (%s) at z %.1f\n", path.c_str(), t->tag().c_str(), t->position().z);
     }
     return true;

@@ -105,10 +105,10 @@ engine::Animator* EnemyController::ShadowAnimator() const {
   return shadow ? shadow->GetComponent<engine::Animator>() : nullptr;
 }
 
-void EnemyController::ChangeAnimation(bool init_) {
+void EnemyController::ChangeAnimation(bool init) {
   engine::Animator* anim = ShadowAnimator();
   if (!anim) return;
-  if (init_) {
+  if (init) {
     walk_number_ = throw_ ? 0 : engine::Random::RangeInclusive(0, 4);
     anim->SetInteger("WalkType", walk_number_);
     anim->SetFloat("Speed", speed_factor_ * 0.7f);
