@@ -71,7 +71,7 @@ struct HumanLimits {
 constexpr HumanLimits kPersonLimits{0.25f, 0.05f, 0.35f, 0.1f, 45.0f, 0.3f, 0.3f, 0.8f, 0.7f, 1.0f, false, true};
 // A first-time player: one shot in about 2.5 s (recovery, the zoom-out it waits for, the press
 // and a slow drag), an aim about three times as crude, and no correction between shots.
-constexpr HumanLimits kNoviceLimits{0.45f, 0.1f, 1.5f, 0.3f, 28.0f, 0.9f, 0.6f, 1.2f, 1.0f, 1.6f, true, false};
+constexpr HumanLimits kNoviceLimits{0.45f, 0.1f, 1.65f, 0.3f, 28.0f, 0.9f, 0.6f, 1.2f, 1.0f, 1.6f, true, false};
 constexpr int kPersonBlindShotFrames = 40;  // aimed at a hidden enemy this long: fire at the cover
 
 // Barrels: a barrel's shock wave reaches this far (its sphere's radius, less a margin for where
@@ -225,8 +225,9 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
       const float score = e->position().z + how.priority;
       if (!aim) aim = e;
       if (person && limits.knows_props && e->GetComponent<EnemyController>()) {
-        // A giant whose head cannot be had now is brought down by its legs (else disarmed).
-        const bool head_ok = aim->CompareTag("Head") && reachable(AimCentre(aim)) && seen(aim, e);
+        // A giant whose head cannot be had (behind cover, or beyond the turn limit) is brought
+        // down by its legs, else disarmed. A head that is only off the screen is looked up to.
+        const bool head_ok = aim->CompareTag("Head") && reachable(AimCentre(aim)) && InSight(eye, aim, e);
         if (!head_ok)
           if (Transform* limb =
                   FindLimb(e, [&](const Transform* t) { return reachable(AimCentre(t)) && !Pending(t) && seen(t, e); }))
