@@ -10,7 +10,9 @@ namespace game {
 BulletHits& BulletHits::Of(engine::Engine& engine) { return engine.GetOrAddModule<BulletHits>(); }
 
 void BulletHits::Report(const engine::GameObject& struck) {
-  if (struck.GetComponent<PartsController>() || struck.GetComponent<SmallEnemyPartsController>()) ++enemy_hits_;
+  // Reported before the hit is handed on, so an enemy this bullet kills still counts as alive.
+  if (auto* part = struck.GetComponent<PartsController>(); part && !part->GetDead()) ++enemy_hits_;
+  if (auto* body = struck.GetComponent<SmallEnemyPartsController>(); body && !body->GetDead()) ++enemy_hits_;
 }
 
 }  // namespace game
