@@ -2,7 +2,7 @@
 // and, at every failure, how many living small enemies the camera has no clear line to. It
 // measures difficulty; nothing is timed.
 //
-//   bench_stage_rates [--profile person|perfect] [--seeds N] [--first-seed S] [--jobs J]
+//   bench_stage_rates [--profile person|perfect|novice] [--seeds N] [--first-seed S] [--jobs J]
 //                     [--stages Stage01,Stage02,...]
 //
 // Each run is one stage from a fresh boot with that template pinned, until it is cleared or
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     if (a == "--profile" && v) {
       auto p = game::AutoPlayer::ParseProfile(v);
       if (!p) {
-        std::fprintf(stderr, "bench_stage_rates: --profile: perfect or person, not %s\n", v);
+        std::fprintf(stderr, "bench_stage_rates: --profile: perfect, person or novice, not %s\n", v);
         return 2;
       }
       profile = *p, profile_name = v, ++i;
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(
           stderr,
-          "usage: bench_stage_rates [--profile person|perfect] [--seeds N] [--first-seed S] [--jobs J] [--stages A,B]\n");
+          "usage: bench_stage_rates [--profile person|perfect|novice] [--seeds N] [--first-seed S] [--jobs J] [--stages A,B]\n");
       return 2;
     }
   }
