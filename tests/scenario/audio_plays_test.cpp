@@ -13,6 +13,9 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -150,6 +153,41 @@ TEST_F(AudioPlaysTest, EverySoundPlaysOncePerEventOverABotRun) {
               hit("Other"));
   EXPECT_LE(stone, hit("Other"));
   std::printf("| all clips | %zu | | |\n", audio.plays().size());
+}
+
+// What the bot never does: a barrel goes up, a rock breaks, the player is struck down.
+TEST_F(AudioPlaysTest, TheBarrelTheRockAndTheFailBannerSoundFromTheirTemplates) {
+  ASSERT_TRUE(Boot()) << log().Dump();
+  Step(5);
+  testing_support::AudioRecorder audio(engine());
+  auto load = [&](const char* path) { return engine().resources().LoadOrThrow<engine::Template>(path); };
+
+  engine::Ref<GameObject> barrel =
+      engine::Instantiate(*load("Prefabs/Props/Barrel"), engine::Vector3{40, 0, 200}, engine::Quaternion::identity());
+  ASSERT_TRUE(barrel);
+  barrel->GetComponent<game::BarrelAction>()->Explode();
+  Step(1);
+  EXPECT_EQ(audio.Count("Explosion"), 1) << audio.Dump();
+  Step(48);  // 0.8 s: the flash has hidden itself
+  Transform* sound = barrel->transform()->Find("BigExplosion/ExplosionSound");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FALSE(sound->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(sound->GetComponent<engine::AudioSource>()->isSounding()) << "the blast rings on after its flash";
+
+  engine::Ref<GameObject> rock =
+      engine::Instantiate(*load("Prefabs/Props/Rock"), engine::Vector3{-40, 0, 200}, engine::Quaternion::identity());
+  ASSERT_TRUE(rock);
+  EXPECT_EQ(audio.Count("RockFlight"), 1) << "the rush loops from the start, silent until the rock flies";
+  rock->transform()->Find(game::names::kRockDebris)->gameObject()->SetActive(true);
+  EXPECT_EQ(audio.Count("RockBreak"), 1);
+
+  game::StageController* stage =
+      GameObject::Find("GameView")->transform()->Find("Size/StageController")->GetComponent<game::StageController>();
+  for (int i = 0; i < 5; ++i) stage->AddDamage();
+  Step(2);
+  EXPECT_EQ(audio.Count("PlayerDamaged"), 5);
+  EXPECT_EQ(audio.Count("StageFail"), 1);
+  EXPECT_EQ(audio.Count("StageClear"), 0);
 }
 
 }  // namespace
