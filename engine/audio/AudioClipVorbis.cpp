@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/LoadError.h"
@@ -51,6 +52,59 @@ std::string DecoderError(int code) {
   }
 }
 
+std::uint32_t Le32(std::string_view b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+// The decoder trusts the comment header's counts and lengths (a count times a pointer's size can
+// wrap, a length near 2^31 turns negative) and would write past what it allocated; so the first
+// two packets are put together from the pages here and the comment header is checked against its
+// own size before the decoder sees the stream. Returns what is wrong, or "".
+std::string CheckCommentHeader(std::string_view b) {
+  std::string packets[2];
+  int done = 0;
+  std::size_t at = 0;
+  while (done < 2) {
+    const std::string where = "the Ogg page at byte " + std::to_string(at);
+    if (b.size() - at < 27 || b.substr(at, 4) != "OggS") return where + " is missing or cut short";
+    const std::size_t segments = static_cast<unsigned char>(b[at + 26]);
+    if (b.size() - at - 27 < segments) return where + ": its segment table runs past the end of the file";
+    std::size_t body = at + 27 + segments;
+    for (std::size_t i = 0; i < segments && done < 2; ++i) {
+      const std::size_t len = static_cast<unsigned char>(b[at + 27 + i]);
+      if (b.size() - body < len) return where + ": its body runs past the end of the file";
+      packets[done].append(b.substr(body, len));
+      body += len;
+      if (len < 255) ++done;  // a segment shorter than 255 bytes ends a packet
+    }
+    at = body;
+    if (done < 2 && at >= b.size()) return "the stream ends inside its header packets";
+  }
+  const std::string& c = packets[1];
+  if (c.size() < 7 || c[0] != 3 || c.compare(1, 6, "vorbis") != 0) return "the second packet is no comment header";
+  std::size_t p = 7;
+  auto length = [&](const char* what, std::uint64_t unit) -> std::string {
+    if (c.size() - p < 4) return std::string("the comment header ends before its ") + what;
+    const std::uint64_t n = Le32(c, p);
+    p += 4;
+    if (n > (c.size() - p) / unit)
+      return std::string("the comment header's ") + what + " (" + std::to_string(n) + ") is more than the header holds";
+    return "";
+  };
+  if (std::string e = length("vendor length", 1); !e.empty()) return e;
+  p += Le32(c, 7);
+  if (std::string e = length("comment count", 4); !e.empty()) return e;
+  const std::uint32_t count = Le32(c, p - 4);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (std::string e = length("comment length", 1); !e.empty()) return e;
+    p += Le32(c, p - 4);
+  }
+  return "";
+}
+
 struct Closer {
   stb_vorbis* v;
   ~Closer() {
@@ -64,6 +118,7 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::str
   auto fail = [&](const std::string& what) -> LoadError { return LoadError(file + ": " + what); };
   if (b.size() < 4 || b.substr(0, 4) != "OggS") throw fail("not an Ogg stream (no \"OggS\" at the start)");
   if (b.size() > static_cast<std::size_t>(INT_MAX)) throw fail("too large for an Ogg Vorbis clip");
+  if (std::string e = CheckCommentHeader(b); !e.empty()) throw fail("not a readable Ogg Vorbis stream: " + e);
   int error = 0;
   Closer dec{stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
                                     &error, nullptr)};
