@@ -4,10 +4,54 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "engine/assets/LoadError.h"
 #include "engine/audio/AudioClip.h"
+
+namespace engine::vorbis_heap {
+
+// The decoder's memory while one clip decodes. Some of its error paths return without freeing what
+// they took, so what is left when the clip's decoder closes is freed with it; and a block larger
+// than kMaxBlock is refused (the decoder reports that as out of memory) instead of granting
+// whatever a damaged header asks for. Set only for the length of one FromOgg call.
+struct Heap {
+  std::unordered_set<void*> live;
+};
+thread_local Heap* current = nullptr;
+constexpr std::size_t kMaxBlock = std::size_t{64} << 20;
+
+void* Alloc(std::size_t n) {
+  if (n == 0 || n > kMaxBlock) return nullptr;
+  void* p = std::malloc(n);
+  if (p && current) current->live.insert(p);
+  return p;
+}
+
+void Free(void* p) {
+  if (!p) return;
+  if (current) current->live.erase(p);
+  std::free(p);
+}
+
+class Scope {
+ public:
+  explicit Scope(Heap& h) : previous_(current) { current = &h; }
+  ~Scope() {
+    Heap* h = current;
+    current = previous_;
+    for (void* p : h->live) std::free(p);
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  Heap* previous_;
+};
+
+}  // namespace engine::vorbis_heap
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -21,7 +65,11 @@
 #pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #endif
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define malloc(n) ::engine::vorbis_heap::Alloc(n)
+#define free(p) ::engine::vorbis_heap::Free(p)
 #include <stb/stb_vorbis.h>
+#undef malloc
+#undef free
 #pragma GCC diagnostic pop
 
 namespace engine {
@@ -119,6 +167,8 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::str
   if (b.size() < 4 || b.substr(0, 4) != "OggS") throw fail("not an Ogg stream (no \"OggS\" at the start)");
   if (b.size() > static_cast<std::size_t>(INT_MAX)) throw fail("too large for an Ogg Vorbis clip");
   if (std::string e = CheckCommentHeader(b); !e.empty()) throw fail("not a readable Ogg Vorbis stream: " + e);
+  vorbis_heap::Heap heap;
+  const vorbis_heap::Scope scope(heap);  // outlives the decoder below
   int error = 0;
   Closer dec{stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
                                     &error, nullptr)};
