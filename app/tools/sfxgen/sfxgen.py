@@ -35,7 +35,7 @@ LOUDNESS_LUFS = -16.0
 PEAK_CEILING = 10 ** (-2.0 / 20)  # -2 dBFS: room for the lossy coding to overshoot
 MIN_SHARE_ABOVE_400 = 0.5
 EFFECT_QUALITY = 3  # oggenc -q: about 80 kbit/s mono
-MUSIC_QUALITY = 1
+MUSIC_QUALITY = 0  # about 50 kbit/s: the loop sits under the effects, and every kilobyte is load time on a phone
 
 # ---------------------------------------------------------------- building blocks
 
