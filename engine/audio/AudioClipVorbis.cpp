@@ -11,7 +11,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/audio/AudioClip.h"
 
-namespace engine::vorbis_heap {
+namespace engine::vorbis_support {
 
 // The decoder's memory while one clip decodes. Some of its error paths return without freeing what
 // they took, so what is left when the clip's decoder closes is freed with it; and a block larger
@@ -51,7 +51,16 @@ class Scope {
   Heap* previous_;
 };
 
-}  // namespace engine::vorbis_heap
+// The decoder sizes a codebook's lookup table as (int) floor(pow(r, dimensions)), which for a
+// damaged header is far outside an int (undefined behaviour, whatever the target makes of it).
+// Held to the int range, the decoder's own check then refuses the codebook.
+double IntRangeFloor(double x) {
+  const double f = std::floor(x);
+  if (!(f >= static_cast<double>(INT_MIN))) return static_cast<double>(INT_MIN);  // NaN too
+  return f > static_cast<double>(INT_MAX) ? static_cast<double>(INT_MAX) : f;
+}
+
+}  // namespace engine::vorbis_support
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -65,11 +74,13 @@ class Scope {
 #pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #endif
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#define malloc(n) ::engine::vorbis_heap::Alloc(n)
-#define free(p) ::engine::vorbis_heap::Free(p)
+#define malloc(n) ::engine::vorbis_support::Alloc(n)
+#define free(p) ::engine::vorbis_support::Free(p)
+#define floor(x) ::engine::vorbis_support::IntRangeFloor(x)
 #include <stb/stb_vorbis.h>
 #undef malloc
 #undef free
+#undef floor
 #pragma GCC diagnostic pop
 
 namespace engine {
@@ -167,8 +178,8 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::str
   if (b.size() < 4 || b.substr(0, 4) != "OggS") throw fail("not an Ogg stream (no \"OggS\" at the start)");
   if (b.size() > static_cast<std::size_t>(INT_MAX)) throw fail("too large for an Ogg Vorbis clip");
   if (std::string e = CheckCommentHeader(b); !e.empty()) throw fail("not a readable Ogg Vorbis stream: " + e);
-  vorbis_heap::Heap heap;
-  const vorbis_heap::Scope scope(heap);  // outlives the decoder below
+  vorbis_support::Heap heap;
+  const vorbis_support::Scope scope(heap);  // outlives the decoder below
   int error = 0;
   Closer dec{stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()),
                                     &error, nullptr)};
