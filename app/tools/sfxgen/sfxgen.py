@@ -561,14 +561,15 @@ def soft_limit(x, ceiling):
 
 
 def master(x, loop):
-    """DC and rumble off, loudness to LOUDNESS_LUFS, peaks under PEAK_CEILING, and a short fade at
-    each end of a one-shot so it starts and stops without a click."""
+    """DC and rumble off, loudness to LOUDNESS_LUFS, peaks under PEAK_CEILING, and a fade at each end
+    of a one-shot so it starts and stops without a click (a fraction of a millisecond at the start,
+    short enough to keep the attack of a click or a crack)."""
     x = highpass(x, 40, 2) if not loop else x - np.mean(x)
     for _ in range(10):
         gain = 10 ** ((LOUDNESS_LUFS - loudness.integrated_lufs(x, RATE)) / 20)
         x = soft_limit(x * gain, PEAK_CEILING)
     if not loop:
-        fade = frames(0.004)
+        fade = frames(0.0003)
         x[:fade] *= np.linspace(0, 1, fade)
         end = frames(0.03)
         x[-end:] *= np.linspace(1, 0, end)
