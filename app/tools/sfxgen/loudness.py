@@ -8,6 +8,7 @@ block is measured as a single block of its own length, so short effects are not 
 than they sound.
 
     /usr/bin/python3 app/tools/sfxgen/loudness.py assets/Sounds/*.ogg   # prints a Markdown table
+    /usr/bin/python3 app/tools/sfxgen/loudness.py --self-test           # checks the meter itself
 
 Ogg files are decoded with oggdec (vorbis-tools); WAV files are read directly.
 """
@@ -25,25 +26,22 @@ SPEAKER_CUTOFF_HZ = 400.0
 
 
 def k_weighting(rate):
-    """The two K-weighting biquads (a high shelf, then a high pass) for `rate`, as SOS rows."""
-    # The filter's analogue prototype, so it holds at any sample rate, not only at 48 kHz.
-    g, q, fc = 3.99984385397, 0.7071752369554193, 1681.9744509555319
-    a = 10 ** (g / 40)
-    w0 = 2 * math.pi * fc / rate
-    alpha = math.sin(w0) / (2 * q)
-    c = math.cos(w0)
-    shelf = [a * ((a + 1) + (a - 1) * c + 2 * math.sqrt(a) * alpha), -2 * a * ((a - 1) + (a + 1) * c),
-             a * ((a + 1) + (a - 1) * c - 2 * math.sqrt(a) * alpha), (a + 1) - (a - 1) * c + 2 * math.sqrt(a) * alpha,
-             2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - 2 * math.sqrt(a) * alpha]
-    q, fc = 0.5003270373253953, 38.13547087613982
-    w0 = 2 * math.pi * fc / rate
-    alpha = math.sin(w0) / (2 * q)
-    c = math.cos(w0)
-    high = [(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha]
-    rows = []
-    for b0, b1, b2, a0, a1, a2 in (shelf, high):
-        rows.append([b0 / a0, b1 / a0, b2 / a0, 1.0, a1 / a0, a2 / a0])
-    return np.array(rows)
+    """The two K-weighting biquads (a high shelf, then a high pass) for `rate`, as SOS rows.
+
+    Designed from the filters' analogue prototypes (the parameters that give BS.1770's 48 kHz
+    coefficients exactly), so they hold at 44.1 kHz too."""
+    g, q, fc = 3.999843853973347, 0.7071752369554196, 1681.974450955533
+    k = math.tan(math.pi * fc / rate)
+    vh = 10 ** (g / 20)
+    vb = vh ** 0.4996667741545416
+    a0 = 1 + k / q + k * k
+    shelf = [(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0, 1.0,
+             2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0]
+    q, fc = 0.5003270373238773, 38.13547087602444
+    k = math.tan(math.pi * fc / rate)
+    a0 = 1 + k / q + k * k
+    high = [1.0, -2.0, 1.0, 1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0]
+    return np.array([shelf, high])
 
 
 def integrated_lufs(samples, rate):
@@ -113,7 +111,35 @@ def measure(samples, rate):
     }
 
 
+def self_test():
+    """Checks the meter against BS.1770's reference (a 997 Hz sine at full scale reads -3.01 LUFS)
+    and the share above 400 Hz against pure tones. Returns the failures."""
+    failures = []
+    for rate in (44100, 48000):
+        t = np.arange(3 * rate) / rate
+        cases = [("997 Hz at 0 dBFS", np.sin(2 * np.pi * 997 * t), -3.01),
+                 ("997 Hz at -20 dBFS", 0.1 * np.sin(2 * np.pi * 997 * t), -23.01),
+                 ("997 Hz for 0.2 s", np.sin(2 * np.pi * 997 * t[:rate // 5]), -3.01)]
+        for what, x, want in cases:
+            got = integrated_lufs(x, rate)
+            if abs(got - want) > 0.05:
+                failures.append(f"{what} at {rate} Hz reads {got:.2f} LUFS, not {want:.2f}")
+        if integrated_lufs(np.zeros(rate), rate) != float("-inf"):
+            failures.append(f"silence at {rate} Hz is not -inf LUFS")
+        for f, want in ((100, 0.0), (1000, 1.0)):
+            got = share_above(np.sin(2 * np.pi * f * t), rate)
+            if abs(got - want) > 0.01:
+                failures.append(f"a {f} Hz tone at {rate} Hz has {got:.2f} of its energy above 400 Hz, not {want}")
+    return failures
+
+
 def main(paths):
+    if paths == ["--self-test"]:
+        failures = self_test()
+        for f in failures:
+            print("loudness: " + f, file=sys.stderr)
+        print("loudness: the meter reads the reference tones" if not failures else "loudness: FAILED")
+        return 1 if failures else 0
     print("| clip | length (s) | rate (Hz) | peak (dBFS) | loudness (LUFS) | energy above 400 Hz |")
     print("|---|---:|---:|---:|---:|---:|")
     for path in paths:
@@ -121,7 +147,8 @@ def main(paths):
         name = os.path.splitext(os.path.basename(path))[0]
         print(f"| {name} | {m['seconds']:.2f} | {m['rate']} | {m['peak_dbfs']:.1f} | {m['lufs']:.1f} | "
               f"{100 * m['above_400']:.0f} % |")
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
