@@ -88,7 +88,7 @@ var TallorderStore = (function () {
   function isBytes(v) { return v instanceof Uint8Array || v instanceof ArrayBuffer || ArrayBuffer.isView(v); }
 
   // The usable file records restored into the in-memory folder; the others set aside.
-  function restore(records, done) {
+  function restore(records, readOnly, done) {
     var aside = [];
     records.sort(function (a, b) { return String(a.key) < String(b.key) ? -1 : 1; });
     records.forEach(function (r) {
@@ -110,16 +110,21 @@ var TallorderStore = (function () {
       }
       aside.push(r);
     });
-    if (!aside.length) return done(null, []);
+    if (!aside.length || readOnly) return done(null, aside);
     // Each unusable record is kept under a name of its own, so nothing the player had is lost.
     var tx;
     try { tx = db.transaction([STORE], 'readwrite'); } catch (e) { return done(e, aside); }
     var stamp = Date.now();
-    aside.forEach(function (r) {
-      var s = tx.objectStore(STORE);
-      s.put(r.value, String(r.key) + '.damaged-' + stamp);
-      s.delete(r.key);
-    });
+    try {
+      aside.forEach(function (r) {
+        var s = tx.objectStore(STORE);
+        s.put(r.value, String(r.key) + '.damaged-' + stamp);
+        s.delete(r.key);
+      });
+    } catch (e) {
+      try { tx.abort(); } catch (ignored) { /* already over */ }
+      return done(e, aside);
+    }
     tx.oncomplete = function () { done(null, aside); };
     tx.onerror = function (ev) { if (ev && ev.preventDefault) ev.preventDefault(); done(tx.error || new Error('set aside failed'), aside); };
   }
@@ -141,14 +146,19 @@ var TallorderStore = (function () {
     syncing = globalThis.tallorderSyncing = true;
     var now = files(dir, {}), next = {}, tx;
     try { tx = db.transaction([STORE], 'readwrite'); } catch (e) { return written(e); }
-    var s = tx.objectStore(STORE);
-    Object.keys(now).forEach(function (p) {
-      var st = now[p], sig = st.mtime.getTime() + ':' + st.size;
-      next[p] = sig;
-      if (synced[p] === sig) return;
-      s.put({ timestamp: st.mtime, mode: st.mode, contents: FS.readFile(p) }, p);
-    });
-    Object.keys(synced).forEach(function (p) { if (!(p in now)) s.delete(p); });
+    try {
+      var s = tx.objectStore(STORE);
+      Object.keys(now).forEach(function (p) {
+        var st = now[p], sig = st.mtime.getTime() + ':' + st.size;
+        next[p] = sig;
+        if (synced[p] === sig) return;
+        s.put({ timestamp: st.mtime, mode: st.mode, contents: FS.readFile(p) }, p);
+      });
+      Object.keys(synced).forEach(function (p) { if (!(p in now)) s.delete(p); });
+    } catch (e) {  // a request refused at once (a full quota can throw here)
+      try { tx.abort(); } catch (ignored) { /* already over */ }
+      return written(e);
+    }
     tx.oncomplete = function () { synced = next; written(null); };
     tx.onerror = function (ev) { if (ev && ev.preventDefault) ev.preventDefault(); written(tx.error || new Error('write failed')); };
     tx.onabort = function () { written(tx.error || new Error('write aborted')); };
@@ -169,7 +179,8 @@ var TallorderStore = (function () {
     notice('Progress will not be kept on this device: ' + why + '.');
   }
 
-  function load(start) {
+  // Reads the folder in; `why` set: a copy to play from that is never written back.
+  function load(start, why) {
     setState('reading');
     openDb(function (err, opened) {
       if (err) { withoutSaving(err.message || describe(err)); return start(); }
@@ -183,7 +194,13 @@ var TallorderStore = (function () {
           withoutSaving('the stored progress could not be read (' + describe(readErr) + ') and is left as it was');
           return start();
         }
-        restore(records, function (asideErr, aside) {
+        restore(records, !!why, function (asideErr, aside) {
+          if (why) {
+            db.close();
+            db = null;
+            withoutSaving(why);
+            return start();
+          }
           writable = !asideErr;
           setState(writable ? 'ready' : 'unsaved');
           if (aside.length)
@@ -222,7 +239,7 @@ var TallorderStore = (function () {
       navigator.locks.request(LOCK, { steal: true }, function () { load(start); return new Promise(function () {}); })
         .catch(function () { lost(); });
     });
-    button('Play without saving', 'store-no-save', function () { withoutSaving('the game is open in another tab'); start(); });
+    button('Play without saving', 'store-no-save', function () { load(start, 'the game is open in another tab'); });
     document.body.appendChild(panel);
   }
 

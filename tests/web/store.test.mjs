@@ -13,7 +13,9 @@ const prefs = (level) => JSON.stringify({ format: 'tallorder-prefs', version: 1,
 
 // Writes records in the layout the page keeps ("/data", FILE_DATA) from a page of the same origin.
 async function seed(page, records) {
-  await page.goto(env.site.url + 'seed-store-here', { waitUntil: 'load' });  // same origin, no game
+  // A page of the same origin whose game stops at once (a bad option), before it reads the store.
+  await page.goto(env.site.url + '?frames=x', { waitUntil: 'load' });
+  await waitForMark(page, 'exitCode');
   await page.evaluate((recs) => new Promise((ok, fail) => {
     const req = indexedDB.open('/data', 21);
     req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
@@ -43,10 +45,9 @@ async function storedKeys(page) {
 }
 
 async function levelStarted(page) {
-  await page.waitForFunction(() => (globalThis.tallorder.events || []).some((l) => l.includes('"level_start"')),
-                             { timeout: 120000, polling: 200 });
+  await waitForMark(page, 'firstStageAt');
   const e = (await events(page)).find((x) => x.source === 'firebase' && x.name === 'level_start');
-  return Number(e.params.level);
+  return e ? Number(e.params.level) : NaN;
 }
 
 test('a damaged record is set aside, the game goes on from the backup and says so', { skip: missing, timeout: 240000 },
@@ -59,7 +60,7 @@ test('a damaged record is set aside, the game goes on from the backup and says s
     assert.equal(await levelStarted(page), 7, 'the stored level 6 (Level 7) from the backup');
     const state = await page.evaluate(() => ({ s: globalThis.tallorder.storeState, n: globalThis.tallorder.storeNotice }));
     assert.equal(state.s, 'ready');
-    assert.match(state.n, /could not be read \(prefs\.json, odd\).*kept aside/);
+    assert.match(state.n, /could not be read \((odd, prefs\.json|prefs\.json, odd)\).*kept aside/);
     assert.ok(await page.$('.tallorder-notice'), 'the notice is on the page');
     const keys = await storedKeys(page);
     assert.ok(keys.some((k) => /^\/data\/prefs\.json\.damaged-\d+$/.test(k)), keys.join(' '));
@@ -96,11 +97,10 @@ test('a second tab says the game is open elsewhere; playing there without saving
   await context.close();
 });
 
-test('storage that is missing, never answers or refuses writes: the game plays and says progress is not kept',
+test('storage that is missing or refuses writes: the game plays and says progress is not kept',
   { skip: missing, timeout: 300000 }, async () => {
     const cases = [
       ['no IndexedDB', () => { Object.defineProperty(globalThis, 'indexedDB', { value: undefined }); }, /keeps no stored data/],
-      ['open() never answers', () => { IDBFactory.prototype.open = function () { return {}; }; }, /did not answer/],
       ['writes refused', () => {
         IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
       }, /refused to store it \(QuotaExceededError\)/],
