@@ -59,20 +59,9 @@ EM_JS(void, PageBench, (int frames, int width, int height, double median, double
 });
 // clang-format on
 
-// Writes the in-memory copy of the preferences' folder back to IndexedDB.
 // clang-format off
-EM_JS(void, FlushStore, (), {
-  if (globalThis.tallorderSyncing) { globalThis.tallorderSyncAgain = true; return; }
-  globalThis.tallorderSyncing = true;
-  var done = function(err) {
-    globalThis.tallorderSyncing = false;
-    if (err) console.error('tallorder: the stored preferences could not be written to IndexedDB: ' + err);
-    var hook = (globalThis.tallorder = globalThis.tallorder || {});
-    hook.saves = (hook.saves || 0) + (err ? 0 : 1);
-    if (globalThis.tallorderSyncAgain) { globalThis.tallorderSyncAgain = false; _tallorder_flush_store(); }
-  };
-  FS.syncfs(false, done);
-});
+// Writes what changed in the preferences' folder back to IndexedDB (app/web/PageStore.js).
+EM_JS(void, FlushStore, (), { TallorderStore.flush(); });
 // clang-format on
 
 namespace {
@@ -162,8 +151,6 @@ void Frame(void* arg) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tallorder_flush_store() { FlushStore(); }
-
 /// The page's tallorder.stop(): the run ends after the next frame, with its summary.
 EMSCRIPTEN_KEEPALIVE void tallorder_stop(void* arg) { static_cast<PageRun*>(arg)->stop_requested = true; }
 
@@ -211,17 +198,13 @@ int main(int argc, char** argv) {
   run->options.assets = kAssetDir;
   // A bot's run plays from a fresh store, as on the command line; a person's progress is kept.
   if (!run->options.autoplay || run->options.keep_store) run->options.data_dir = kDataDir;
+  // The data folder is read in whole before the game starts, saving or not (PageStore.js).
   // clang-format off
   EM_ASM(
       {
         var hook = (globalThis.tallorder = globalThis.tallorder || {});
         hook.stop = function() { _tallorder_stop($0); };
-        FS.mkdir(UTF8ToString($1));
-        FS.mount(IDBFS, {}, UTF8ToString($1));
-        FS.syncfs(true, function(err) {
-          if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
-          _tallorder_start($0);
-        });
+        TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },
       run, kDataDir);
   // clang-format on
