@@ -27,6 +27,7 @@
 
 // --- the page hook ------------------------------------------------------------------------------
 
+// clang-format off
 EM_JS(void, PageEvent, (const char* line, int to_console), {
   var text = UTF8ToString(line);
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
@@ -34,13 +35,13 @@ EM_JS(void, PageEvent, (const char* line, int to_console), {
   events.push(text);
   if (events.length > 20000) events.splice(0, 5000);  // a long session keeps its recent events
   if (to_console) console.log(text);
-  if (typeof hook.onEvent == = 'function') hook.onEvent(text);
+  if (typeof hook.onEvent === 'function') hook.onEvent(text);
 });
 
 EM_JS(void, PageMark, (const char* name, double value), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   hook[UTF8ToString(name)] = value;
-  if (typeof hook.onMark == = 'function') hook.onMark(UTF8ToString(name), value);
+  if (typeof hook.onMark === 'function') hook.onMark(UTF8ToString(name), value);
 });
 
 EM_JS(void, PageBench,
@@ -79,6 +80,7 @@ EM_JS(void, FlushStore, (), {
   };
   FS.syncfs(false, done);
 });
+// clang-format on
 
 namespace {
 
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
   run->options.assets = kAssetDir;
   // A bot's run plays from a fresh store, as on the command line; a person's progress is kept.
   if (!run->options.autoplay || run->options.keep_store) run->options.data_dir = kDataDir;
+  // clang-format off
   EM_ASM(
       {
         var hook = (globalThis.tallorder = globalThis.tallorder || {});
@@ -229,5 +232,6 @@ int main(int argc, char** argv) {
             });
       },
       run, kDataDir);
+  // clang-format on
   return 0;
 }
