@@ -78,8 +78,11 @@ void OnlyFields(const Json& obj, std::initializer_list<const char*> known, const
 int ReadInt(const Json& obj, const char* field, int min, int max, const std::string& where) {
   const Json& v = Require(obj, field, where);
   if (!v.is_number_integer()) FieldError(where, field, std::string("expected a whole number, got ") + JsonTypeName(v));
-  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
-                             : (v.get<std::int64_t>() < min || v.get<std::int64_t>() > max))
+  // Unsigned first: a number above the signed range must not wrap into it.
+  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                                     static_cast<std::int64_t>(v.get<std::uint64_t>()) >= min
+                                               : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  if (!in_range)
     FieldError(where, field, "expected " + std::to_string(min) + " to " + std::to_string(max) + ", got " + v.dump());
   return static_cast<int>(v.get<std::int64_t>());
 }
