@@ -24,8 +24,8 @@ const cases = [];
 for (const bot of bots) for (let s = lo; s <= (hi || lo); ++s) cases.push({ seed: s, bot });
 
 const site = await serve();
-const chrome = await launch();
-async function play({ seed, bot }) {
+// A browser of its own per page played at once: a tab behind another gets no animation frames.
+async function play(chrome, { seed, bot }) {
   const page = await phonePage(chrome.browser);
   await page.goto(site.url + `?autoplay=${bot}&seed=${seed}&stages=${stages}&record`, { waitUntil: 'load' });
   await waitForMark(page, 'exitCode', 1800000);
@@ -42,16 +42,17 @@ async function play({ seed, bot }) {
 const results = new Array(cases.length);
 let next = 0;
 await Promise.all(Array.from({ length: pages }, async () => {
+  const chrome = await launch();
   while (next < cases.length) {
     const i = next++;
-    results[i] = await play(cases[i]);
+    results[i] = await play(chrome, cases[i]);
     console.error(results[i]);
   }
+  await chrome.close();
 }));
 console.log(`seed  bot      native vs page   events  stream sha256 (page)`);
 for (const r of results) console.log(r);
 console.log(`page: ${results.filter((r) => r.includes('identical')).length} of ${results.length} runs identical ` +
             `(${stages} stages each, ${PHONE.width}x${PHONE.height})`);
-await chrome.close();
 await site.close();
 process.exit(0);
