@@ -71,15 +71,21 @@ TEST(MathsLibraryTest, DoubleFunctionsGiveTheVendoredBits) {
   EXPECT_EQ(Bits(std::atan2(Opaque(-0x1.33e2ed6d05a73p+2), Opaque(-0x1.4p+2))), Bits(-0x1.300fe1f8d2fp+1)) << "atan2";
 }
 
-// The compiler may merge a sine and a cosine of one argument into one sincosf call; that call
-// must give the same two bits as the separate functions, or an optimisation would move a run.
+// The compiler merges a sine and a cosine of one argument into one sincosf call; that call must
+// give the same bits as the separate functions, or an optimisation would move a run. The separate
+// calls go through volatile pointers, so that they are not merged here too.
 TEST(MathsLibraryTest, SincosAgreesWithSinAndCos) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's interceptor sends sincosf to the C library's";
+#endif
+  float (*volatile sin_fn)(float) = sinf;
+  float (*volatile cos_fn)(float) = cosf;
   int differ = 0;
   for (int i = -20000; i <= 20000; ++i) {
     const float x = Opaque(static_cast<float>(i) * 0.0137f);
     float s = 0, c = 0;
     sincosf(x, &s, &c);
-    differ += Bits(s) != Bits(sinf(Opaque(x))) || Bits(c) != Bits(cosf(Opaque(x)));
+    differ += Bits(s) != Bits(sin_fn(x)) || Bits(c) != Bits(cos_fn(x));
   }
   EXPECT_EQ(differ, 0);
 }
