@@ -78,19 +78,26 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
   engine::EngineConfig config;
   config.asset_root = options.assets;
   config.data_dir = options.data_dir;
-  // A bot's run starts from nothing stored, so the same seed gives the same run every time.
-  if (options.autoplay && options.data_dir.empty()) {
+  // A bot's run, and a recorded one, starts from nothing stored, so the same seed gives the same
+  // run every time.
+  if ((options.autoplay || options.recorded_run) && options.data_dir.empty()) {
     out.temp_dir = TempDataDir::Make("tallorder-autoplay");
     if (out.temp_dir.path().empty())
       return StartFailure{1, "no temporary data directory for --autoplay in " + fs::temp_directory_path().string()};
     config.data_dir = out.temp_dir.path();
   }
   config.seed = options.seed_given ? options.seed : 0;
-  // Without a person at the screen, simulated viewers answer the SDKs' own screens.
-  config.headless = !platform.interactive();
+  // Without a person at the screen, simulated viewers answer the SDKs' own screens; in a recorded
+  // run too, so that it plays again the same way.
+  config.headless = !platform.interactive() || options.recorded_run;
 
   out.engine = std::make_unique<engine::Engine>(config);
   engine::Engine& engine = *out.engine;
+  if (options.screen_width > 0) {
+    engine.screen().width = options.screen_width;
+    engine.screen().height = options.screen_height;
+  }
+  if (options.screen_dpi > 0) engine.screen().dpi = options.screen_dpi;
   sdk::EventStreamOptions stream;
   stream.print_stdout = options.events;
   stream.jsonl_path = engine.config().data_dir / recipe.event_log;
@@ -109,9 +116,11 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
     if (!options.ad_profile.empty())
       engine.GetOrAddModule<sdk::max::MaxNetwork>().SetProfile(sdk::max::LoadAdNetworkProfile(options.ad_profile));
     if (!options.script.empty()) engine::InputState::Of(engine).PlayScript(engine::LoadInputScript(options.script));
+    if (!options.replay.empty()) engine::InputState::Of(engine).set_script_only(true);
   } catch (const engine::LoadError& e) {
     return StartFailure{2, e.what()};
   }
+  recipe.before_scene(engine);
   std::string error;
   if (!platform.Attach(engine, &error)) return StartFailure{1, "the window renderer could not start: " + error};
   const std::string scene = options.scene.empty() ? recipe.start_scene : options.scene;

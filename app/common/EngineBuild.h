@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct EngineRecipe {
   std::string start_scene = "Scenes/Boot";
   /// The event log's file in the data directory.
   std::string event_log = "events.jsonl";
+  /// Called once the event stream exists, before the platform attaches and the scene loads (the
+  /// page subscribes here, so it sees the events of the scene's first load too).
+  std::function<void(engine::Engine&)> before_scene = [](engine::Engine&) {};
 };
 
 /// Why a run could not start: the exit code (2 for a bad command line, 1 for data the program

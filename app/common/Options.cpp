@@ -99,6 +99,29 @@ bool ApplyWindow(Options& o, std::string_view v, std::string& why) {
   return true;
 }
 
+bool ApplyRecord(Options& o, std::string_view v, std::string& why) {
+  o.recorded_run = true;
+  if (v.empty()) return true;  // the page keeps its recording in memory
+  if (!Text(&Options::record, "a file name")(o, v, why)) return false;
+  return true;
+}
+
+bool ApplyReplay(Options& o, std::string_view v, std::string& why) {
+  o.recorded_run = true;
+  return Text(&Options::replay, "a recording (a file name)")(o, v, why);
+}
+
+bool ApplyScreen(Options& o, std::string_view v, std::string& why) {
+  auto x = v.find('x');
+  if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.screen_width) ||
+      !ParseNumber(v.substr(x + 1), o.screen_height) || o.screen_width < 1 || o.screen_height < 1 ||
+      o.screen_width > 16384 || o.screen_height > 16384) {
+    why = "not a size WxH (1 to 16384 each): " + std::string(v);
+    return false;
+  }
+  return true;
+}
+
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
       {"--manager", nullptr, "the KestrelSampleManager screen (default: the SdkSampleApp screen)", kAdSample,
@@ -144,6 +167,18 @@ const std::vector<Row>& Table() {
        kGame | kBrowser, ApplyAutoplay, nullptr, true},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
        kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},
+      {"--record", "FILE",
+       "record the run into FILE (seed, build id, options and every\npointer event with its frame) for --replay; "
+       "the run takes\nfixed 1/60 s frames and simulated viewers answer the SDKs'\nscreens, from a fresh temporary data "
+       "directory",
+       kGame, ApplyRecord},
+      {"--record", nullptr, "record the run for download (fixed 1/60 s frames, simulated\nviewers, a fresh store)",
+       kBrowser, ApplyRecord},
+      {"--replay", "FILE",
+       "play a recorded run again (the page's download or --record):\nheadless to its summary, or in the window to "
+       "watch; the seed,\noptions and screen come from FILE, which must come from this\nbuild",
+       kGame, ApplyReplay},
+      {"--screen", "WxH", "the headless screen in pixels (default 1080x1920)", kGame, ApplyScreen},
       {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", kBrowser,
        Flag(&Options::keep_store)},
       {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)",
@@ -217,6 +252,12 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
   if (o.headless && o.WindowRequested()) {
     error = program == Program::Game ? "--headless does not go with --window, --screenshot or --bench-frames"
                                      : "--headless does not go with --window or --screenshot";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.seed_given || o.autoplay || !o.script.empty() || o.stages > 0 || !o.record.empty())) {
+    error =
+        "--replay takes the seed, the options and the input from the recording: it does not go with --seed, "
+        "--autoplay, --script, --stages or --record";
     return std::nullopt;
   }
   if (at_frame_given && o.screenshot.empty()) {

@@ -28,6 +28,13 @@ struct Options {
   std::string autoplay_profile = "perfect";  // how the bot plays: "perfect" or "person"
   std::int64_t stages = -1;                  // stop after N stage ends (-1: no limit)
 
+  // Recorded runs.
+  std::string record;         // --record FILE: write the run's recording there
+  std::string replay;         // --replay FILE: play a recording again
+  bool recorded_run = false;  // fixed 1/60 s frames, simulated viewers, a fresh store (--record, --replay, ?record)
+  int screen_width = 0, screen_height = 0;  // headless screen in pixels (0: the engine's 1080x1920)
+  float screen_dpi = 0;                     // 0: the engine's default
+
   // The browser page.
   bool keep_store = false;  // ?keep: a bot plays on the stored progress instead of a fresh store
 

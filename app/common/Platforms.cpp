@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Process.h"
+#include "Recording.h"
 
 #ifdef TALLORDER_HAS_WINDOW
 #include "OverlayBot.h"
@@ -92,6 +93,8 @@ std::optional<int> StartProcess(Program which, const char* program, int argc, co
     return 0;
   }
   options = std::move(*parsed);
+  if (!options.replay.empty())
+    if (auto f = ApplyReplay(options)) return ReportStartFailure(program, *f);
   InstallStopSignals();
   std::optional<StartFailure> failure;
   platform = ChoosePlatform(options, program, failure);

@@ -37,7 +37,8 @@ bool RunLoop::Step() {
     return false;
   }
   double dt = kFixedFrame;
-  if (platform_.real_time() && last_time_ >= 0) dt = std::clamp(start - last_time_, 0.0, kLongestFrame);
+  if (platform_.real_time() && !fixed_frames_ && last_time_ >= 0)
+    dt = std::clamp(start - last_time_, 0.0, kLongestFrame);
   last_time_ = start;
 
   for (auto& o : observers_) o->BeforeFrame(engine_);

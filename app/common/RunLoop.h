@@ -75,6 +75,9 @@ class RunLoop {
   /// Steps until the run ends and returns its exit code.
   int Run();
 
+  /// Every frame takes 1/60 s even where the platform runs in real time (a recorded run).
+  void set_fixed_frames(bool fixed) { fixed_frames_ = fixed; }
+
   bool ended() const { return ended_; }
   int exit_code() const { return exit_code_; }
   std::int64_t frames() const { return frames_; }
@@ -91,6 +94,7 @@ class RunLoop {
   Platform& platform_;
   std::vector<std::unique_ptr<FrameObserver>> observers_;
   bool ended_ = false;
+  bool fixed_frames_ = false;
   int exit_code_ = 0;
   std::int64_t frames_ = 0;
   double last_time_ = -1;  // seconds of the steady clock at the previous frame's start

@@ -8,6 +8,7 @@
 #include "app/common/Options.h"
 #include "app/common/Platforms.h"
 #include "app/common/Process.h"
+#include "app/common/Recording.h"
 #include "app/common/RunLoop.h"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());
   loop.Add(std::make_unique<app::FrameLimit>(options.frames));
+  app::AddRecording(loop, options, !options.record.empty());
   app::AddGameObservers(loop, *built.engine, options);
   app::AddPlatformObservers(loop, *platform, options, app::FirstStageShown(*built.engine));
   loop.Run();

@@ -198,15 +198,17 @@ void BrowserPlatform::OnGesture() {
 }
 
 void BrowserPlatform::OnFocus(bool focused) {
-  if (!engine_) return;
+  if (!engine_ || recorded_run) return;
   if (!focused && router_) router_->ReleaseAll();
   engine_->SetApplicationFocus(focused);
 }
 
 void BrowserPlatform::OnVisible(bool visible) {
   if (!engine_) return;
-  if (!visible && router_) router_->ReleaseAll();
-  engine_->SetApplicationPause(!visible);
+  if (!recorded_run) {
+    if (!visible && router_) router_->ReleaseAll();
+    engine_->SetApplicationPause(!visible);
+  }
   if (audio_) {
     if (visible)
       audio_->Resume();  // allowed outside a gesture once the page has had one

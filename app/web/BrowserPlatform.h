@@ -44,6 +44,10 @@ class BrowserPlatform final : public Platform {
   /// the platform resumes its own sound before this, on that and every later gesture).
   std::function<void()> on_first_gesture = [] {};
 
+  /// A recorded run is a function of its seed and its pointer input alone: the page's focus and
+  /// visibility then reach the sound only, not the game (a hidden page gets no frames anyway).
+  bool recorded_run = false;
+
   /// The page's sound (emscripten's OpenAL over Web Audio); null when the browser gave none.
   engine::OpenAlAudioBackend* audio() const { return audio_; }
 

@@ -18,11 +18,13 @@
 #include "app/common/GameRun.h"
 #include "app/common/Options.h"
 #include "app/common/OverlayBot.h"
+#include "app/common/Recording.h"
 #include "app/common/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/gl/FrameTimes.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/WindowHooks.h"
 #include "sdk/EventStream.h"
 
 // --- the page hook ------------------------------------------------------------------------------
@@ -56,6 +58,27 @@ EM_JS(void, PageBench, (int frames, int width, int height, double median, double
   console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
               ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
               raf_p99.toFixed(2) + ' ms)');
+});
+// clang-format on
+
+// clang-format off
+// A recorded run (?record): keeps the recording on the page hook (tallorder.recordingText) and
+// offers it as a file, through a small link over the page.
+EM_JS(void, PageRecording, (const char* text), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.recordingText = UTF8ToString(text);
+  var link = document.getElementById('tallorder-recording');
+  if (!link) {
+    link = document.createElement('a');
+    link.id = 'tallorder-recording';
+    link.textContent = 'Download recording';
+    link.style.cssText = 'position:fixed;left:8px;bottom:8px;z-index:10;padding:8px 12px;border-radius:6px;' +
+                         'background:#0b1220;color:#e8eef5;font:14px system-ui,sans-serif;text-decoration:none';
+    document.body.appendChild(link);
+  }
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([hook.recordingText], {type: 'application/x-ndjson'}));
+  link.download = 'tallorder-seed' + (hook.recordingSeed || 0) + '.jsonl';
 });
 // clang-format on
 
@@ -123,8 +146,13 @@ struct PageRun {
   app::BrowserPlatform platform{"#canvas"};
   app::BuiltEngine built;
   std::unique_ptr<app::RunLoop> loop;
-  bool stop_requested = false;  // the page asked the run to end (tallorder.stop())
+  app::RunRecorder* recorder = nullptr;  // ?record: the run's recording
+  bool stop_requested = false;           // the page asked the run to end (tallorder.stop())
 };
+
+void OfferRecording(const PageRun& run) {
+  if (run.recorder) PageRecording(run.recorder->text().c_str());
+}
 
 /// Ends the run at the next frame once the page asked, as a stop signal does on the command line.
 class PageStop final : public app::FrameObserver {
@@ -144,6 +172,7 @@ void Frame(void* arg) {
   if (run->loop->Step()) return;
   emscripten_cancel_main_loop();
   const int code = run->loop->Finish(std::move(run->built.engine));
+  OfferRecording(*run);  // now with its end
   PageMark("exitCode", code);
 }
 
@@ -154,10 +183,19 @@ extern "C" {
 /// The page's tallorder.stop(): the run ends after the next frame, with its summary.
 EMSCRIPTEN_KEEPALIVE void tallorder_stop(void* arg) { static_cast<PageRun*>(arg)->stop_requested = true; }
 
+/// The page's tallorder.recording(): the recording so far, on tallorder.recordingText.
+EMSCRIPTEN_KEEPALIVE void tallorder_recording(void* arg) { OfferRecording(*static_cast<PageRun*>(arg)); }
+
 /// Called by the page once IndexedDB's files are in /data.
 EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
   app::EngineRecipe recipe;
+  const bool to_console = run->options.events;
+  // The page sees every event, the scene's first load's too.
+  recipe.before_scene = [to_console](engine::Engine& e) {
+    e.GetOrAddModule<sdk::EventStream>().Subscribe(
+        [to_console](const sdk::StreamEvent& ev) { PageEvent(ev.ToJsonLine().c_str(), to_console); });
+  };
   if (auto failure = app::BuildEngine(run->options, recipe, run->platform, run->built)) {
     std::fprintf(stderr, "tallorder: %s\n", failure->message.c_str());
     PageMark("exitCode", failure->code);
@@ -165,12 +203,18 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   }
   engine::Engine& engine = *run->built.engine;
   engine.prefs().after_save = [] { FlushStore(); };
-  const bool to_console = run->options.events;
-  engine.GetOrAddModule<sdk::EventStream>().Subscribe(
-      [to_console](const sdk::StreamEvent& e) { PageEvent(e.ToJsonLine().c_str(), to_console); });
 
   run->loop = std::make_unique<app::RunLoop>(engine, run->platform);
   app::RunLoop& loop = *run->loop;
+  run->recorder = app::AddRecording(loop, run->options, true);
+  if (run->recorder) {
+    // The development menu offers the recording too.
+    engine::WindowHooks& hooks = engine::WindowHooks::Of(engine);
+    hooks.on_development_menu = [menu = hooks.on_development_menu, run] {
+      menu();
+      OfferRecording(*run);
+    };
+  }
   loop.Add(std::make_unique<PageStop>(*run));
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
@@ -196,17 +240,22 @@ int main(int argc, char** argv) {
   auto* run = new PageRun();  // lives as long as the page
   run->options = *options;
   run->options.assets = kAssetDir;
-  // A bot's run plays from a fresh store, as on the command line; a person's progress is kept.
-  if (!run->options.autoplay || run->options.keep_store) run->options.data_dir = kDataDir;
   // The data folder is read in whole before the game starts, saving or not (PageStore.js).
+  run->platform.recorded_run = run->options.recorded_run;
+  // A bot's run plays from a fresh store, as on the command line, and so does a recorded one; a
+  // person's progress is kept.
+  if ((!run->options.autoplay || run->options.keep_store) && !run->options.recorded_run)
+    run->options.data_dir = kDataDir;
   // clang-format off
   EM_ASM(
       {
         var hook = (globalThis.tallorder = globalThis.tallorder || {});
         hook.stop = function() { _tallorder_stop($0); };
+        hook.recording = function() { _tallorder_recording($0); return hook.recordingText; };
+        hook.recordingSeed = $2;
         TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },
-      run, kDataDir);
+      run, kDataDir, static_cast<double>(run->options.seed));
   // clang-format on
   return 0;
 }

@@ -11,6 +11,7 @@ namespace engine {
 InputState& InputState::Of(Engine& engine) { return engine.GetOrAddModule<InputState>(); }
 
 void InputState::QueuePointerEvent(PointerEventKind kind, Vector2 position, int pointer_id) {
+  if (script_only_) return;
   queued_.push_back(PointerEvent{kind, position, pointer_id});
 }
 

@@ -41,6 +41,9 @@ class InputState : public EngineModule {
   /// (Time::frameCount) it names; events naming a frame already past go into the next frame.
   /// Replaces any script still playing.
   void PlayScript(InputScript script);
+  /// While set, only the script's events take effect; what anything else queues is dropped (a
+  /// replayed run, which a bot may watch without acting on it).
+  void set_script_only(bool only) { script_only_ = only; }
   /// Script events not yet delivered.
   std::size_t script_remaining() const { return script_.events.size() - script_next_; }
 
@@ -72,6 +75,7 @@ class InputState : public EngineModule {
   std::vector<PointerEvent> frame_events_;
   InputScript script_;
   std::size_t script_next_ = 0;
+  bool script_only_ = false;
 
   std::vector<Finger> fingers_;  // in order of touch-down
   std::vector<Touch> touches_;

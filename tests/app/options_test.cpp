@@ -41,6 +41,13 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::AdSample,
        {"--headless", "--screenshot", "x.png"},
        "--headless does not go with --window or --screenshot"},
+      {Program::Game, {"--screen", "360"}, "--screen: not a size WxH (1 to 16384 each): 360"},
+      {Program::Game, {"--screen", "0x640"}, "--screen: not a size WxH"},
+      {Program::Game, {"--record"}, "option --record needs a value"},
+      {Program::Game, {"--replay", "r.jsonl", "--autoplay"}, "--replay takes the seed, the options and the input"},
+      {Program::Game, {"--replay", "r.jsonl", "--record", "s.jsonl"}, "--replay takes the seed"},
+      {Program::AdSample, {"--replay", "r.jsonl"}, "unknown option: --replay"},
+      {Program::Browser, {"--replay", "r.jsonl"}, "unknown option: --replay"},
   };
   for (const Case& c : cases) {
     std::string error;

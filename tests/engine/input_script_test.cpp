@@ -107,3 +107,78 @@ TEST(InputScriptTest, FilesThatCannotBeReadAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kHeader =
+    R"({"recording":1,"build":"b1","seed":9,"screen":{"width":360,"height":640,"dpi":160},"args":["--stages","2"]})";
+
+TEST(InputScriptTest, RecordingsWriteAndReadBackTheSameRun) {
+  RecordingHeader h;
+  h.build = "abc-dirty";
+  h.seed = 18446744073709551615ull;
+  h.screen_width = 360;
+  h.screen_height = 640;
+  h.screen_dpi = 160.5f;
+  h.args = {"--autoplay", "person", "--stages", "5"};
+  // Coordinates no short decimal gives: they must come back as the same floats.
+  const PointerEvent down{PointerEventKind::Down, {0.1f, 1.0f / 3.0f}, 0};
+  const PointerEvent move{PointerEventKind::Move, {359.99997f, 1e-7f}, 3};
+  const std::string text = FormatRecordingHeader(h) + FormatRecordingEvent(7, down) + FormatRecordingEvent(8, move) +
+                           FormatRecordingEnd(120);
+  InputScript s = ParseInputScript(text, "rec.jsonl");
+  ASSERT_TRUE(s.header);
+  EXPECT_EQ(s.header->build, h.build);
+  EXPECT_EQ(s.header->seed, h.seed);
+  EXPECT_EQ(s.header->screen_width, 360);
+  EXPECT_EQ(s.header->screen_height, 640);
+  EXPECT_EQ(s.header->screen_dpi, 160.5f);
+  EXPECT_EQ(s.header->args, h.args);
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].frame, 7);
+  EXPECT_TRUE(s.events[0].event.position == down.position);
+  EXPECT_EQ(s.events[1].event.pointer_id, 3);
+  EXPECT_TRUE(s.events[1].event.position == move.position);
+  EXPECT_EQ(s.end_frame, 120);
+  // A script without header or end is still a script.
+  InputScript plain = ParseInputScript(FormatRecordingEvent(1, down), "plain.jsonl");
+  EXPECT_FALSE(plain.header);
+  EXPECT_EQ(plain.end_frame, -1);
+}
+
+TEST(InputScriptTest, MalformedRecordingsNameLineAndField) {
+  const std::string ev = "{\"frame\":1,\"event\":\"down\",\"x\":1,\"y\":1}\n";
+  auto header_with = [](const std::string& from, const std::string& to) {
+    std::string h = kHeader;
+    h.replace(h.find(from), from.size(), to);
+    return h + "\n";
+  };
+  struct Case {
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {ev + kHeader, "rec.jsonl:2: a recording's header must be its first line"},
+      {std::string(kHeader) + "\n" + kHeader, "rec.jsonl:2: a recording's header must be its first line"},
+      {header_with("\"recording\":1", "\"recording\":2"), "field \"recording\": expected 1 to 1, got 2"},
+      {header_with("\"build\":\"b1\"", "\"build\":7"), "field \"build\": expected a string, got integer"},
+      {header_with("\"seed\":9", "\"seed\":-9"), "field \"seed\": expected a whole number of 0 or more, got -9"},
+      {header_with("\"width\":360", "\"width\":0"), "field \"screen\": field \"width\": expected 1 to 16384, got 0"},
+      {header_with(",\"dpi\":160", ""), "field \"screen\": missing field \"dpi\""},
+      {header_with("\"dpi\":160", "\"dpi\":0"), "field \"dpi\": expected a number above 0"},
+      {header_with("\"screen\":{", "\"screen\":{\"depth\":1,"), "field \"screen\": unknown field \"depth\""},
+      {header_with("[\"--stages\",\"2\"]", "[\"--stages\",2]"), "field \"args\": expected strings, got integer"},
+      {header_with("\"args\"", "\"flags\""), "rec.jsonl:1: unknown field \"flags\""},
+      {ev + "{\"end\":5}\n" + ev, "rec.jsonl:3: a line after the recording's end"},
+      {ev + "{\"end\":\"last\"}", "rec.jsonl:2: field \"end\": expected a frame number of 0 or more, got \"last\""},
+      {ev + "{\"end\":5,\"frame\":5}", "rec.jsonl:2: unknown field \"frame\""},
+      {R"({"frame":1,"event":"up","x":1,"y":1,"pointer":64})", "field \"pointer\": expected 0 to 63, got 64"},
+      {R"({"frame":1,"event":"up","x":1,"y":1,"pointer":-1})", "field \"pointer\": expected 0 to 63, got -1"},
+  };
+  for (const Case& c : cases) {
+    std::string got = ErrorOf(c.text);
+    EXPECT_NE(got.find(c.want), std::string::npos) << "input: " << c.text << "\nerror: " << got;
+  }
+}
+
+}  // namespace

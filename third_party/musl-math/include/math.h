@@ -1,5 +1,6 @@
-/* The few <math.h> names musl's maths sources use, without glibc's header (which declares
-   internal names such as __sin with other signatures). Only the musl_math objects see this. */
+/* The few <math.h> names musl's maths sources use, the same on every target: without the
+   platform's header (glibc's declares internal names such as __sin with other signatures, and
+   each toolchain's defines float_t its own way). Only the musl_math objects see this file. */
 #pragma once
 #define NAN __builtin_nanf("")
 #define INFINITY __builtin_inff()
