@@ -21,7 +21,7 @@ namespace engine::gl {
 namespace {
 
 constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5, kReticle = 6, kVignette = 7,
-                kSkull = 8;
+                kSkull = 8, kHearts = 9, kReplay = 10, kBurst = 11;
 
 using shaders::kUiFragment;
 using shaders::kUiVertex;
@@ -55,10 +55,24 @@ SpriteShape ShapeForSpriteName(std::string_view n) {
   if (Contains(n, "vignette")) return SpriteShape::Vignette;
   if (Contains(n, "reticle") || Contains(n, "crosshair")) return SpriteShape::Reticle;
   if (Contains(n, "skull")) return SpriteShape::Skull;
+  if (Contains(n, "hearts")) return SpriteShape::Hearts;
+  if (Contains(n, "replay")) return SpriteShape::Replay;
+  if (Contains(n, "burst")) return SpriteShape::Burst;
   if (Contains(n, "ring")) return SpriteShape::Ring;
   if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc"))
     return SpriteShape::Ellipse;
   return SpriteShape::RoundedRect;
+}
+
+int CountInSpriteName(std::string_view n, int fallback) {
+  int value = 0;
+  bool any = false;
+  for (char ch : n) {
+    if (ch < '0' || ch > '9') continue;
+    any = true;
+    value = std::min(value * 10 + (ch - '0'), 1000);
+  }
+  return any && value > 0 ? value : fallback;
 }
 
 UiRenderer::UiRenderer() = default;
@@ -238,6 +252,12 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
       case SpriteShape::Reticle: kind = kReticle; break;
       case SpriteShape::Vignette: kind = kVignette; break;
       case SpriteShape::Skull: kind = kSkull; break;
+      case SpriteShape::Hearts:
+        kind = kHearts;
+        radius = static_cast<float>(CountInSpriteName(image.sprite(), 5));
+        break;
+      case SpriteShape::Replay: kind = kReplay; break;
+      case SpriteShape::Burst: kind = kBurst; break;
     }
   }
   auto vert = [&](Vector2 local) {
@@ -257,7 +277,7 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
   if (kind == kSprite) UseTexture(white_tex_);
 }
 
-void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, Color shadow_color, Vector2 shadow_px) {
+void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, const std::vector<GlyphPass>& under) {
   const float inv = 1.0f / atlas_.size();
   auto emit = [&](const GlyphQuad& q, Color c, Vector2 offset) {
     UiLayout l = layout;
@@ -269,10 +289,29 @@ void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, C
     Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv},
          {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv}, c, kGlyph, 0.0f, {0, 0}, 0.0f);
   };
-  if (shadow_color.a > 0.0f)
+  for (const GlyphPass& pass : under) {
+    if (pass.color.a <= 0.0f) continue;
     for (const GlyphQuad& q : r.quads)
-      emit(q, Color(shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a * q.color.a), shadow_px);
+      emit(q, Color(pass.color.r, pass.color.g, pass.color.b, pass.color.a * q.color.a), pass.offset);
+  }
   for (const GlyphQuad& q : r.quads) emit(q, q.color, {0, 0});
+}
+
+std::vector<UiRenderer::GlyphPass> UiRenderer::OutlinePasses(Color color, float width_px) {
+  std::vector<GlyphPass> passes;
+  if (width_px <= 0.0f || color.a <= 0.0f) return passes;
+  // Copies at most ~1.5 px apart along the ring, and a second ring inside a thick one, so the
+  // outline stays closed at the glyphs' corners.
+  auto ring = [&](float radius) {
+    const int n = std::clamp(static_cast<int>(std::ceil(2.0f * 3.14159265f * radius / 1.5f)), 8, 32);
+    for (int i = 0; i < n; ++i) {
+      const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);
+      passes.push_back({color, {radius * std::cos(a), radius * std::sin(a)}});
+    }
+  };
+  ring(width_px);
+  if (width_px > 3.0f) ring(width_px * 0.5f);
+  return passes;
 }
 
 void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color color) {
@@ -285,10 +324,22 @@ void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color
   style.color = color;
   float ppu = PixelsPerUnit(layout);
   TextLayoutResult r = LayoutText(*face, atlas_, text.text(), layout.rect, style, ppu);
+  const float px = style.font_size * ppu;
+  if (text.outlineWidth() > 0.0f && text.outlineColor().a > 0.0f) {
+    // The outline fades with the label (an animated alpha), and a drop shadow of the outline's
+    // colour below it gives the text some depth.
+    Color oc = text.outlineColor();
+    oc.a *= color.a;
+    const float w = std::max(1.0f, text.outlineWidth() * ppu);
+    std::vector<GlyphPass> passes = {{Color(oc.r, oc.g, oc.b, oc.a * 0.6f), {w * 0.35f, -w * 1.25f}}};
+    for (const GlyphPass& p : OutlinePasses(oc, w)) passes.push_back(p);
+    DrawGlyphs(r, layout, passes);
+    return;
+  }
   // Light text gets a soft drop shadow so it reads over the bright sky and the scene.
   Color shadow = Luma(color) > 0.55f ? Color(0, 0, 0, 0.35f) : Color::clear();
-  float off = std::max(1.0f, style.font_size * ppu * 0.06f);
-  DrawGlyphs(r, layout, shadow, {off * 0.5f, -off});
+  float off = std::max(1.0f, px * 0.06f);
+  DrawGlyphs(r, layout, {{shadow, {off * 0.5f, -off}}});
 }
 
 void UiRenderer::DrawCanvases(Engine& engine) {
@@ -327,7 +378,7 @@ void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Col
   style.alignment = anchor;
   style.color = color;
   TextLayoutResult res = LayoutText(*font_, atlas_, text, r, style, 1.0f);
-  DrawGlyphs(res, l, shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f});
+  DrawGlyphs(res, l, {{shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f}}});
 }
 
 void UiRenderer::DrawGradient(const Rect& r, Color top, Color bottom) {
