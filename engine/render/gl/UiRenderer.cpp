@@ -396,7 +396,7 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
   Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
   auto shade = [](Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); };
   for (const OverlayPanel& p : layer.panels()) {
-    OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale);
+    OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale, layer.pixels_per_point());
     if (p.modal) DrawBox(Rect(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.55f));
     bool full = l.panel.width >= screen.x - 1 && l.panel.height >= screen.y - 1;
     float radius = full ? 0.0f : 28.0f * scale;
@@ -422,19 +422,16 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
       DrawBox(Rect(ir.x + icon * 0.2f, ir.y + icon * 0.2f, icon * 0.6f, icon * 0.6f), shade(p.accent, 0.85f),
               icon * 0.3f);
       if (!p.card_text.empty())
-        DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f),
-                  std::min(56.0f * scale, c.height * 0.13f), Color::white(), TextAnchor::MiddleCenter, true);
+        DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f), l.card_px, Color::white(),
+                  TextAnchor::MiddleCenter, true);
     }
-    if (!p.title.empty())
-      DrawLabel(p.title, l.title, std::min(52.0f * scale, std::max(8.0f, l.title.height * 0.75f)), p.text_color,
-                TextAnchor::MiddleCenter);
+    if (!p.title.empty()) DrawLabel(p.title, l.title, l.title_px, p.text_color, TextAnchor::MiddleCenter);
     if (!p.message.empty() && l.message.height > 0)
-      DrawLabel(p.message, l.message, std::min(38.0f * scale, std::max(8.0f, l.message.height * 0.4f)), p.text_color,
-                TextAnchor::MiddleCenter);
+      DrawLabel(p.message, l.message, l.message_px, p.text_color, TextAnchor::MiddleCenter);
     if (!p.badge.empty()) {
-      float bw = std::min(l.badge.width, l.panel.width * 0.4f);
+      float bw = std::min(l.badge.width, l.panel.width * 0.5f);
       DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.35f), l.badge.height * 0.5f);
-      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge.height * 0.55f, Color(1, 1, 1, 0.9f),
+      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge_px, Color(1, 1, 1, 0.95f),
                 TextAnchor::MiddleCenter);
     }
     int pressed = layer.PressedButton(p.id);
@@ -450,7 +447,7 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
         DrawBox(Rect(br.x, br.y - 5 * scale, br.width, br.height), Color(0, 0, 0, 0.22f), br.height * 0.5f, 10 * scale);
       }
       DrawBox(br, fill, std::min(br.height * 0.5f, 30.0f * scale));
-      DrawLabel(b.label, br, std::min(40.0f * scale, br.height * 0.42f), b.text_color, TextAnchor::MiddleCenter);
+      DrawLabel(b.label, br, l.button_px, b.text_color, TextAnchor::MiddleCenter);
     }
   }
 }
