@@ -104,7 +104,7 @@ TEST(OverlayPhoneSizes, ButtonsTextsAndBadgesKeepTheirFloorsOnEveryPhone) {
   full.badge = "Ad · 5 s";
   full.accent = {0.2f, 0.55f, 0.95f, 1.0f};
   full.card_text = "Puzzle Garden";
-  full.buttons = {OverlayButton{"Learn more"}, OverlayButton{"×  Close", {}, {}, {0.66f, 0.9f, 0.3f, 0.06f}}};
+  full.buttons = {OverlayButton{"Learn more"}, OverlayButton{"×  Close", {}, {}, {0.7f, 0.925f, 0.27f, 0.06f}}};
   OverlayPanel form;
   form.rect = {0.07f, 0.3f, 0.86f, 0.4f};
   form.title = "Your privacy";

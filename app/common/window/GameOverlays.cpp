@@ -75,7 +75,7 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
     OverlayButton b;
     b.label = corner == kClose ? "×  Close" : "Skip";
     b.color = {1, 1, 1, 0.18f};
-    b.rect = {0.66f, 0.9f, 0.3f, 0.06f};
+    b.rect = {0.7f, 0.925f, 0.27f, 0.06f};  // top right, level with the badge, clear of the title
     p.buttons.push_back(b);
   }
   p.on_press = [e, corner](int i) {

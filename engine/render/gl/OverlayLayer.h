@@ -116,8 +116,6 @@ class OverlayLayer final : public EngineModule {
     const float inner_w = std::max(0.0f, l.panel.width - 2 * pad);
     const float title_h =
         p.title.empty() ? 0.0f : std::max(text_floor * 1.3f, std::min(90.0f * scale, l.panel.height * 0.3f));
-    l.title = Rect(l.panel.x + pad, l.panel.yMax() - pad - title_h, inner_w, title_h);
-    l.title_px = std::max(text_floor, std::min(54.0f * scale, title_h * 0.75f));
     l.badge_px = std::max(text_floor, 46.0f * scale);
     const float badge_h = l.badge_px * 1.45f;
     // Wide enough for its text (about 0.6 em a character) and no wider.
@@ -129,6 +127,11 @@ class OverlayLayer final : public EngineModule {
     const bool strip = p.title.empty() && l.panel.height < badge_h * 3.0f;
     l.badge = Rect(l.panel.x + inset, strip ? l.panel.center().y - badge_h * 0.5f : l.panel.yMax() - inset - badge_h,
                    badge_w, badge_h);
+    // A title starts below a badge that would run into it.
+    float title_top = l.panel.yMax() - pad;
+    if (!strip && badge_w > 0.0f && !p.title.empty()) title_top = std::min(title_top, l.badge.y - inset * 0.5f);
+    l.title = Rect(l.panel.x + pad, title_top - title_h, inner_w, title_h);
+    l.title_px = std::max(text_floor, std::min(54.0f * scale, title_h * 0.75f));
     l.button_px = std::max(text_floor, std::min(48.0f * scale, button_h * 0.42f));
     float buttons_top = l.panel.y;
     int automatic = 0;
