@@ -68,7 +68,7 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
   // rewarded ad that cannot be closed yet).
   OverlayButton cta;
   cta.label = "Learn more";
-  cta.color = {0.2f, 0.78f, 0.35f, 1.0f};
+  cta.color = {0.08f, 0.5f, 0.22f, 1.0f};  // dark enough for white text (5:1)
   p.buttons.push_back(cta);
   enum Corner { kNone, kClose, kSkip } corner = closable ? kClose : rewarded ? kSkip : kNone;
   if (corner != kNone) {

@@ -430,8 +430,9 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
       DrawLabel(p.message, l.message, l.message_px, p.text_color, TextAnchor::MiddleCenter);
     if (!p.badge.empty()) {
       float bw = std::min(l.badge.width, l.panel.width * 0.5f);
-      DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.35f), l.badge.height * 0.5f);
-      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge_px, Color(1, 1, 1, 0.95f),
+      // Dark enough that its white text reads on a white banner too (5:1 there).
+      DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.58f), l.badge.height * 0.5f);
+      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge_px, Color::white(),
                 TextAnchor::MiddleCenter);
     }
     int pressed = layer.PressedButton(p.id);
