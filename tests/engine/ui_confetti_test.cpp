@@ -65,4 +65,17 @@ TEST_F(ConfettiTest, PiecesFlyUpThenFallAndTheSeedAloneDecidesTheirPaths) {
   EXPECT_EQ(differ, 40) << "another seed, other paths";
 }
 
+TEST_F(ConfettiTest, PiecesTakeTheTemplatesColours) {
+  GameObject* go = Spawn(R"({"name":"C","components":[{"type":"RectTransform"},
+      {"type":"ConfettiBurst","count":6,"colors":["#FF000080"]}]})");
+  ASSERT_NE(go, nullptr) << log().Dump();
+  ASSERT_EQ(go->transform()->childCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    const Color c = go->transform()->GetChild(i)->gameObject()->GetComponent<Image>()->color();
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 0.0f);
+    EXPECT_EQ(c.a, 1.0f) << "the burst sets the alpha itself: opaque until it fades";
+  }
+}
+
 }  // namespace
