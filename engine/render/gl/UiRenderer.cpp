@@ -300,17 +300,18 @@ void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, c
 std::vector<UiRenderer::GlyphPass> UiRenderer::OutlinePasses(Color color, float width_px) {
   std::vector<GlyphPass> passes;
   if (width_px <= 0.0f || color.a <= 0.0f) return passes;
-  // Copies at most ~1.5 px apart along the ring, and a second ring inside a thick one, so the
-  // outline stays closed at the glyphs' corners.
-  auto ring = [&](float radius) {
-    const int n = std::clamp(static_cast<int>(std::ceil(2.0f * 3.14159265f * radius / 1.5f)), 8, 32);
+  // Copies around the ring, and a second ring inside a thick one, so the outline stays closed at
+  // thin strokes and corners: twelve copies leave scallops under 0.4 px deep on a 10 px ring.
+  // Every copy is a blended pass over the glyphs, so there are no more than that.
+  auto ring = [&](float radius, int most) {
+    const int n = std::clamp(static_cast<int>(std::ceil(2.0f * 3.14159265f * radius / 4.0f)), 8, most);
     for (int i = 0; i < n; ++i) {
-      const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);
+      const float a = 2.0f * 3.14159265f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
       passes.push_back({color, {radius * std::cos(a), radius * std::sin(a)}});
     }
   };
-  ring(width_px);
-  if (width_px > 3.0f) ring(width_px * 0.5f);
+  ring(width_px, 12);
+  if (width_px > 4.0f) ring(width_px * 0.55f, 8);
   return passes;
 }
 
