@@ -25,10 +25,11 @@ void OverlayBot::BeforeFrame(engine::Engine& engine) {
     for (std::size_t i = 0; i < panel->buttons.size(); ++i)
       if (panel->buttons[i].label.find("Close") != std::string::npos) button = static_cast<int>(i);
   const engine::Vector2 screen{static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)};
+  const float pixels_per_point = engine::OverlayLayer::PixelsPerPoint(engine.screen().dpi, screen);
   if (pressed_) {
     // Lift the finger the frame after it went down, where it went down.
     if (panel && button >= 0) {
-      engine::OverlayPanelLayout l = engine::OverlayLayer::Layout(*panel, screen, scale_());
+      engine::OverlayPanelLayout l = engine::OverlayLayer::Layout(*panel, screen, scale_(), pixels_per_point);
       router_.Up(0, l.buttons[button].center());
     } else {
       router_.ReleaseAll();
@@ -49,7 +50,7 @@ void OverlayBot::BeforeFrame(engine::Engine& engine) {
     return;
   }
   if (now - seen_at_ < kOverlayReactionSeconds) return;
-  engine::OverlayPanelLayout l = engine::OverlayLayer::Layout(*panel, screen, scale_());
+  engine::OverlayPanelLayout l = engine::OverlayLayer::Layout(*panel, screen, scale_(), pixels_per_point);
   if (button >= static_cast<int>(l.buttons.size())) return;
   router_.Down(0, l.buttons[button].center());
   pressed_ = true;

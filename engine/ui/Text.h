@@ -33,6 +33,12 @@ class Text : public Graphic {
   void set_alignment(TextAnchor a) { alignment_ = a; }
   const std::string& font() const { return font_; }
   void set_font(std::string f) { font_ = std::move(f); }
+  /// A ring of `outlineColor` around every glyph, `outlineWidth` element units thick (0: none, and
+  /// light text then gets a soft drop shadow instead), so a label reads on any background.
+  Color outlineColor() const { return outline_color_; }
+  void set_outlineColor(Color c) { outline_color_ = c; }
+  float outlineWidth() const { return outline_width_; }
+  void set_outlineWidth(float w) { outline_width_ = w; }
 
   static void Describe(TypeBuilder<Text>& b);
 
@@ -41,6 +47,8 @@ class Text : public Graphic {
   int font_size_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   std::string font_;
+  Color outline_color_{0.0f, 0.0f, 0.0f, 1.0f};
+  float outline_width_ = 0.0f;
 };
 
 ENGINE_NAMED_ENUM_CODEC(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},

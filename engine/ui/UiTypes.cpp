@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ConfettiBurst.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Register<RaycastTarget, Graphic>("RaycastTarget");
   registry.Register<Button>("Button");
   registry.Register<EventTrigger>("EventTrigger");
+  registry.Register<ConfettiBurst>("ConfettiBurst");
 }
 
 }  // namespace engine

@@ -413,9 +413,12 @@ LayoutRect MaxNetwork::GetViewLayout(ViewKind kind, const std::string& ad_unit_i
   const ViewSlot* v = FindView(kind, ad_unit_id);
   if (!v) return {};
   const float scale = sdk::gma::MobileAdsUtils::GetDeviceScale();
-  const float w = (kind == ViewKind::MRec ? 300.0f : 320.0f) * scale;
-  const float h = (kind == ViewKind::MRec ? 250.0f : 50.0f) * scale;
   const auto sw = static_cast<float>(engine_->screen().width), sh = static_cast<float>(engine_->screen().height);
+  // A view wider than the screen (a small window at a phone's density) shrinks to the screen's
+  // width with its shape kept, so none of it (its "Ad" badge, its text) is cut off at the sides.
+  const float dp_w = kind == ViewKind::MRec ? 300.0f : 320.0f, dp_h = kind == ViewKind::MRec ? 250.0f : 50.0f;
+  const float fit = sw > 0.0f ? std::min(1.0f, sw / (dp_w * scale)) : 1.0f;
+  const float w = dp_w * scale * fit, h = dp_h * scale * fit;
   LayoutRect r{0.0f, 0.0f, w, h};
   switch (v->position) {
     case BannerPosition::TopLeft:

@@ -68,14 +68,14 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
   // rewarded ad that cannot be closed yet).
   OverlayButton cta;
   cta.label = "Learn more";
-  cta.color = {0.2f, 0.78f, 0.35f, 1.0f};
+  cta.color = {0.08f, 0.5f, 0.22f, 1.0f};  // dark enough for white text (5:1)
   p.buttons.push_back(cta);
   enum Corner { kNone, kClose, kSkip } corner = closable ? kClose : rewarded ? kSkip : kNone;
   if (corner != kNone) {
     OverlayButton b;
     b.label = corner == kClose ? "×  Close" : "Skip";
     b.color = {1, 1, 1, 0.18f};
-    b.rect = {0.66f, 0.9f, 0.3f, 0.06f};
+    b.rect = {0.7f, 0.925f, 0.27f, 0.06f};  // top right, level with the badge, clear of the title
     p.buttons.push_back(b);
   }
   p.on_press = [e, corner](int i) {

@@ -84,7 +84,10 @@ void GlBackend::Render(RenderSystem& rs) {
   ui_.Begin(width_, height_);
   ui_.DrawCanvases(engine_);
   OverlayLayer& overlays = OverlayLayer::Of(engine_);
-  overlays.set_screen({static_cast<float>(width_), static_cast<float>(height_)}, ui_scale());
+  // A point is 1/160 inch (a CSS pixel on a phone): the overlays keep their buttons and texts
+  // large enough for a finger and an eye on a dense screen.
+  const Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+  overlays.set_screen(screen, ui_scale(), OverlayLayer::PixelsPerPoint(engine_.screen().dpi, screen));
   overlays.Refresh();
   ui_.DrawOverlays(overlays, ui_scale());
   draw_debug(ui_, width_, height_);

@@ -21,7 +21,7 @@ namespace engine::gl {
 namespace {
 
 constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5, kReticle = 6, kVignette = 7,
-                kSkull = 8;
+                kSkull = 8, kHearts = 9, kReplay = 10, kBurst = 11;
 
 using shaders::kUiFragment;
 using shaders::kUiVertex;
@@ -55,10 +55,24 @@ SpriteShape ShapeForSpriteName(std::string_view n) {
   if (Contains(n, "vignette")) return SpriteShape::Vignette;
   if (Contains(n, "reticle") || Contains(n, "crosshair")) return SpriteShape::Reticle;
   if (Contains(n, "skull")) return SpriteShape::Skull;
+  if (Contains(n, "hearts")) return SpriteShape::Hearts;
+  if (Contains(n, "replay")) return SpriteShape::Replay;
+  if (Contains(n, "burst")) return SpriteShape::Burst;
   if (Contains(n, "ring")) return SpriteShape::Ring;
   if (Contains(n, "circle") || Contains(n, "knob") || Contains(n, "dot") || Contains(n, "disc"))
     return SpriteShape::Ellipse;
   return SpriteShape::RoundedRect;
+}
+
+int CountInSpriteName(std::string_view n, int fallback) {
+  int value = 0;
+  bool any = false;
+  for (char ch : n) {
+    if (ch < '0' || ch > '9') continue;
+    any = true;
+    value = std::min(value * 10 + (ch - '0'), 1000);
+  }
+  return any && value > 0 ? value : fallback;
 }
 
 UiRenderer::UiRenderer() = default;
@@ -238,6 +252,12 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
       case SpriteShape::Reticle: kind = kReticle; break;
       case SpriteShape::Vignette: kind = kVignette; break;
       case SpriteShape::Skull: kind = kSkull; break;
+      case SpriteShape::Hearts:
+        kind = kHearts;
+        radius = static_cast<float>(CountInSpriteName(image.sprite(), 5));
+        break;
+      case SpriteShape::Replay: kind = kReplay; break;
+      case SpriteShape::Burst: kind = kBurst; break;
     }
   }
   auto vert = [&](Vector2 local) {
@@ -257,7 +277,7 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
   if (kind == kSprite) UseTexture(white_tex_);
 }
 
-void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, Color shadow_color, Vector2 shadow_px) {
+void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, const std::vector<GlyphPass>& under) {
   const float inv = 1.0f / atlas_.size();
   auto emit = [&](const GlyphQuad& q, Color c, Vector2 offset) {
     UiLayout l = layout;
@@ -269,10 +289,30 @@ void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, C
     Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv},
          {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv}, c, kGlyph, 0.0f, {0, 0}, 0.0f);
   };
-  if (shadow_color.a > 0.0f)
+  for (const GlyphPass& pass : under) {
+    if (pass.color.a <= 0.0f) continue;
     for (const GlyphQuad& q : r.quads)
-      emit(q, Color(shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a * q.color.a), shadow_px);
+      emit(q, Color(pass.color.r, pass.color.g, pass.color.b, pass.color.a * q.color.a), pass.offset);
+  }
   for (const GlyphQuad& q : r.quads) emit(q, q.color, {0, 0});
+}
+
+std::vector<UiRenderer::GlyphPass> UiRenderer::OutlinePasses(Color color, float width_px) {
+  std::vector<GlyphPass> passes;
+  if (width_px <= 0.0f || color.a <= 0.0f) return passes;
+  // Copies around the ring, and a second ring inside a thick one, so the outline stays closed at
+  // thin strokes and corners: twelve copies leave scallops under 0.4 px deep on a 10 px ring.
+  // Every copy is a blended pass over the glyphs, so there are no more than that.
+  auto ring = [&](float radius, int most) {
+    const int n = std::clamp(static_cast<int>(std::ceil(2.0f * 3.14159265f * radius / 4.0f)), 8, most);
+    for (int i = 0; i < n; ++i) {
+      const float a = 2.0f * 3.14159265f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+      passes.push_back({color, {radius * std::cos(a), radius * std::sin(a)}});
+    }
+  };
+  ring(width_px, 12);
+  if (width_px > 4.0f) ring(width_px * 0.55f, 8);
+  return passes;
 }
 
 void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color color) {
@@ -285,10 +325,22 @@ void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color
   style.color = color;
   float ppu = PixelsPerUnit(layout);
   TextLayoutResult r = LayoutText(*face, atlas_, text.text(), layout.rect, style, ppu);
+  const float px = style.font_size * ppu;
+  if (text.outlineWidth() > 0.0f && text.outlineColor().a > 0.0f) {
+    // The outline fades with the label (an animated alpha), and a drop shadow of the outline's
+    // colour below it gives the text some depth.
+    Color oc = text.outlineColor();
+    oc.a *= color.a;
+    const float w = std::max(1.0f, text.outlineWidth() * ppu);
+    std::vector<GlyphPass> passes = {{Color(oc.r, oc.g, oc.b, oc.a * 0.6f), {w * 0.35f, -w * 1.25f}}};
+    for (const GlyphPass& p : OutlinePasses(oc, w)) passes.push_back(p);
+    DrawGlyphs(r, layout, passes);
+    return;
+  }
   // Light text gets a soft drop shadow so it reads over the bright sky and the scene.
   Color shadow = Luma(color) > 0.55f ? Color(0, 0, 0, 0.35f) : Color::clear();
-  float off = std::max(1.0f, style.font_size * ppu * 0.06f);
-  DrawGlyphs(r, layout, shadow, {off * 0.5f, -off});
+  float off = std::max(1.0f, px * 0.06f);
+  DrawGlyphs(r, layout, {{shadow, {off * 0.5f, -off}}});
 }
 
 void UiRenderer::DrawCanvases(Engine& engine) {
@@ -327,7 +379,7 @@ void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Col
   style.alignment = anchor;
   style.color = color;
   TextLayoutResult res = LayoutText(*font_, atlas_, text, r, style, 1.0f);
-  DrawGlyphs(res, l, shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f});
+  DrawGlyphs(res, l, {{shadow ? Color(0, 0, 0, 0.45f) : Color::clear(), {1.0f, -1.5f}}});
 }
 
 void UiRenderer::DrawGradient(const Rect& r, Color top, Color bottom) {
@@ -345,7 +397,7 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
   Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
   auto shade = [](Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); };
   for (const OverlayPanel& p : layer.panels()) {
-    OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale);
+    OverlayPanelLayout l = OverlayLayer::Layout(p, screen, scale, layer.pixels_per_point());
     if (p.modal) DrawBox(Rect(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.55f));
     bool full = l.panel.width >= screen.x - 1 && l.panel.height >= screen.y - 1;
     float radius = full ? 0.0f : 28.0f * scale;
@@ -371,19 +423,17 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
       DrawBox(Rect(ir.x + icon * 0.2f, ir.y + icon * 0.2f, icon * 0.6f, icon * 0.6f), shade(p.accent, 0.85f),
               icon * 0.3f);
       if (!p.card_text.empty())
-        DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f),
-                  std::min(56.0f * scale, c.height * 0.13f), Color::white(), TextAnchor::MiddleCenter, true);
+        DrawLabel(p.card_text, Rect(c.x, c.y + c.height * 0.08f, c.width, c.height * 0.3f), l.card_px, Color::white(),
+                  TextAnchor::MiddleCenter, true);
     }
-    if (!p.title.empty())
-      DrawLabel(p.title, l.title, std::min(52.0f * scale, std::max(8.0f, l.title.height * 0.75f)), p.text_color,
-                TextAnchor::MiddleCenter);
+    if (!p.title.empty()) DrawLabel(p.title, l.title, l.title_px, p.text_color, TextAnchor::MiddleCenter);
     if (!p.message.empty() && l.message.height > 0)
-      DrawLabel(p.message, l.message, std::min(38.0f * scale, std::max(8.0f, l.message.height * 0.4f)), p.text_color,
-                TextAnchor::MiddleCenter);
+      DrawLabel(p.message, l.message, l.message_px, p.text_color, TextAnchor::MiddleCenter);
     if (!p.badge.empty()) {
-      float bw = std::min(l.badge.width, l.panel.width * 0.4f);
-      DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.35f), l.badge.height * 0.5f);
-      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge.height * 0.55f, Color(1, 1, 1, 0.9f),
+      float bw = std::min(l.badge.width, l.panel.width * 0.5f);
+      // Dark enough that its white text reads on a white banner too (5:1 there).
+      DrawBox(Rect(l.badge.x, l.badge.y, bw, l.badge.height), Color(0, 0, 0, 0.58f), l.badge.height * 0.5f);
+      DrawLabel(p.badge, Rect(l.badge.x, l.badge.y, bw, l.badge.height), l.badge_px, Color::white(),
                 TextAnchor::MiddleCenter);
     }
     int pressed = layer.PressedButton(p.id);
@@ -399,7 +449,7 @@ void UiRenderer::DrawOverlays(const OverlayLayer& layer, float scale) {
         DrawBox(Rect(br.x, br.y - 5 * scale, br.width, br.height), Color(0, 0, 0, 0.22f), br.height * 0.5f, 10 * scale);
       }
       DrawBox(br, fill, std::min(br.height * 0.5f, 30.0f * scale));
-      DrawLabel(b.label, br, std::min(40.0f * scale, br.height * 0.42f), b.text_color, TextAnchor::MiddleCenter);
+      DrawLabel(b.label, br, l.button_px, b.text_color, TextAnchor::MiddleCenter);
     }
   }
 }

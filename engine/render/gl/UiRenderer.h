@@ -27,13 +27,28 @@ namespace engine::gl {
 
 /// How an image's sprite name is drawn when no picture file backs it: the names carry the
 /// shape, so templates get round buttons and bars without image files.
-enum class SpriteShape { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Reticle = 4, Vignette = 5, Skull = 6 };
+enum class SpriteShape {
+  Rect = 0,
+  RoundedRect = 1,
+  Ellipse = 2,
+  Ring = 3,
+  Reticle = 4,
+  Vignette = 5,
+  Skull = 6,
+  Hearts = 7,
+  Replay = 8,
+  Burst = 9
+};
 /// Matched by words in the name (case ignored): "" and "white" or "square": a plain rectangle;
 /// "circle", "knob", "dot", "disc": an ellipse filling the rectangle; "ring": a ring; "reticle",
 /// "crosshair": a ring with four ticks; "vignette": the colour along the edges, clear in the
-/// middle; "skull": a skull icon; anything else (e.g. "rounded", "UISprite", "Button"): a
-/// rounded rectangle. A PNG under "Sprites/<name>" draws instead when it exists.
+/// middle; "skull": a skull icon; "hearts": a row of hearts, as many as the number in the name
+/// ("hearts5"; 5 without one); "replay": a circular arrow; "burst": rays from the centre;
+/// anything else (e.g. "rounded", "UISprite", "Button"): a rounded rectangle. A PNG under
+/// "Sprites/<name>" draws instead when it exists.
 SpriteShape ShapeForSpriteName(std::string_view name);
+/// The number in a sprite name ("hearts5" -> 5), or `fallback` when it has none.
+int CountInSpriteName(std::string_view name, int fallback);
 
 /// Draws the UI in screen pixels (origin bottom-left) over whatever is in the framebuffer: the
 /// canvases' graphics in draw order, the overlay panels, and free labels and boxes for the
@@ -41,6 +56,12 @@ SpriteShape ShapeForSpriteName(std::string_view name);
 /// Needs a current GL 3.3 core context for its whole life.
 class UiRenderer {
  public:
+  /// One copy of a text's glyphs in `color` (keeping each glyph's own alpha), moved by `offset` pixels.
+  struct GlyphPass {
+    Color color;
+    Vector2 offset;
+  };
+
   UiRenderer();
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
@@ -58,6 +79,9 @@ class UiRenderer {
   /// A label in a screen rectangle; `size` in pixels.
   void DrawLabel(std::string_view text, const Rect& screen_rect, float size, Color color, TextAnchor anchor,
                  bool shadow = false);
+  /// The passes of an outline `width_px` thick in `color`: copies of the glyphs moved around a
+  /// circle, dense enough that the ring has no gaps.
+  static std::vector<GlyphPass> OutlinePasses(Color color, float width_px);
   void DrawBox(const Rect& screen_rect, Color color, float radius = 0.0f, float soft = 0.0f);
   /// A rectangle shading from `top` to `bottom`.
   void DrawGradient(const Rect& screen_rect, Color top, Color bottom);
@@ -75,7 +99,8 @@ class UiRenderer {
   };
   void DrawImage(const Image& image, const UiLayout& layout, Color color);
   void DrawTextGraphic(const Text& text, const UiLayout& layout, Color color);
-  void DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, Color shadow_color, Vector2 shadow_px);
+  /// Draws the glyphs once per pass, in order, then in their own colours on top.
+  void DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, const std::vector<GlyphPass>& under);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void Quad(const UiLayout& layout, Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c, float kind,
             float radius, Vector2 size_px, float soft);
