@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,12 +22,15 @@
 #include "app/common/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/gl/FrameTimes.h"
 #include "engine/render/gl/GlBackend.h"
+#include "game/combat/VibrationAndroid.h"
 #include "sdk/EventStream.h"
 
 // --- the page hook ------------------------------------------------------------------------------
 
+// clang-format off
 EM_JS(void, PageEvent, (const char* line, int to_console), {
   var text = UTF8ToString(line);
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
@@ -34,51 +38,53 @@ EM_JS(void, PageEvent, (const char* line, int to_console), {
   events.push(text);
   if (events.length > 20000) events.splice(0, 5000);  // a long session keeps its recent events
   if (to_console) console.log(text);
-  if (typeof hook.onEvent == = 'function') hook.onEvent(text);
+  if (typeof hook.onEvent === 'function') hook.onEvent(text);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, PageMark, (const char* name, double value), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   hook[UTF8ToString(name)] = value;
-  if (typeof hook.onMark == = 'function') hook.onMark(UTF8ToString(name), value);
+  if (typeof hook.onMark === 'function') hook.onMark(UTF8ToString(name), value);
 });
+// clang-format on
 
-EM_JS(void, PageBench,
-      (int frames, int width, int height, double median, double p99, double raf_median, double raf_p99), {
-        var hook = (globalThis.tallorder = globalThis.tallorder || {});
-        hook.bench = {
-          frames : frames,
-          width : width,
-          height : height,
-          median_ms : median,
-          p99_ms : p99,
-          animation_frame_median_ms : raf_median,
-          animation_frame_p99_ms : raf_p99
-        };
-        console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' +
-                    median.toFixed(2) + ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' +
-                    raf_median.toFixed(2) + ' ms, p99 ' + raf_p99.toFixed(2) + ' ms)');
-      });
+// clang-format off
+EM_JS(void, PageBench, (int frames, int width, int height, double median, double p99, double raf_median,
+                        double raf_p99), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.bench = {frames : frames, width : width, height : height, median_ms : median, p99_ms : p99,
+                animation_frame_median_ms : raf_median, animation_frame_p99_ms : raf_p99};
+  console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
+              ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
+              raf_p99.toFixed(2) + ' ms)');
+});
+// clang-format on
+
+// The engine's safe area (pixels, origin bottom-left) and screen size, for tests and debugging.
+// clang-format off
+EM_JS(void, PageSafeArea, (double x, double y, double w, double h, int screen_w, int screen_h), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.engineSafeArea = {x : x, y : y, width : w, height : h, screenWidth : screen_w, screenHeight : screen_h};
+});
+// clang-format on
 
 // Writes the in-memory copy of the preferences' folder back to IndexedDB.
+// clang-format off
 EM_JS(void, FlushStore, (), {
-  if (globalThis.tallorderSyncing) {
-    globalThis.tallorderSyncAgain = true;
-    return;
-  }
+  if (globalThis.tallorderSyncing) { globalThis.tallorderSyncAgain = true; return; }
   globalThis.tallorderSyncing = true;
   var done = function(err) {
     globalThis.tallorderSyncing = false;
     if (err) console.error('tallorder: the stored preferences could not be written to IndexedDB: ' + err);
     var hook = (globalThis.tallorder = globalThis.tallorder || {});
     hook.saves = (hook.saves || 0) + (err ? 0 : 1);
-    if (globalThis.tallorderSyncAgain) {
-      globalThis.tallorderSyncAgain = false;
-      _tallorder_flush_store();
-    }
+    if (globalThis.tallorderSyncAgain) { globalThis.tallorderSyncAgain = false; _tallorder_flush_store(); }
   };
   FS.syncfs(false, done);
 });
+// clang-format on
 
 namespace {
 
@@ -133,6 +139,38 @@ class BrowserBench final : public app::FrameObserver {
   engine::gl::FrameTimes work_, interval_;
 };
 
+/// Feeds the platform's render scale with each frame's interval and work, and tells the page the
+/// frame count (tallorder.frame), the engine's safe area (tallorder.engineSafeArea) and when the
+/// renderer was rebuilt on a restored context (tallorder.contextRestores, contextRestoredFrame).
+class PhoneFrames final : public app::FrameObserver {
+ public:
+  explicit PhoneFrames(app::BrowserPlatform& platform) : platform_(platform) {}
+  std::optional<int> AfterPresent(engine::Engine& engine, double frame_ms) override {
+    const engine::ScreenState& screen = engine.screen();
+    const engine::Rect safe = screen.SafeArea();
+    if (safe != safe_) {
+      safe_ = safe;
+      PageSafeArea(safe.x, safe.y, safe.width, safe.height, screen.width, screen.height);
+    }
+    PageMark("frame", static_cast<double>(engine.time().frame_count));
+    const double now = emscripten_get_now();
+    if (last_ > 0) platform_.NoteFrame(now - last_, frame_ms);
+    last_ = now;
+    if (platform_.restores() != restores_) {
+      restores_ = platform_.restores();
+      PageMark("contextRestoredFrame", static_cast<double>(engine.time().frame_count));
+      PageMark("contextRestores", restores_);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  app::BrowserPlatform& platform_;
+  double last_ = 0;
+  int restores_ = 0;
+  engine::Rect safe_{};
+};
+
 /// One page's run, alive until the page goes (the browser keeps calling its frame).
 struct PageRun {
   app::Options options;
@@ -157,6 +195,8 @@ class PageStop final : public app::FrameObserver {
 
 void Frame(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
+  // Hidden: no drawing and no game time (browsers mostly stop calling, but not all, and not always).
+  if (run->platform.hidden()) return;
   if (run->loop->Step()) return;
   emscripten_cancel_main_loop();
   const int code = run->loop->Finish(std::move(run->built.engine));
@@ -171,6 +211,19 @@ EMSCRIPTEN_KEEPALIVE void tallorder_flush_store() { FlushStore(); }
 
 /// The page's tallorder.stop(): the run ends after the next frame, with its summary.
 EMSCRIPTEN_KEEPALIVE void tallorder_stop(void* arg) { static_cast<PageRun*>(arg)->stop_requested = true; }
+
+/// The page's safe-area insets in CSS px (tallorder.setSafeInsets, on load, resize and rotation).
+EMSCRIPTEN_KEEPALIVE void tallorder_set_safe_insets(void* arg, double left, double top, double right, double bottom) {
+  static_cast<PageRun*>(arg)->platform.SetSafeInsets(left, top, right, bottom);
+}
+
+/// The page's tallorder.vibrate(ms): a pulse through the game's Android-bridge vibrator, as the
+/// game's own pulses would go (none of its operations calls one).
+EMSCRIPTEN_KEEPALIVE void tallorder_vibrate(void* arg, double milliseconds) {
+  auto* run = static_cast<PageRun*>(arg);
+  if (!run->built.engine || !(milliseconds > 0)) return;
+  game::VibrationAndroid::Drive(static_cast<std::int64_t>(std::min(milliseconds, 60000.0)));
+}
 
 /// Called by the page once IndexedDB's files are in /data.
 EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
@@ -193,6 +246,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
   loop.Add(std::make_unique<FirstStageMark>(engine));
+  loop.Add(std::make_unique<PhoneFrames>(run->platform));
   if (run->options.autoplay)
     loop.Add(std::make_unique<app::OverlayBot>(*run->platform.router(),
                                                [run] { return run->platform.backend()->ui_scale(); }));
@@ -216,18 +270,22 @@ int main(int argc, char** argv) {
   run->options.assets = kAssetDir;
   // A bot's run plays from a fresh store, as on the command line; a person's progress is kept.
   if (!run->options.autoplay || run->options.keep_store) run->options.data_dir = kDataDir;
+  // clang-format off
   EM_ASM(
       {
         var hook = (globalThis.tallorder = globalThis.tallorder || {});
         hook.stop = function() { _tallorder_stop($0); };
+        hook.setSafeInsets = function(l, t, r, b) { _tallorder_set_safe_insets($0, l, t, r, b); };
+        hook.vibrate = function(ms) { _tallorder_vibrate($0, Number(ms)); };
+        if (typeof hook.pushSafeArea === 'function') hook.pushSafeArea();
         FS.mkdir(UTF8ToString($1));
         FS.mount(IDBFS, {}, UTF8ToString($1));
-        FS.syncfs(
-            true, function(err) {
-              if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
-              _tallorder_start($0);
-            });
+        FS.syncfs(true, function(err) {
+          if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
+          _tallorder_start($0);
+        });
       },
       run, kDataDir);
+  // clang-format on
   return 0;
 }
