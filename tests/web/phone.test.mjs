@@ -79,9 +79,9 @@ test('the first visit loads all three files at once and the bar only moves forwa
   const page = await freshPage();
   try {
     const started = new Map();
-    page.on('request', (r) => started.set(new URL(r.url()).pathname.slice(1), Date.now()));
+    page.on('request', (r) => { const f = new URL(r.url()).pathname.slice(1); if (!started.has(f)) started.set(f, Date.now()); });
     const finished = new Map();
-    page.on('requestfinished', (r) => finished.set(new URL(r.url()).pathname.slice(1), Date.now()));
+    page.on('requestfinished', (r) => { const f = new URL(r.url()).pathname.slice(1); if (!finished.has(f)) finished.set(f, Date.now()); });
     await page.evaluateOnNewDocument(() => {
       // Every width the bar is given, in order.
       const widths = (globalThis.__bar = []);
