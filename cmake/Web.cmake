@@ -85,7 +85,10 @@ add_custom_target(tallorder_web_font DEPENDS ${TALLORDER_WEB_FONT_DIR}/fonts/UiF
 # <target>.js, which fetches .wasm and .data beside it before main() runs.
 function(tallorder_web_executable target)
   add_dependencies(${target} tallorder_web_font)
+  # The test scenes and the ad sample's screens are not the page's: they stay out of its download.
   target_link_options(${target} PRIVATE ${TALLORDER_WEB_LINK_OPTIONS} ${TALLORDER_WEB_EXTRA_LINK_OPTIONS}
+    "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Test"
+    "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Scenes/AdSample*.json"
     "SHELL:--preload-file ${TALLORDER_ASSET_DIR}@/assets"
     "SHELL:--preload-file ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf@/fonts/UiFont.otf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TALLORDER_ASSET_DIR}
