@@ -377,3 +377,22 @@ test('a phone held sideways is asked to turn; upright or on a desktop it is not'
       }
     }
   });
+
+test('the first tap asks for full screen and a portrait lock, once', { skip: missing, timeout: 60000 }, async () => {
+  const page = await phonePage(env.chrome.browser);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      const asked = (globalThis.__asked = []);
+      Element.prototype.requestFullscreen = function () { asked.push('fullscreen'); return Promise.resolve(); };
+      if (screen.orientation) screen.orientation.lock = (o) => { asked.push('lock ' + o); return Promise.resolve(); };
+    });
+    await page.goto(env.site.url + '?seed=7&nosw', { waitUntil: 'load' });
+    await waitForMark(page, 'firstStageAt');
+    await page.touchscreen.tap(180, 500);
+    await page.touchscreen.tap(180, 500);
+    await sleep(200);
+    assert.deepEqual(await page.evaluate(() => globalThis.__asked), ['fullscreen', 'lock portrait']);
+  } finally {
+    await page.close();
+  }
+});
