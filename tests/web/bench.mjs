@@ -12,7 +12,7 @@
 //   node tests/web/bench.mjs [--loads N] [--frames N]
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { WEB_DIR, serve, launch, phonePage, waitForMark, haveBuild, findChromium } from './harness.mjs';
+import { PHONE, WEB_DIR, serve, launch, phonePage, waitForMark, haveBuild, findChromium } from './harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -142,18 +142,22 @@ try {
     await context.close();
   }
 
-  for (const cpu of [1, 4]) {
+  // At a device pixel ratio of 1 the canvas has one pixel per CSS px; at a phone's 2.625 the
+  // render scale decides (capped at 2, lowered while frames come late).
+  for (const [cpu, dpr] of [[1, 1], [4, 1], [4, 2.625]]) {
     const page = await phonePage(chrome.browser);
+    if (dpr !== 1) await page.setViewport({ ...PHONE, deviceScaleFactor: dpr });
     const cdp = await page.createCDPSession();
     await throttle(cdp, null, cpu);
     await page.goto(site.url + `?seed=7&nosw&bench=${frames}`, { waitUntil: 'load' });
     await waitForMark(page, 'exitCode', 900000);
     const b = await page.evaluate(() => globalThis.tallorder.bench);
-    row(`web: CPU ${cpu}x: frame work at ${b.width}x${b.height}, median of ${b.frames} (ms)`, b.median_ms.toFixed(2),
+    const at = `CPU ${cpu}x, DPR ${dpr}`;
+    row(`web: ${at}: frame work at ${b.width}x${b.height}, median of ${b.frames} (ms)`, b.median_ms.toFixed(2),
         'goal <= 16.7');
-    row(`web: CPU ${cpu}x: frame work, p99 (ms)`, b.p99_ms.toFixed(2));
-    row(`web: CPU ${cpu}x: animation-frame interval, median (ms)`, b.animation_frame_median_ms.toFixed(2));
-    row(`web: CPU ${cpu}x: animation-frame interval, p99 (ms)`, b.animation_frame_p99_ms.toFixed(2));
+    row(`web: ${at}: frame work, p99 (ms)`, b.p99_ms.toFixed(2));
+    row(`web: ${at}: animation-frame interval, median (ms)`, b.animation_frame_median_ms.toFixed(2));
+    row(`web: ${at}: animation-frame interval, p99 (ms)`, b.animation_frame_p99_ms.toFixed(2));
     await page.close();
   }
 } finally {
