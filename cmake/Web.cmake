@@ -30,6 +30,15 @@ set(TALLORDER_WEB_EXCEPTIONS "-fwasm-exceptions" CACHE STRING
 add_compile_options(${TALLORDER_WEB_EXCEPTIONS})
 add_link_options(${TALLORDER_WEB_EXCEPTIONS})
 
+# Link-time optimisation: the page's module is one program, and the optimiser seeing all of it
+# drops and folds more (measured on the page: .wasm 1.95 -> 1.80 MB raw, 481 -> 466 KB as Brotli;
+# the link takes about 40 s longer).
+option(TALLORDER_WEB_LTO "Link the web target with link-time optimisation" ON)
+if(TALLORDER_WEB_LTO)
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
+
 # What a browser page may call into from JavaScript (FS for FS.syncfs, ccall/cwrap for exports).
 set(TALLORDER_WEB_EXPORTED_RUNTIME_METHODS "FS,ccall,cwrap" CACHE STRING
     "Runtime methods the browser executable exports (-sEXPORTED_RUNTIME_METHODS)")
@@ -84,7 +93,10 @@ add_custom_target(tallorder_web_font DEPENDS ${TALLORDER_WEB_FONT_DIR}/fonts/UiF
 # <target>.js, which fetches .wasm and .data beside it before main() runs.
 function(tallorder_web_executable target)
   add_dependencies(${target} tallorder_web_font)
+  # The test scenes and the ad sample's screens are not the page's: they stay out of its download.
   target_link_options(${target} PRIVATE ${TALLORDER_WEB_LINK_OPTIONS} ${TALLORDER_WEB_EXTRA_LINK_OPTIONS}
+    "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Test"
+    "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Scenes/AdSample*.json"
     "SHELL:--preload-file ${TALLORDER_ASSET_DIR}@/assets"
     "SHELL:--preload-file ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf@/fonts/UiFont.otf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TALLORDER_ASSET_DIR}

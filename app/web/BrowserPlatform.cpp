@@ -12,6 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/gl/ContextRestore.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/PointerRouter.h"
 #include "engine/render/gl/WindowHooks.h"
@@ -60,6 +63,26 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
   return EM_FALSE;
 }
 
+EM_BOOL OnContextLostEvent(int, const void*, void* user) {
+  Self(user)->OnContextLost();
+  return EM_TRUE;  // tells the browser the page will restore the context
+}
+
+EM_BOOL OnContextRestoredEvent(int, const void*, void* user) {
+  Self(user)->OnContextRestored();
+  return EM_TRUE;
+}
+
+// The browser's vibrator, where it has one.
+// clang-format off
+EM_JS(int, BrowserHasVibrator, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+EM_JS(void, BrowserVibrate, (double ms), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.vibrations = (hook.vibrations || 0) + 1;
+  if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+});
+// clang-format on
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) { return EM_FALSE; }  // sizes are read every frame
 EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) { return EM_FALSE; }
 
@@ -99,6 +122,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
     return /SwiftShader|llvmpipe|Software/i.test(String(name)) ? 1 : 4;
   });
   // clang-format on
+  samples_ = samples;
   if (!backend->Init(samples, error)) return false;
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
@@ -121,6 +145,15 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   emscripten_set_orientationchange_callback(this, EM_FALSE, OnOrientation);
+  emscripten_set_webglcontextlost_callback(c, this, EM_FALSE, OnContextLostEvent);
+  emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, OnContextRestoredEvent);
+
+  // The bridge's vibrator is the browser's (an Android phone's browser has one; a desktop's not).
+  engine::AndroidBridge& bridge = engine.android();
+  bridge.settings.has_vibrator = BrowserHasVibrator() != 0;
+  bridge.on_call = [](const engine::AndroidBridge::Call& call) {
+    if (call.target == "vibrator" && call.method == "vibrate") BrowserVibrate(static_cast<double>(call.arg));
+  };
   engine::Log::Info("browser: WebGL2, " + std::to_string(width_) + "x" + std::to_string(height_) + " pixels, " +
                     std::to_string(samples) + " sample(s) per pixel");
   return true;
@@ -128,6 +161,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
 
 void BrowserPlatform::Detach() {
   if (!engine_) return;
+  engine_->android().on_call = [](const engine::AndroidBridge::Call&) {};
   emscripten_html5_remove_all_event_listeners();
   DetachAudio();
   if (auto* rs = engine_->GetModule<engine::RenderSystem>()) rs->SetBackend(nullptr);
@@ -141,11 +175,12 @@ void BrowserPlatform::Detach() {
 void BrowserPlatform::UpdateSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
-  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  const double device = std::max(1.0, emscripten_get_device_pixel_ratio());
+  pixel_ratio_ = std::max(1.0, std::min(device, kMostPixelRatio) * render_scale_);
   css_width_ = std::max(1.0, w);
   css_height_ = std::max(1.0, h);
-  const int pw = std::max(1, static_cast<int>(std::lround(css_width_ * ratio)));
-  const int ph = std::max(1, static_cast<int>(std::lround(css_height_ * ratio)));
+  const int pw = std::max(1, static_cast<int>(std::lround(css_width_ * pixel_ratio_)));
+  const int ph = std::max(1, static_cast<int>(std::lround(css_height_ * pixel_ratio_)));
   if (pw != width_ || ph != height_) {
     width_ = pw;
     height_ = ph;
@@ -156,9 +191,80 @@ void BrowserPlatform::UpdateSize() {
     engine::ScreenState& s = engine_->screen();
     s.width = width_;
     s.height = height_;
-    s.dpi = static_cast<float>(160.0 * ratio);  // a CSS pixel is about 1/160 inch on phones
+    s.dpi = static_cast<float>(160.0 * device);  // a CSS pixel is about 1/160 inch on phones
     s.orientation = height_ >= width_ ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+    const double sx = width_ / css_width_, sy = height_ / css_height_;
+    s.SetSafeInsets(static_cast<float>(safe_left_ * sx), static_cast<float>(safe_top_ * sy),
+                    static_cast<float>(safe_right_ * sx), static_cast<float>(safe_bottom_ * sy));
   }
+}
+
+void BrowserPlatform::SetSafeInsets(double left, double top, double right, double bottom) {
+  const auto css = [](double v) { return std::isfinite(v) ? std::max(0.0, v) : 0.0; };
+  safe_left_ = css(left);
+  safe_top_ = css(top);
+  safe_right_ = css(right);
+  safe_bottom_ = css(bottom);
+  UpdateSize();
+}
+
+void BrowserPlatform::NoteFrame(double interval_ms, double work_ms) {
+  // A window of about a second; the scale moves by steps, with the framebuffers resized once a step.
+  constexpr std::size_t kWindow = 60;
+  constexpr double kLate = 20.0;                      // ms between frames: below 50 per second
+  constexpr double kRoom = 8.0;                       // ms of work: half a 60 Hz frame
+  constexpr double kLowest = 0.5;                     // of the capped device ratio (never below one pixel per CSS px)
+  if (interval_ms <= 0 || interval_ms > 250) return;  // a pause, not a slow frame
+  intervals_.push_back(interval_ms);
+  works_.push_back(work_ms);
+  if (intervals_.size() < kWindow) return;
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double interval = median(intervals_), work = median(works_);
+  intervals_.clear();
+  works_.clear();
+  // One pixel per CSS px is as low as it goes (a screen at ratio 1 has nothing to give).
+  const double capped = std::min(std::max(1.0, emscripten_get_device_pixel_ratio()), kMostPixelRatio);
+  const double lowest = std::max(kLowest, 1.0 / capped);
+  double scale = render_scale_;
+  if (interval > kLate)
+    scale = std::max(lowest, scale * 0.8);
+  else if (work < kRoom && scale < 1.0)
+    scale = std::min(1.0, scale * 1.15);
+  if (scale == render_scale_) return;
+  render_scale_ = scale;
+  UpdateSize();
+  engine::Log::Info("browser: render scale " + std::to_string(render_scale_).substr(0, 4) + " (" +
+                    std::to_string(width_) + "x" + std::to_string(height_) + " pixels)");
+}
+
+void BrowserPlatform::OnContextLost() {
+  if (context_lost_) return;
+  context_lost_ = true;
+  engine::Log::Warning("browser: the WebGL context was lost; waiting for the browser to restore it");
+}
+
+void BrowserPlatform::OnContextRestored() {
+  if (!engine_) return;
+  emscripten_webgl_make_context_current(context_);
+  // The restored context has none of the extensions the old one had switched on.
+  // clang-format off
+  EM_ASM({
+    var c = GL.contexts[$0];
+    if (c) { c.initExtensionsDone = false; GL.initExtensions(c); }
+  }, context_);
+  // clang-format on
+  std::string error;
+  backend_ = engine::gl::RebuildGlBackend(*engine_, samples_, width_, height_, &error);
+  if (!backend_) {
+    engine::Log::Error("browser: the renderer could not be rebuilt on the restored WebGL context: " + error);
+    return;
+  }
+  context_lost_ = false;
+  ++restores_;
+  engine::Log::Info("browser: the WebGL context was restored and the renderer rebuilt");
 }
 
 bool BrowserPlatform::PumpEvents() {
@@ -205,10 +311,13 @@ void BrowserPlatform::OnFocus(bool focused) {
 
 void BrowserPlatform::OnVisible(bool visible) {
   if (!engine_) return;
+  hidden_ = !visible && !recorded_run;  // a recorded run plays on behind other tabs
   if (!recorded_run) {
     if (!visible && router_) router_->ReleaseAll();
     engine_->SetApplicationPause(!visible);
   }
+  // A hidden page may never come back (phones end background tabs): what is unsaved goes now.
+  if (!visible) engine_->prefs().Flush();
   if (audio_) {
     if (visible)
       audio_->Resume();  // allowed outside a gesture once the page has had one

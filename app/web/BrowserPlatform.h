@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/Platform.h"
 #include "app/common/TouchIds.h"
@@ -25,6 +26,14 @@ namespace app {
 ///
 /// Event callbacks run on the main thread between frames, inside the browser's event handler
 /// (which is what lets the first touch start the sound: `on_first_gesture`).
+///
+/// A phone's life: a lost WebGL context is waited out and, once the browser gives it back, the
+/// renderer is built again on it (engine/render/gl/ContextRestore.h); while the page is hidden
+/// `hidden()` is true (the page's frame neither steps nor draws), the sound is suspended and the
+/// preferences are written; the display's safe-area insets become the screen's safe area; the
+/// Android bridge's vibrator drives the browser's navigator.vibrate where there is one. The canvas
+/// is drawn at the device pixel ratio up to `kMostPixelRatio`, and at less while frames run late
+/// (`NoteFrame`).
 class BrowserPlatform final : public Platform {
  public:
   /// `canvas` is the CSS selector of the page's canvas ("#canvas").
@@ -51,7 +60,27 @@ class BrowserPlatform final : public Platform {
   /// The page's sound (emscripten's OpenAL over Web Audio); null when the browser gave none.
   engine::OpenAlAudioBackend* audio() const { return audio_; }
 
+  /// True while the page is hidden (another app or tab is in front).
+  bool hidden() const { return hidden_; }
+  /// True from a lost WebGL context until the renderer is rebuilt on the restored one.
+  bool context_lost() const { return context_lost_; }
+  /// How many times the renderer was rebuilt on a restored context.
+  int restores() const { return restores_; }
+
+  /// The display's safe-area insets in CSS px from the canvas's edges (the page measures CSS env()).
+  void SetSafeInsets(double left, double top, double right, double bottom);
+
+  /// The render scale's input, once per frame: the interval since the last animation frame and the
+  /// frame's own work, in ms.
+  void NoteFrame(double interval_ms, double work_ms);
+  /// The largest device pixel ratio drawn (a 412x915 phone at 3 would be 3.4 Mpx a frame).
+  static constexpr double kMostPixelRatio = 2.0;
+  /// The pixel ratio drawn now: the device's, capped, times the render scale.
+  double pixel_ratio() const { return pixel_ratio_; }
+
   // Entry points of the html5 event callbacks (public for them only).
+  void OnContextLost();
+  void OnContextRestored();
   void OnPointer(int phase, long id, double css_x, double css_y);
   void OnGesture();
   void OnFocus(bool focused);
@@ -70,6 +99,17 @@ class BrowserPlatform final : public Platform {
   double css_width_ = 1, css_height_ = 1;
   TouchIds touches_;  // touch identifiers -> pointer ids
   bool gestured_ = false;
+  bool hidden_ = false;
+  bool context_lost_ = false;
+  int restores_ = 0;
+  int samples_ = 1;
+  double safe_left_ = 0, safe_top_ = 0, safe_right_ = 0, safe_bottom_ = 0;  // CSS px
+
+  // The render scale: a fraction of the capped device pixel ratio, never below one pixel per
+  // CSS px, moved after each window of frames.
+  double render_scale_ = 1.0;
+  double pixel_ratio_ = 1.0;
+  std::vector<double> intervals_, works_;
 
   // Sound: see BrowserAudio.cpp.
   void AttachAudio(engine::Engine& engine);

@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,9 +23,11 @@
 #include "app/common/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/gl/FrameTimes.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/WindowHooks.h"
+#include "game/combat/VibrationAndroid.h"
 #include "sdk/EventStream.h"
 
 // --- the page hook ------------------------------------------------------------------------------
@@ -87,6 +90,14 @@ EM_JS(void, PageRecording, (const char* text), {
 EM_JS(void, FlushStore, (), { TallorderStore.flush(); });
 // clang-format on
 
+// The engine's safe area (pixels, origin bottom-left) and screen size, for tests and debugging.
+// clang-format off
+EM_JS(void, PageSafeArea, (double x, double y, double w, double h, int screen_w, int screen_h), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.engineSafeArea = {x : x, y : y, width : w, height : h, screenWidth : screen_w, screenHeight : screen_h};
+});
+// clang-format on
+
 namespace {
 
 constexpr const char* kDataDir = "/data";
@@ -140,6 +151,38 @@ class BrowserBench final : public app::FrameObserver {
   engine::gl::FrameTimes work_, interval_;
 };
 
+/// Feeds the platform's render scale with each frame's interval and work, and tells the page the
+/// frame count (tallorder.frame), the engine's safe area (tallorder.engineSafeArea) and when the
+/// renderer was rebuilt on a restored context (tallorder.contextRestores, contextRestoredFrame).
+class PhoneFrames final : public app::FrameObserver {
+ public:
+  explicit PhoneFrames(app::BrowserPlatform& platform) : platform_(platform) {}
+  std::optional<int> AfterPresent(engine::Engine& engine, double frame_ms) override {
+    const engine::ScreenState& screen = engine.screen();
+    const engine::Rect safe = screen.SafeArea();
+    if (safe != safe_) {
+      safe_ = safe;
+      PageSafeArea(safe.x, safe.y, safe.width, safe.height, screen.width, screen.height);
+    }
+    PageMark("frame", static_cast<double>(engine.time().frame_count));
+    const double now = emscripten_get_now();
+    if (last_ > 0) platform_.NoteFrame(now - last_, frame_ms);
+    last_ = now;
+    if (platform_.restores() != restores_) {
+      restores_ = platform_.restores();
+      PageMark("contextRestoredFrame", static_cast<double>(engine.time().frame_count));
+      PageMark("contextRestores", restores_);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  app::BrowserPlatform& platform_;
+  double last_ = 0;
+  int restores_ = 0;
+  engine::Rect safe_{};
+};
+
 /// One page's run, alive until the page goes (the browser keeps calling its frame).
 struct PageRun {
   app::Options options;
@@ -169,6 +212,8 @@ class PageStop final : public app::FrameObserver {
 
 void Frame(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
+  // Hidden: no drawing and no game time (browsers mostly stop calling, but not all, and not always).
+  if (run->platform.hidden()) return;
   if (run->loop->Step()) return;
   emscripten_cancel_main_loop();
   const int code = run->loop->Finish(std::move(run->built.engine));
@@ -185,6 +230,19 @@ EMSCRIPTEN_KEEPALIVE void tallorder_stop(void* arg) { static_cast<PageRun*>(arg)
 
 /// The page's tallorder.recording(): the recording so far, on tallorder.recordingText.
 EMSCRIPTEN_KEEPALIVE void tallorder_recording(void* arg) { OfferRecording(*static_cast<PageRun*>(arg)); }
+
+/// The page's safe-area insets in CSS px (tallorder.setSafeInsets, on load, resize and rotation).
+EMSCRIPTEN_KEEPALIVE void tallorder_set_safe_insets(void* arg, double left, double top, double right, double bottom) {
+  static_cast<PageRun*>(arg)->platform.SetSafeInsets(left, top, right, bottom);
+}
+
+/// The page's tallorder.vibrate(ms): a pulse through the game's Android-bridge vibrator, as the
+/// game's own pulses would go (none of its operations calls one).
+EMSCRIPTEN_KEEPALIVE void tallorder_vibrate(void* arg, double milliseconds) {
+  auto* run = static_cast<PageRun*>(arg);
+  if (!run->built.engine || !(milliseconds > 0)) return;
+  game::VibrationAndroid::Drive(static_cast<std::int64_t>(std::min(milliseconds, 60000.0)));
+}
 
 /// Called by the page once IndexedDB's files are in /data.
 EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
@@ -219,6 +277,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
   loop.Add(std::make_unique<FirstStageMark>(engine));
+  loop.Add(std::make_unique<PhoneFrames>(run->platform));
   if (run->options.autoplay)
     loop.Add(std::make_unique<app::OverlayBot>(*run->platform.router(),
                                                [run] { return run->platform.backend()->ui_scale(); }));
@@ -253,6 +312,9 @@ int main(int argc, char** argv) {
         hook.stop = function() { _tallorder_stop($0); };
         hook.recording = function() { _tallorder_recording($0); return hook.recordingText; };
         hook.recordingSeed = $2;
+        hook.setSafeInsets = function(l, t, r, b) { _tallorder_set_safe_insets($0, l, t, r, b); };
+        hook.vibrate = function(ms) { _tallorder_vibrate($0, Number(ms)); };
+        if (typeof hook.pushSafeArea === 'function') hook.pushSafeArea();
         TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },
       run, kDataDir, static_cast<double>(run->options.seed));

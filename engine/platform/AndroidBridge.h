@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -26,9 +27,13 @@ class AndroidBridge {
   };
 
   Settings settings;
+  /// Called with every call after it is recorded: a platform with a real device behind the bridge
+  /// (the browser's vibrator) carries it out here. Starts as a no-op.
+  std::function<void(const Call&)> on_call = [](const Call&) {};
   const std::vector<Call>& calls() const { return calls_; }
   void Record(std::string target, std::string method, std::int64_t arg = 0) {
     calls_.push_back({std::move(target), std::move(method), arg});
+    on_call(calls_.back());
   }
 
  private:

@@ -14,6 +14,11 @@ class ScreenState {
   Rect safe_area{};
   ScreenOrientation orientation = ScreenOrientation::Portrait;
 
+  /// Sets the safe area from the display's insets in pixels (a notch above, a home bar below):
+  /// insets past the screen's edges or wider than the screen together are clipped, so the area is
+  /// never negative; all zero means the whole screen.
+  void SetSafeInsets(float left, float top, float right, float bottom);
+
   Rect SafeArea() const {
     return safe_area.width > 0 && safe_area.height > 0
                ? safe_area
@@ -33,6 +38,8 @@ class Screen {
   /// For the window and tests.
   static void SetSize(int w, int h);
   static void SetSafeArea(Rect r);
+  /// The safe area from insets in pixels from each edge (ScreenState::SetSafeInsets).
+  static void SetSafeInsets(float left, float top, float right, float bottom);
 };
 
 }  // namespace engine

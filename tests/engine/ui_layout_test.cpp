@@ -7,6 +7,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
 
@@ -123,6 +124,35 @@ TEST_F(UiLayoutTest, SafeAreaAnchorsGiveTheSafeAreaAtAnyScale) {
     ASSERT_NE(rt, nullptr);
     ExpectRect(rt->screenRect(), safe, std::string("match ") + match);
   }
+}
+
+TEST(ScreenSafeInsets, InsetsGiveTheSafeAreaClippedToTheScreen) {
+  struct Case {
+    const char* what;
+    float left, top, right, bottom;
+    Rect want;  // the stored safe area (empty: the whole screen)
+  };
+  const Case cases[] = {
+      {"no insets: the whole screen", 0, 0, 0, 0, Rect{}},
+      {"a notch above, a home bar below", 0, 120, 0, 60, Rect(0, 60, 1080, 2160)},
+      {"sideways: a notch on the left", 130, 0, 30, 40, Rect(130, 40, 920, 2300)},
+      {"negative insets count as none", -20, -5, 0, 60, Rect(0, 60, 1080, 2280)},
+      {"insets wider than the screen together stop at its edge", 800, 0, 800, 0, Rect(800, 0, 0, 2340)},
+      {"an inset taller than the screen", 0, 3000, 0, 0, Rect(0, 0, 1080, 0)},
+  };
+  for (const Case& c : cases) {
+    ScreenState s;
+    s.width = 1080;
+    s.height = 2340;
+    s.SetSafeInsets(c.left, c.top, c.right, c.bottom);
+    ExpectRect(s.safe_area, c.want, c.what);
+  }
+  ScreenState s;
+  s.width = 1080;
+  s.height = 2340;
+  s.SetSafeInsets(0, 120, 0, 60);
+  s.SetSafeInsets(0, 0, 0, 0);
+  ExpectRect(s.SafeArea(), Rect(0, 0, 1080, 2340), "insets gone again: the whole screen");
 }
 
 TEST_F(UiLayoutTest, NestedElementsScaleAndCornersFollowTheHierarchy) {

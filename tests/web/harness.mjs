@@ -1,12 +1,11 @@
 // What the browser tests and the page benchmark share: a static server for build/web on
 // 127.0.0.1, headless Chromium with SwiftShader's WebGL2 driven by puppeteer-core, and a phone
 // viewport with touch.
-import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { existsSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, resolve, normalize, sep } from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { join, resolve } from 'node:path';
+import { execFileSync, spawn } from 'node:child_process';
 import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -14,39 +13,31 @@ export const ROOT = resolve(new URL('../..', import.meta.url).pathname);
 export const WEB_DIR = process.env.TALLORDER_WEB_DIR || join(ROOT, 'build', 'web');
 export const PHONE = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.json': 'application/json',
-  '.png': 'image/png',
-  '.css': 'text/css; charset=utf-8',
-};
-
-/** Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }. */
+/** Serves `dir` on 127.0.0.1 at a free port with scripts/serve_web.py, the page's own server
+ *  (precompressed files, the page's content types and cache headers); resolves to { url, close }. */
 export function serve(dir = WEB_DIR) {
-  const base = resolve(dir);
-  const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = normalize(join(base, path === '/' ? 'index.html' : path));
-    if (file !== base && !file.startsWith(base + sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-                           'Content-Length': body.length, 'Cache-Control': 'no-store' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
+  const child = spawn('python3', [join(ROOT, 'scripts', 'serve_web.py'), resolve(dir), '0'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((ok, fail) => {
+    let out = '';
+    child.on('error', fail);
+    child.on('exit', (code) => fail(new Error(`serve_web.py ended (${code}) before serving: ${out}`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (!m) return;
+      child.stdout.removeAllListeners('data');
+      child.removeAllListeners('exit');
+      ok({
+        url: `http://127.0.0.1:${m[1]}/`,
+        close: () => new Promise((done) => {
+          if (child.exitCode !== null || child.signalCode !== null) { done(); return; }
+          child.once('exit', () => done());
+          child.kill();
+        }),
+      });
+    });
   });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => {
-    ok({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
-  }));
 }
 
 /** The Chromium to drive: $TALLORDER_CHROMIUM, else chromium on the PATH; null if none. */
@@ -135,7 +126,8 @@ export function pixel(p, x, y) {
   return { r: p.data[i], g: p.data[i + 1], b: p.data[i + 2] };
 }
 
-export const haveBuild = () => existsSync(join(WEB_DIR, 'index.html')) && existsSync(join(WEB_DIR, 'tallorder-web.wasm'));
+export const haveBuild = () => existsSync(join(WEB_DIR, 'index.html')) &&
+  existsSync(WEB_DIR) && readdirSync(WEB_DIR).some((f) => /^tallorder-web\.[0-9a-f]+\.wasm$/.test(f));
 
 /** Why the page's tests cannot run here (no build, no Chromium), or false when they can: node's
  *  runner skips a test on any `skip` value but undefined and false. */

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/gl/OverlayLayer.h"
 #include "engine/render/gl/WindowHooks.h"
 #include "sdk/max/MaxNetwork.h"
@@ -115,6 +116,19 @@ void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
   }
 }
 
+// Panels are placed on the screen's safe area (its fractions become fractions of the safe area),
+// so a notch, rounded corners or a home bar never cover an ad's buttons or the consent form.
+void KeepInSafeArea(const engine::ScreenState& screen, std::vector<OverlayPanel>& panels, std::size_t first) {
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  if (w <= 0 || h <= 0) return;
+  const engine::Rect safe = screen.SafeArea();
+  const engine::Rect f(safe.x / w, safe.y / h, safe.width / w, safe.height / h);
+  for (std::size_t i = first; i < panels.size(); ++i) {
+    engine::Rect& r = panels[i].rect;
+    r = engine::Rect(f.x + r.x * f.width, f.y + r.y * f.height, r.width * f.width, r.height * f.height);
+  }
+}
+
 }  // namespace
 
 void ConnectGameOverlays(engine::Engine& engine) {
@@ -123,9 +137,11 @@ void ConnectGameOverlays(engine::Engine& engine) {
   };
   engine::Engine* e = &engine;
   engine::OverlayLayer::Of(engine).AddProvider([e](std::vector<OverlayPanel>& out) {
+    const std::size_t first = out.size();
     AddAdViews(e, out);
     AddFullScreenAd(e, out);
     AddConsentForm(e, out);
+    KeepInSafeArea(e->screen(), out, first);
   });
 }
 

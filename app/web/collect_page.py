@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Collects the built page into one folder a static host can serve.
+
+Usage: collect_page.py BUILD_APP_DIR TARGET WEB_SRC OUT_DIR
+
+- The loader (.js), the module (.wasm) and the packed assets (.data) of TARGET, and every file of
+  WEB_SRC but index.html, sw.js and notes (*.md), are copied under names that carry a hash of their
+  content (tallorder-web.3f9a0c1d2e.wasm): a host may cache them for a year, and a new build never
+  reuses a name for other bytes.
+- References to those files in the manifest, index.html and sw.js are rewritten to the hashed names;
+  index.html gets the build's file list (names and raw sizes) in place of `BUILD = null`, and sw.js
+  the list of files to keep offline and a version naming the whole build. index.html and sw.js keep
+  their names: they are what a visit asks for first, and are served uncached.
+- Every file that compresses gets a Brotli (.br, quality 11) and a gzip (.gz, level 9) copy beside
+  it for servers that send precompressed files (scripts/serve_web.py; see web/_headers for a host's header set).
+Prints each file's size raw, gzip and Brotli, and the totals.
+"""
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+# Served under their own names, uncached; everything else is named by its content.
+FIXED = {"index.html", "sw.js", "_headers"}
+# Text files whose references to other files are rewritten to the hashed names.
+REWRITTEN = (".html", ".js", ".webmanifest", ".json", ".css")
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()[:10]
+
+
+def hashed_name(name, data):
+    stem, dot, ext = name.rpartition(".")
+    return f"{stem}.{digest(data)}.{ext}" if dot else f"{name}.{digest(data)}"
+
+
+def rewrite(text, names):
+    # Longest names first, so "icon-512.png" is not caught inside "icon-maskable-512.png"'s rewrite.
+    for old in sorted(names, key=len, reverse=True):
+        text = text.replace(f'"{old}"', f'"{names[old]}"').replace(f"'{old}'", f"'{names[old]}'")
+    return text
+
+
+def brotli_bytes(data):
+    try:
+        import brotli  # python3-brotli
+
+        return brotli.compress(data, quality=11)
+    except ImportError:
+        return subprocess.run(["brotli", "-q", "11", "-c"], input=data, capture_output=True, check=True).stdout
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    app_dir, target, web_src, out = sys.argv[1:]
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+
+    # name -> bytes, in the order they are written (referenced files before the files naming them).
+    sources = {}
+    for ext in ("js", "wasm", "data"):
+        path = os.path.join(app_dir, f"{target}.{ext}")
+        if not os.path.isfile(path):
+            print(f"web: {path} missing", file=sys.stderr)
+            return 1
+        with open(path, "rb") as f:
+            sources[f"{target}.{ext}"] = f.read()
+    statics = []
+    for root, _, files in os.walk(web_src):
+        for f in files:
+            rel = os.path.relpath(os.path.join(root, f), web_src)
+            if rel.endswith(".md") or f == "SOURCES.json":  # notes and the icons' stamp stay home
+                continue
+            statics.append(rel)
+    # Images before the manifest that lists them; the fixed names last.
+    statics.sort(key=lambda r: (r in FIXED, r.endswith(REWRITTEN), r))
+    for rel in statics:
+        with open(os.path.join(web_src, rel), "rb") as f:
+            sources[rel] = f.read()
+
+    names = {}  # source name -> served name
+    sizes = {}  # served name -> raw bytes
+    for rel, data in sources.items():
+        if rel.endswith(REWRITTEN) and rel not in (f"{target}.js",):
+            data = rewrite(data.decode("utf-8"), names).encode("utf-8")
+        if rel == "index.html":
+            build = {
+                "js": names[f"{target}.js"],
+                "wasm": names[f"{target}.wasm"],
+                "data": names[f"{target}.data"],
+                "sizes": {n: sizes[n] for n in (names[f"{target}.{e}"] for e in ("js", "wasm", "data"))},
+            }
+            data = data.decode("utf-8").replace("BUILD = null", "BUILD = " + json.dumps(build), 1).encode("utf-8")
+        if rel == "sw.js":
+            offline = ["./"] + sorted(n for n in names.values() if n not in FIXED)
+            version = digest("\n".join(offline).encode("utf-8"))
+            data = (
+                data.decode("utf-8")
+                .replace("FILES = []", "FILES = " + json.dumps(offline), 1)
+                .replace("VERSION = 'dev'", f"VERSION = '{version}'", 1)
+                .encode("utf-8")
+            )
+        served = rel if rel in FIXED else hashed_name(rel, data)
+        names[rel] = served
+        sizes[served] = len(data)
+        sources[rel] = data
+        os.makedirs(os.path.dirname(os.path.join(out, served)) or out, exist_ok=True)
+        with open(os.path.join(out, served), "wb") as f:
+            f.write(data)
+
+    totals = [0, 0, 0]
+    print(f"{'file':<40} {'raw':>10} {'gzip':>10} {'brotli':>10}")
+    for rel, data in sources.items():
+        served = names[rel]
+        if served == "_headers":
+            continue
+        gz = gzip.compress(data, 9, mtime=0)
+        br = brotli_bytes(data)
+        # Pictures are compressed already: a copy that saves under a tenth is not worth a decode.
+        for suffix, packed in ((".gz", gz), (".br", br)):
+            if len(packed) < 0.9 * len(data):
+                with open(os.path.join(out, served + suffix), "wb") as f:
+                    f.write(packed)
+        gz, br = min(gz, data, key=len), min(br, data, key=len)
+        for i, n in enumerate((len(data), len(gz), len(br))):
+            totals[i] += n
+        print(f"{served:<40} {len(data):>10} {len(gz):>10} {len(br):>10}")
+    print(f"{'total':<40} {totals[0]:>10} {totals[1]:>10} {totals[2]:>10}  ({totals[2] / 1048576:.2f} MiB brotli)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
