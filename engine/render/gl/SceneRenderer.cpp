@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DetailPattern.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -106,6 +107,12 @@ MaterialLook LookOf(const Material* m) {
   look.color = m->HasProperty("_Color") ? m->GetColor("_Color") : Color::white();
   look.shine = m->HasProperty("_ShnIntense") ? m->GetFloat("_ShnIntense") : 1.0f;
   look.emission = m->HasProperty("_Emission") ? m->GetFloat("_Emission") : 0.0f;
+  if (m->HasProperty("_Rim")) look.rim = m->GetFloat("_Rim");
+  if (m->HasProperty("_Outline")) look.outline = m->GetFloat("_Outline");
+  if (m->HasProperty("_DetailColor")) look.detail_color = m->GetColor("_DetailColor");
+  if (m->HasProperty("_DetailStrength")) look.detail_strength = std::clamp(m->GetFloat("_DetailStrength"), 0.0f, 1.0f);
+  if (m->HasProperty("_DetailScale")) look.detail_scale = std::max(0.05f, m->GetFloat("_DetailScale"));
+  if (m->HasProperty("_DetailTiles")) look.detail_tiles = std::clamp(m->GetFloat("_DetailTiles"), 0.0f, 1.0f);
   const std::string& s = m->shader();
   look.unlit = NameHas(s, "unlit");
   look.additive = NameHas(s, "additive") || NameHas(s, "/add");
@@ -127,6 +134,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (vig_tex_) glDeleteTextures(1, &vig_tex_);
+  if (detail_tex_) glDeleteTextures(1, &detail_tex_);
 }
 
 bool SceneRenderer::Init(std::string* error) {
@@ -145,6 +153,18 @@ bool SceneRenderer::Init(std::string* error) {
   glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
   base_instance_ = HasBaseInstance();
+  const DetailPattern pattern = DetailPattern::Make();
+  glGenTextures(1, &detail_tex_);
+  glBindTexture(GL_TEXTURE_2D, detail_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pattern.size, pattern.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pattern.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
@@ -171,6 +191,13 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   std::vector<float> data;
   data.reserve(mesh.vertices.size() * 8);
   bool flat = true;
+  // Rounded: few triangles whose three corners share one normal (a box or a cylinder's caps do).
+  std::size_t faceted = 0;
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    const Vector3& a = normals[static_cast<std::size_t>(mesh.triangles[t])];
+    faceted += Vector3::Dot(a, normals[static_cast<std::size_t>(mesh.triangles[t + 1])]) > 0.9999f &&
+               Vector3::Dot(a, normals[static_cast<std::size_t>(mesh.triangles[t + 2])]) > 0.9999f;
+  }
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     const Vector3& n = normals[i];
@@ -182,6 +209,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   g.source = owner;
   g.flat = flat && has_uv;
   g.flat_any = flat;
+  g.smooth = faceted * 10 < mesh.triangles.size() / 3;
   g.local_bounds = mesh.bounds();
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
@@ -202,7 +230,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   // Per-instance attributes come from the shared instance buffer. With base instances the
   // pointers stay at the start of the buffer; without, each batch points them at its records.
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  for (GLuint a = 3; a <= 11; ++a) {
+  for (GLuint a = 3; a <= 13; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -298,6 +326,19 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     it.inst.params[1] = r->receiveShadows() ? 1.0f : 0.0f;
     it.inst.params[2] = look.unlit ? 1.0f : 0.0f;
     it.inst.params[3] = look.emission;
+    // The detail colour goes in as a factor over the base colour, which the vertex light has
+    // already multiplied in.
+    auto over = [](float d, float c) { return d / std::max(c, 0.02f); };
+    it.inst.detail[0] = over(look.detail_color.r, look.color.r);
+    it.inst.detail[1] = over(look.detail_color.g, look.color.g);
+    it.inst.detail[2] = over(look.detail_color.b, look.color.b);
+    it.inst.detail[3] = look.unlit ? 0.0f : look.detail_strength;
+    const bool figure = gm->smooth && !look.transparent && !look.unlit;
+    // A matte surface ("_ShnIntense" 0) keeps half the rim light.
+    it.inst.style[0] = figure ? std::max(0.0f, look.rim) * (0.5f + 0.5f * std::clamp(look.shine, 0.0f, 1.0f)) : 0.0f;
+    it.inst.style[1] = figure ? std::clamp(look.outline, 0.0f, 1.0f) : 0.0f;
+    it.inst.style[2] = look.detail_scale;
+    it.inst.style[3] = look.detail_tiles;
     // A flat piece (ground, a decal) can only shade what lies under it: it casts nothing, which
     // keeps the large ground out of the shadow pass.
     it.casts = r->castShadows() && !look.transparent && !gm->flat_any;
@@ -346,6 +387,8 @@ void SceneRenderer::InstancePointers(std::size_t first_record) {
                           reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, detail)));
+  glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, style)));
 }
 
 void SceneRenderer::SortByMesh(std::vector<const Item*>& items, const GpuMesh* Item::*which) {
@@ -634,7 +677,10 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
   glUniform1f(lit_.Uniform("u_shadow_texel"), shadow_texel_world_);
   glUniform1i(lit_.Uniform("u_shadow_map"), 0);
+  glUniform1i(lit_.Uniform("u_detail_map"), 2);
   VignetteUniforms(lit_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, detail_tex_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
 
