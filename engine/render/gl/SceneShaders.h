@@ -169,7 +169,7 @@ void main() {
   col *= 1.0 - v_style.y * 0.7 * smoothstep(0.8, 0.9, edge);
   // The grade: a little more saturation, then the highlights rolled off.
   float luma = dot(col, vec3(0.299, 0.587, 0.114));
-  col = Shoulder(max(mix(vec3(luma), col, 1.18), 0.0));
+  col = Shoulder(max(mix(vec3(luma), col, 1.12), 0.0));
   float dist = length(v_world - u_cam_pos);
   float fog = FogFactor(dist);
   col = mix(col, u_haze.rgb, u_haze.a * smoothstep(40.0, 320.0, dist));
@@ -223,12 +223,23 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_light_dir;
 uniform vec3 u_sun_color;
+uniform sampler2D u_detail_map;  // its broad patches (g) shape the clouds
+uniform float u_clouds;          // how much cloud: 0 a clear sky
 out vec4 frag;
 VIGNETTE_FUNCTION
 void main() {
   vec3 d = u_orthographic != 0 ? u_view_dir : normalize(v_far.xyz / v_far.w - u_cam_pos);
   float h = d.y;
   vec3 col = h >= 0.0 ? mix(u_horizon, u_zenith, sqrt(h)) : mix(u_horizon, u_ground, sqrt(sqrt(-h)));
+  // Flat-bottomed cartoon clouds on a plane overhead, with crisp edges and a shaded underside,
+  // thinning out towards the horizon.
+  if (u_clouds > 0.0 && h > 0.02) {
+    vec2 p = d.xz / h * 0.16 + vec2(0.21, 0.43);
+    float c = texture(u_detail_map, p).g * 0.7 + texture(u_detail_map, p * 2.3 + vec2(0.5, 0.1)).g * 0.3;
+    float body = smoothstep(0.62, 0.645, c) * smoothstep(0.03, 0.2, h) * (1.0 - smoothstep(0.35, 0.6, h)) * u_clouds;
+    vec3 cloud = mix(u_horizon * 0.88 + 0.08, vec3(0.98), smoothstep(0.64, 0.72, c));
+    col = mix(col, cloud, body);
+  }
   float s = max(dot(d, -u_light_dir), 0.0);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
   col += u_sun_color * (smoothstep(0.9986, 0.9995, s) * 1.2 + s8 * s4 * s2 * 0.16);
