@@ -205,17 +205,17 @@ inline PieceShape ShapeOf(const std::string& piece, const Kind& k) {
     for (double x : {-0.7, 0.7}) cap({x, -0.6, 0}, down, 0.42);
   } else if (piece == "LeftThighs" || piece == "RightThighs") {
     s.skin.Tube(0.35, -3.2, 0.56 * w, 0.44 * w, 0.08);
-    s.skin.Blob({0, 0, 0}, {0.54 * w, 0.54, 0.54 * w}, 1.0, 12, 8);  // the hip joint, over the hips' cut surface
+    s.skin.Blob({0, 0, 0}, {0.57 * w, 0.57, 0.57 * w}, 1.0, 12, 8);  // the hip joint, over the hips' cut surface
     ends(0.35, -3.2, 0.56, 0.44);
   } else if (piece == "LeftShin" || piece == "RightShin") {
     s.skin.Tube(0.25, -2.75, 0.45 * w, 0.34 * w, 0.12);  // a calf
     // The knee: round enough to cover the thigh's cut surface however far the leg bends.
-    s.skin.Blob({0, 0, 0}, {0.46 * w, 0.46, 0.46 * w}, 1.0, 12, 8);
+    s.skin.Blob({0, 0, 0}, {0.49 * w, 0.49, 0.49 * w}, 1.0, 12, 8);
     ends(0.25, -2.75, 0.45, 0.34);
   } else if (piece == "LeftAnkle" || piece == "RightAnkle") {
     s.skin.Blob({0, -0.12, 0.32}, {0.46, 0.3, 0.84}, 0.6);
     if (!stocky) s.skin.Tube(0.32, -0.08, 0.42, 0.44, 0.0, 1.0, 1.0, 0.02, 12, 2);  // the boot's shaft
-    s.skin.Blob({0, 0, 0}, {0.36, 0.36, 0.36}, 1.0, 10, 6);  // the ankle, over the shin's cut surface
+    s.skin.Blob({0, 0, 0}, {0.39, 0.39, 0.39}, 1.0, 12, 8);  // the ankle, over the shin's cut surface
     cap({0, 0.17, 0}, up, 0.3);
   } else if (piece == "Belly") {
     if (stocky)
@@ -229,16 +229,16 @@ inline PieceShape ShapeOf(const std::string& piece, const Kind& k) {
     s.skin.Tube(0.3, -2.55, 0.5, 0.4, 0.08);
     // The shoulder's cap of muscle, set outward so the cut surface on the body's side stays clear.
     s.skin.Blob({side * 0.16, 0.02, 0}, {0.56, 0.56, 0.56}, 0.9, 12, 8);
-    s.skin.Blob({0, 0, 0}, {0.42, 0.42, 0.42}, 1.0, 12, 8);  // the joint, over the chest's cut surface
+    s.skin.Blob({0, 0, 0}, {0.45, 0.45, 0.45}, 1.0, 12, 8);  // the joint, over the chest's cut surface
     ends(0.3, -2.55, 0.47, 0.38);
   } else if (piece == "LeftArm" || piece == "RightArm") {
-    s.skin.Tube(0.2, -2.35, 0.41, 0.27, 0.1);             // narrow at the wrist, so the hand covers its end
-    s.skin.Blob({0, 0, 0}, {0.4, 0.4, 0.4}, 1.0, 12, 8);  // the elbow, over the upper arm's cut surface
+    s.skin.Tube(0.2, -2.35, 0.41, 0.27, 0.1);                // narrow at the wrist, so the hand covers its end
+    s.skin.Blob({0, 0, 0}, {0.42, 0.42, 0.42}, 1.0, 12, 8);  // the elbow, over the upper arm's cut surface
     ends(0.2, -2.35, 0.39, 0.27);
   } else if (piece == "LeftHand" || piece == "RightHand") {
     s.skin.Blob({0, -0.38, 0.04}, {0.42, 0.5, 0.34}, 0.75);                   // a big fist
     s.skin.Blob({-side * 0.34, -0.28, 0.16}, {0.13, 0.25, 0.13}, 1.0, 8, 6);  // the thumb, toward the body
-    s.skin.Blob({0, 0, 0}, {0.3, 0.3, 0.3}, 1.0, 10, 6);  // the wrist, over the forearm's cut surface
+    s.skin.Blob({0, 0, 0}, {0.33, 0.33, 0.33}, 1.0, 12, 8);  // the wrist, over the forearm's cut surface
     cap({0, 0.07, 0}, up, 0.19);  // within the fist's section, so no rim of it shows at the wrist
   } else if (piece == "Neck") {
     s.skin.Tube(0.85, -0.25, 0.42 * w, 0.48 * w);
