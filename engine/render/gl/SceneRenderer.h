@@ -137,7 +137,7 @@ class SceneRenderer {
   void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
-  GlProgram lit_, depth_, sky_;
+  GlProgram lit_, lit_detail_, depth_, sky_;  // lit_detail_: lit_ with the ground pattern
   GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint detail_tex_ = 0;  // the ground's tiling pattern (DetailPattern)

@@ -54,6 +54,10 @@ out vec3 v_world;
 flat out vec4 v_detail;
 flat out vec4 v_style;
 
+// The grade: a little more saturation. It is linear, so it is applied to the vertex's light
+// terms rather than to every pixel.
+vec3 Grade(vec3 c) { return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, 1.12); }
+
 void main() {
   vec4 w = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
   gl_Position = u_view_proj * w;
@@ -87,8 +91,8 @@ void main() {
   // their faces apart instead.
   float t = 1.0 - max(nv, 0.0);
   float sheen = i_style.x > 0.0 ? 0.0 : t * t * t * 0.3 * shn;
-  v_base = albedo * ambient + u_sky_ambient * sheen * 0.5 + albedo * i_params.w;
-  v_direct = albedo * u_light_color * contrast + u_light_color * specular + u_sky_ambient * sheen * 0.5;
+  v_base = Grade(albedo * ambient + u_sky_ambient * sheen * 0.5 + albedo * i_params.w);
+  v_direct = Grade(albedo * u_light_color * contrast + u_light_color * specular + u_sky_ambient * sheen * 0.5);
   bool shadowed = u_shadow_on != 0 && i_params.y > 0.5;
   v_shadow = shadowed ? u_shadow_matrix * vec4(w.xyz + n * u_shadow_texel * 2.5, 1.0) : vec4(0.0, 0.0, 0.0, -1.0);
   // Faces turned from the light are in their own shade already.
@@ -105,8 +109,7 @@ in vec3 v_world;
 flat in vec4 v_detail;
 flat in vec4 v_style;
 uniform vec3 u_cam_pos;
-uniform vec3 u_light_color;
-uniform vec3 u_sky_ambient;
+uniform vec3 u_rim_color;  // the rim light's colour (graded)
 uniform vec4 u_fog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
 uniform vec3 u_fog_color;
 uniform vec4 u_haze;  // without fog: the sky's horizon colour (rgb) that far things fade into, and how much (a)
@@ -146,6 +149,7 @@ vec3 Shoulder(vec3 c) {
   return min(c, 0.75) + e / (1.0 + e * 2.0);
 }
 
+#ifdef GROUND_DETAIL
 // The ground's pattern by world position: the base colour turns towards the detail colour in
 // broad patches and fine grain, and paving darkens the joints between its cells.
 vec3 Detail(vec3 col) {
@@ -156,20 +160,25 @@ vec3 Detail(vec3 col) {
   col *= mix(vec3(1.0), v_detail.rgb, k) * (1.0 + (fine.r - 0.5) * 0.22 * v_detail.a);
   return col * (1.0 - v_style.w * 0.5 * smoothstep(0.55, 0.9, fine.b));
 }
+#endif
+
+// 0 below `a`, 1 above `a` + 1 / `k`, a straight ramp between (cheaper than smoothstep for the
+// software rasteriser, and as crisp at these widths).
+float Ramp(float x, float a, float k) { return clamp((x - a) * k, 0.0, 1.0); }
 
 void main() {
   // Two light bands (full, and a lighter shade near the terminator) with a soft edge of a few pixels.
   float ndl = v_toon.x;
-  float band = smoothstep(-0.03, 0.05, ndl) * mix(0.78, 1.0, smoothstep(0.28, 0.36, ndl));
+  float band = Ramp(ndl, -0.03, 12.5) * (0.78 + 0.22 * Ramp(ndl, 0.28, 12.5));
   vec3 col = v_base + v_direct * (band * Shadow());
-  if (v_detail.a > 0.0) col = Detail(col);
+#ifdef GROUND_DETAIL
+  col = Detail(col);
+#endif
   // Rim of sky light inside the outline, then the ink line at the very edge.
   float edge = v_toon.y;
-  col += (u_sky_ambient * 0.3 + u_light_color * 0.12) * (v_style.x * smoothstep(0.58, 0.68, edge) * (1.0 - smoothstep(0.8, 0.86, edge)));
-  col *= 1.0 - v_style.y * 0.7 * smoothstep(0.8, 0.9, edge);
-  // The grade: a little more saturation, then the highlights rolled off.
-  float luma = dot(col, vec3(0.299, 0.587, 0.114));
-  col = Shoulder(max(mix(vec3(luma), col, 1.12), 0.0));
+  col += u_rim_color * (v_style.x * Ramp(edge, 0.58, 10.0) * (1.0 - Ramp(edge, 0.8, 16.0)));
+  col *= 1.0 - v_style.y * 0.7 * Ramp(edge, 0.8, 10.0);
+  col = Shoulder(max(col, 0.0));
   float dist = length(v_world - u_cam_pos);
   float fog = FogFactor(dist);
   col = mix(col, u_haze.rgb, u_haze.a * smoothstep(40.0, 320.0, dist));
@@ -233,11 +242,12 @@ void main() {
   vec3 col = h >= 0.0 ? mix(u_horizon, u_zenith, sqrt(h)) : mix(u_horizon, u_ground, sqrt(sqrt(-h)));
   // Flat-bottomed cartoon clouds on a plane overhead, with crisp edges and a shaded underside,
   // thinning out towards the horizon.
-  if (u_clouds > 0.0 && h > 0.02) {
+  if (u_clouds > 0.0 && h > 0.03 && h < 0.6) {
     vec2 p = d.xz / h * 0.16 + vec2(0.21, 0.43);
-    float c = texture(u_detail_map, p).g * 0.7 + texture(u_detail_map, p * 2.3 + vec2(0.5, 0.1)).g * 0.3;
-    float body = smoothstep(0.62, 0.645, c) * smoothstep(0.03, 0.2, h) * (1.0 - smoothstep(0.35, 0.6, h)) * u_clouds;
-    vec3 cloud = mix(u_horizon * 0.88 + 0.08, vec3(0.98), smoothstep(0.64, 0.72, c));
+    float c = texture(u_detail_map, p).g;
+    float body = clamp((c - 0.62) * 40.0, 0.0, 1.0) * clamp((h - 0.03) * 6.0, 0.0, 1.0) *
+                 clamp((0.6 - h) * 4.0, 0.0, 1.0) * u_clouds;
+    vec3 cloud = mix(u_horizon * 0.88 + 0.08, vec3(0.98), clamp((c - 0.64) * 12.5, 0.0, 1.0));
     col = mix(col, cloud, body);
   }
   float s = max(dot(d, -u_light_dir), 0.0);
@@ -248,6 +258,10 @@ void main() {
   frag = vec4(Vignette(col) + (n - 0.5) / 255.0, 1.0);
 }
 )";
+
+/// The lit fragment source for grounds with detail (their own program, so the others do not pay
+/// for the pattern's lookups).
+inline std::string WithGroundDetail(const std::string& src) { return "#define GROUND_DETAIL 1\n" + src; }
 
 /// `src` with the vignette function pasted where VIGNETTE_FUNCTION stands.
 inline std::string WithVignette(const char* src) {
