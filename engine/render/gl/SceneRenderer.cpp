@@ -574,7 +574,7 @@ void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
   glUniform3f(sky_.Uniform("u_view_dir"), fwd.x, fwd.y, fwd.z);
   glUniform1i(sky_.Uniform("u_orthographic"), cam.orthographic() ? 1 : 0);
   glUniform1i(sky_.Uniform("u_detail_map"), 2);
-  glUniform1f(sky_.Uniform("u_clouds"), cam.orthographic() ? 0.0f : 0.9f);
+  glUniform1f(sky_.Uniform("u_clouds"), cam.orthographic() ? 0.0f : rs.clouds);
   VignetteUniforms(sky_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
