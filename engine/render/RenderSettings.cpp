@@ -34,7 +34,10 @@ void RenderSettingsData::Read(const Json& j, const std::string& file) {
         FieldCodec<float>::Read(*it, out.fogEndDistance, ctx);
       else if (k == "ambientLight")
         FieldCodec<Color>::Read(*it, out.ambientLight, ctx);
-      else
+      else if (k == "clouds") {
+        FieldCodec<float>::Read(*it, out.clouds, ctx);
+        if (!(out.clouds >= 0.0f && out.clouds <= 1.0f)) throw LoadError("expected a number from 0 to 1");
+      } else
         throw LoadError("unknown key");
     } catch (const LoadError& e) {
       throw LoadError(file + ": \"render\": \"" + k + "\": " + e.what());

@@ -18,10 +18,11 @@ struct RenderSettingsData {
   float fogStartDistance = 0.0f;
   float fogEndDistance = 300.0f;
   Color ambientLight{0.212f, 0.227f, 0.259f, 1.0f};
+  float clouds = 0.0f;  // how much of the sky's cartoon clouds the renderer draws: 0 (a clear sky) to 1
 
   /// Applies a "render" section: {"fog": bool, "fogColor": colour, "fogMode": "Linear" |
   /// "Exponential" | "ExponentialSquared", "fogDensity", "fogStartDistance", "fogEndDistance",
-  /// "ambientLight"}; keys left out keep their value. Throws LoadError naming `file` and the key;
+  /// "ambientLight", "clouds" (0 to 1)}; keys left out keep their value. Throws LoadError naming `file` and the key;
   /// nothing is changed then.
   void Read(const Json& section, const std::string& file);
 };

@@ -227,9 +227,10 @@ TEST_F(RenderAssetsTest, RenderersDrawTheirMeshWhereTheirObjectOrBoneIs) {
 
 TEST_F(RenderAssetsTest, SceneRenderSectionSetsFogAndEachSceneStartsFromDefaults) {
   WriteAsset("Scenes/Foggy.json", R"({"render":{"fog":true,"fogColor":[0.525,0.925,1,1],"fogMode":"Linear",
-    "fogStartDistance":10,"fogEndDistance":80,"ambientLight":"#404040"},"objects":[]})");
+    "fogStartDistance":10,"fogEndDistance":80,"ambientLight":"#404040","clouds":0.5},"objects":[]})");
   WriteAsset("Scenes/Plain.json", R"({"objects":[]})");
   WriteAsset("Scenes/Bad.json", R"({"render":{"fog":true,"fogColour":[1,1,1]},"objects":[]})");
+  WriteAsset("Scenes/Overcast.json", R"({"render":{"clouds":2},"objects":[]})");
 
   ASSERT_TRUE(engine_->scenes().LoadSceneNow("Scenes/Foggy")) << log_->Dump();
   EXPECT_TRUE(RenderSettings::fog());
@@ -238,6 +239,7 @@ TEST_F(RenderAssetsTest, SceneRenderSectionSetsFogAndEachSceneStartsFromDefaults
   EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 80.0f);
   EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, 64.0f / 255.0f);
   EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.01f) << "keys left out keep their defaults";
+  EXPECT_FLOAT_EQ(engine_->GetModule<RenderSystem>()->settings().clouds, 0.5f);
 
   // Changed at run time, as each stage colours its fog.
   RenderSettings::set_fogColor(Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
@@ -249,6 +251,10 @@ TEST_F(RenderAssetsTest, SceneRenderSectionSetsFogAndEachSceneStartsFromDefaults
 
   EXPECT_FALSE(engine_->scenes().LoadSceneNow("Scenes/Bad"));
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "Scenes/Bad.json: \"render\": \"fogColour\": unknown key"))
+      << log_->Dump();
+  EXPECT_FALSE(engine_->scenes().LoadSceneNow("Scenes/Overcast"));
+  EXPECT_TRUE(
+      log_->Contains(LogLevel::Error, "Scenes/Overcast.json: \"render\": \"clouds\": expected a number from 0 to 1"))
       << log_->Dump();
 }
 

@@ -46,10 +46,15 @@ std::string Validate(const fs::path& dir, const Source& s, const char* dialect, 
 TEST(ShaderDialects, EverySourceCompilesAsGl33AndAsEs30) {
   if (!HaveValidator()) GTEST_SKIP() << "glslangValidator not installed (scripts/setup installs glslang-tools)";
   const Source sources[] = {
-      {"lit", "vert", kLitVertex},     {"lit", "frag", WithVignette(kLitFragment)},
-      {"depth", "vert", kDepthVertex}, {"depth", "frag", kDepthFragment},
-      {"sky", "vert", kSkyVertex},     {"sky", "frag", WithVignette(kSkyFragment)},
-      {"ui", "vert", kUiVertex},       {"ui", "frag", kUiFragment},
+      {"lit", "vert", kLitVertex},
+      {"lit", "frag", WithVignette(kLitFragment)},
+      {"lit-ground", "frag", WithGroundDetail(WithVignette(kLitFragment))},
+      {"depth", "vert", kDepthVertex},
+      {"depth", "frag", kDepthFragment},
+      {"sky", "vert", kSkyVertex},
+      {"sky", "frag", WithVignette(kSkyFragment)},
+      {"ui", "vert", kUiVertex},
+      {"ui", "frag", kUiFragment},
   };
   const fs::path dir = fs::temp_directory_path() / ("tallorder-shaders-" + std::to_string(getpid()));
   fs::create_directories(dir);

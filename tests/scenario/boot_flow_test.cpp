@@ -11,7 +11,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -466,3 +468,25 @@ TEST_F(BootFlowTest, AClearIsStoredOnDiskBeforeTheCompleteBannerEnds) {
 }
 
 }  // namespace
+
+// Stage positions 0 to 7 colour the sky and fog and later ones keep what they find, so the boot
+// scene starts with the same pair: a fresh start at any level shows the one sky.
+TEST_F(BootFlowTest, EveryStartLevelShowsTheSkyAndFogOfTheFirstEightPositions) {
+  const Color fog(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f), sky(177.0f / 255.0f, 248.0f / 255.0f, 1.0f, 1.0f);
+  bool first = true;
+  for (int level : {0, 7, 8, 9, 18, 19}) {
+    SCOPED_TRACE("StageLevel " + std::to_string(level));
+    ASSERT_TRUE(first ? Boot() : Reboot()) << log().Dump();
+    first = false;
+    Prefs::SetInt("StageLevel", level);
+    ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
+    Step();
+    const Color f = RenderSettings::fogColor(), b = Camera::main()->backgroundColor();
+    EXPECT_NEAR(f.r, fog.r, 1e-3f);
+    EXPECT_NEAR(f.g, fog.g, 1e-3f);
+    EXPECT_NEAR(f.b, fog.b, 1e-3f);
+    EXPECT_NEAR(b.r, sky.r, 1e-3f);
+    EXPECT_NEAR(b.g, sky.g, 1e-3f);
+    EXPECT_NEAR(b.b, sky.b, 1e-3f);
+  }
+}

@@ -127,11 +127,14 @@ struct Kind {
   // What each piece wears, by piece name: a material path; pieces not listed show the skin.
   std::map<std::string, std::string> clothes;
   std::string hair_material;
+  std::string belt_material;  // the band round the waist (a second colour between the clothes)
+  std::string hat_material;   // "" for no hat
 };
 
 inline std::vector<Kind> Kinds() {
-  // The tall giant: shirt, long trousers and boots; the middle one: a tunic, shorts and sandals
-  // over a darker skin.
+  // The tall giant: a long, lean figure in a mustard shirt, navy trousers, boots, a belt and a
+  // wide hat; the middle one: a stocky, bearded figure in a violet tunic with a gold sash, shorts
+  // and sandals over a darker skin.
   const std::string shirt = "Materials/GiantTallShirt", trousers = "Materials/GiantTallTrousers",
                     boots = "Materials/GiantTallBoots";
   const std::string tunic = "Materials/GiantMiddleTunic", shorts = "Materials/GiantMiddleShorts",
@@ -151,7 +154,9 @@ inline std::vector<Kind> Kinds() {
             {"Chest", shirt},
             {"LeftShoulder", shirt},
             {"RightShoulder", shirt}},
-           "Materials/GiantTallHair"},
+           "Materials/GiantTallHair",
+           "Materials/GiantTallBelt",
+           "Materials/GiantTallHat"},
           {"Middle",
            "MiddleEnemy",
            0.7,
@@ -162,8 +167,12 @@ inline std::vector<Kind> Kinds() {
             {"LeftAnkle", sandals},
             {"RightAnkle", sandals},
             {"Belly", tunic},
-            {"Chest", tunic}},
-           "Materials/GiantMiddleHair"}};
+            {"Chest", tunic},
+            {"LeftShoulder", tunic},
+            {"RightShoulder", tunic}},
+           "Materials/GiantMiddleHair",
+           "Materials/GiantMiddleSash",
+           ""}};
 }
 
 /// The look of one body piece in the tall giant's bone space: its skin, the flesh-coloured cut
@@ -172,58 +181,88 @@ inline std::vector<Kind> Kinds() {
 /// shows only on a stump and on the piece that flies off.
 struct PieceShape {
   shapes::Builder skin, cut;
-  shapes::Builder hair, mouth, eyes, pupils;  // the head only
+  shapes::Builder hair, mouth, eyes, pupils, hat;  // the head only
 };
 
-inline PieceShape ShapeOf(const std::string& piece) {
+/// The kind's figure: the middle giant is stockier (its trunk and legs wider for their height)
+/// and bearded with a knot of hair; the tall one is lean, with a V of a chest and a wide hat.
+/// Each limb carries a ball at its joint that covers its parent's cut surface at any bend, so
+/// that surface shows only once the limb is off. The colliders and the limb table are untouched.
+inline PieceShape ShapeOf(const std::string& piece, const Kind& k) {
   using shapes::P;
   PieceShape s;
+  const bool stocky = k.name == "Middle";
+  const double w = stocky ? 1.12 : 1.0;  // breadth of the trunk and legs
   auto cap = [&](P c, P n, double r) { s.cut.Disc(c, n, r, r); };
   const P up{0, 1, 0}, down{0, -1, 0};
   auto ends = [&](double y0, double y1, double r0, double r1) {
     cap({0, y0 - 0.01, 0}, up, r0 * 0.92);
     cap({0, y1 + 0.01, 0}, down, r1 * 0.92);
   };
+  const double side = piece.rfind("Left", 0) == 0 ? -1.0 : 1.0;  // the body's left is -x
   if (piece == "Hips") {
-    s.skin.Blob({0, 0.05, 0}, {1.2, 0.72, 0.72}, 0.7);
-    for (double x : {-0.7, 0.7}) cap({x, -0.7, 0}, down, 0.46);
+    s.skin.Blob({0, 0.05, 0}, {1.2 * w, 0.72, 0.72 * w}, 0.7);
+    for (double x : {-0.7, 0.7}) cap({x, -0.6, 0}, down, 0.42);
   } else if (piece == "LeftThighs" || piece == "RightThighs") {
-    s.skin.Tube(0.35, -3.2, 0.56, 0.44, 0.06);
+    s.skin.Tube(0.35, -3.2, 0.56 * w, 0.44 * w, 0.08);
+    s.skin.Blob({0, 0, 0}, {0.57 * w, 0.57, 0.57 * w}, 1.0, 12, 8);  // the hip joint, over the hips' cut surface
     ends(0.35, -3.2, 0.56, 0.44);
   } else if (piece == "LeftShin" || piece == "RightShin") {
-    s.skin.Tube(0.25, -2.75, 0.45, 0.34, 0.08);
+    s.skin.Tube(0.25, -2.75, 0.45 * w, 0.34 * w, 0.12);  // a calf
+    // The knee: round enough to cover the thigh's cut surface however far the leg bends.
+    s.skin.Blob({0, 0, 0}, {0.49 * w, 0.49, 0.49 * w}, 1.0, 12, 8);
     ends(0.25, -2.75, 0.45, 0.34);
   } else if (piece == "LeftAnkle" || piece == "RightAnkle") {
-    s.skin.Blob({0, -0.12, 0.3}, {0.42, 0.26, 0.78}, 0.6);
+    s.skin.Blob({0, -0.12, 0.32}, {0.46, 0.3, 0.84}, 0.6);
+    if (!stocky) s.skin.Tube(0.32, -0.08, 0.42, 0.44, 0.0, 1.0, 1.0, 0.02, 12, 2);  // the boot's shaft
+    s.skin.Blob({0, 0, 0}, {0.39, 0.39, 0.39}, 1.0, 12, 8);  // the ankle, over the shin's cut surface
     cap({0, 0.17, 0}, up, 0.3);
   } else if (piece == "Belly") {
-    s.skin.Blob({0, 0.45, 0.02}, {1.1, 0.62, 0.68}, 0.75);
+    if (stocky)
+      s.skin.Blob({0, 0.42, 0.14}, {1.22, 0.74, 0.9}, 0.8);  // a round belly
+    else
+      s.skin.Blob({0, 0.45, 0.02}, {1.04, 0.62, 0.66}, 0.75);
   } else if (piece == "Chest") {
-    s.skin.Blob({0, 0.95, 0}, {1.4, 1.45, 0.82}, 0.6, 16, 12, 0.08);
+    s.skin.Blob({0, 0.95, 0}, {1.4 * w, 1.45, 0.82 * w}, 0.6, 16, 12, stocky ? 0.06 : 0.14);
     for (double x : {-1.5, 1.5}) cap({x, 2.05, 0}, down, 0.4);
   } else if (piece == "LeftShoulder" || piece == "RightShoulder") {
-    s.skin.Tube(0.3, -2.55, 0.47, 0.38, 0.07);
+    s.skin.Tube(0.3, -2.55, 0.5, 0.4, 0.08);
+    // The shoulder's cap of muscle, set outward so the cut surface on the body's side stays clear.
+    s.skin.Blob({side * 0.16, 0.02, 0}, {0.56, 0.56, 0.56}, 0.9, 12, 8);
+    s.skin.Blob({0, 0, 0}, {0.45, 0.45, 0.45}, 1.0, 12, 8);  // the joint, over the chest's cut surface
     ends(0.3, -2.55, 0.47, 0.38);
   } else if (piece == "LeftArm" || piece == "RightArm") {
-    s.skin.Tube(0.2, -2.35, 0.39, 0.27, 0.06);  // narrow at the wrist, so the hand covers its end
+    s.skin.Tube(0.2, -2.35, 0.41, 0.27, 0.1);                // narrow at the wrist, so the hand covers its end
+    s.skin.Blob({0, 0, 0}, {0.42, 0.42, 0.42}, 1.0, 12, 8);  // the elbow, over the upper arm's cut surface
     ends(0.2, -2.35, 0.39, 0.27);
   } else if (piece == "LeftHand" || piece == "RightHand") {
-    s.skin.Blob({0, -0.36, 0.02}, {0.36, 0.48, 0.28}, 0.8);
-    const double side = piece == "LeftHand" ? 1.0 : -1.0;  // the thumb points toward the body
-    s.skin.Blob({0.3 * side, -0.3, 0.12}, {0.1, 0.22, 0.1}, 1.0, 8, 6);
-    cap({0, 0.07, 0}, up, 0.26);
+    s.skin.Blob({0, -0.38, 0.04}, {0.42, 0.5, 0.34}, 0.75);                   // a big fist
+    s.skin.Blob({-side * 0.34, -0.28, 0.16}, {0.13, 0.25, 0.13}, 1.0, 8, 6);  // the thumb, toward the body
+    s.skin.Blob({0, 0, 0}, {0.33, 0.33, 0.33}, 1.0, 12, 8);  // the wrist, over the forearm's cut surface
+    cap({0, 0.07, 0}, up, 0.19);  // within the fist's section, so no rim of it shows at the wrist
   } else if (piece == "Neck") {
-    s.skin.Tube(0.85, -0.25, 0.42, 0.48);
+    s.skin.Tube(0.85, -0.25, 0.42 * w, 0.48 * w);
     cap({0, 0.84, 0}, up, 0.39);
   } else if (piece == "Head") {
     s.skin.Blob({0, 0.98, 0.05}, {0.92, 1.02, 0.9}, 0.85, 18, 12);
     cap({0, -0.07, 0}, down, 0.38);
-    // Nose and ears are part of the skin, so they fade to grey with it.
-    s.skin.Blob({0, 0.82, 0.98}, {0.13, 0.2, 0.15}, 1.0, 10, 8);
-    for (double x : {-0.9, 0.9}) s.skin.Blob({x, 0.95, 0}, {0.1, 0.2, 0.15}, 1.0, 8, 6);
-    s.hair.Blob({0, 1.25, -0.1}, {0.96, 0.8, 0.93}, 0.85, 18, 10);
-    for (double x : {-0.36, 0.36}) s.hair.Blob({x, 1.32, 0.9}, {0.2, 0.05, 0.07}, 1.0, 8, 4);  // brows
-    s.mouth.Blob({0, 0.5, 0.87}, {0.26, 0.06, 0.08}, 1.0, 12, 6);
+    // Jaw, nose and ears are part of the skin, so they fade to grey with it; they are large so
+    // that the face reads as one at a hundred metres.
+    s.skin.Blob({0, 0.55, 0.25}, {0.74, 0.5, 0.68}, 0.8, 14, 8);
+    s.skin.Blob({0, 0.82, 1.0}, {0.17, 0.25, 0.2}, 1.0, 10, 8);
+    for (double x : {-0.92, 0.92}) s.skin.Blob({x, 0.95, 0}, {0.12, 0.24, 0.17}, 1.0, 8, 6);
+    for (double x : {-0.36, 0.36}) s.hair.Blob({x, 1.33, 0.9}, {0.25, 0.07, 0.09}, 1.0, 8, 4);  // brows
+    if (stocky) {
+      s.hair.Blob({0, 1.2, -0.22}, {0.95, 0.78, 0.8}, 0.85, 18, 10);  // hair back from the brow
+      s.hair.Blob({0, 2.02, -0.3}, {0.3, 0.3, 0.3}, 1.0, 10, 6);      // a knot on top
+      s.hair.Blob({0, 0.2, 0.58}, {0.7, 0.4, 0.46}, 0.8, 14, 8);      // the beard, under the mouth
+      s.hair.Blob({0, 0.66, 0.98}, {0.36, 0.07, 0.09}, 1.0, 10, 4);   // the moustache
+    } else {
+      s.hair.Blob({0, 1.25, -0.1}, {0.96, 0.8, 0.93}, 0.85, 18, 10);
+      s.hat.Blob({0, 1.66, 0}, {1.5, 0.07, 1.45}, 1.0, 18, 4);      // the brim
+      s.hat.Blob({0, 1.86, -0.02}, {0.84, 0.34, 0.8}, 0.7, 16, 8);  // the crown
+    }
+    s.mouth.Blob({0, 0.5, 0.96}, {0.28, 0.07, 0.08}, 1.0, 12, 6);
     // Eyes for the head that flies off (the live head's eyes sit on its bone).
     for (double x : {-0.38, 0.38}) {
       s.eyes.Blob({x, 1.05, 0.9}, {0.225, 0.225, 0.15}, 1.0, 10, 8);
@@ -231,6 +270,22 @@ inline PieceShape ShapeOf(const std::string& piece) {
     }
   }
   return s;
+}
+
+/// The band round the waist, in the root bone's space: over the seam of the hips and the belly,
+/// with a buckle (or, on the sash, a knot with its ends hanging at the side).
+inline shapes::Builder BeltShape(const Kind& k) {
+  shapes::Builder b;
+  const bool sash = k.name == "Middle";
+  const double w = sash ? 1.12 : 1.0;
+  b.Tube(0.88, 0.52, 1.02 * w, 1.0 * w, 0.04, 1.0, 0.66, 0.0, 16, 2);
+  if (sash) {
+    b.Blob({0.9, 0.66, 0.38}, {0.2, 0.2, 0.16}, 1.0, 8, 6);
+    b.Blob({0.98, 0.2, 0.38}, {0.12, 0.42, 0.08}, 1.0, 8, 6);
+  } else {
+    b.Blob({0, 0.7, 0.68}, {0.2, 0.15, 0.06}, 0.6, 8, 6);
+  }
+  return b;
 }
 
 inline std::string MeshPath(const Kind& k, const std::string& piece) {
@@ -274,12 +329,13 @@ inline Json Piece(const Kind& k, const std::string& piece, const std::string& bo
   const auto cloth = k.clothes.find(piece);
   const std::string skin = cloth != k.clothes.end() ? cloth->second : k.body_material;
   const std::string base = MeshPath(k, piece);
-  const PieceShape shape = ShapeOf(piece);
+  const PieceShape shape = ShapeOf(piece, k);
   Json kids = Json::array();
   if (!shape.cut.empty()) {
     kids.push_back(Look("Cut", base + "Cut", bone_ref, "Materials/GiantCut"));
   }
   if (!shape.hair.empty()) kids.push_back(Look("Hair", base + "Hair", bone_ref, k.hair_material));
+  if (!shape.hat.empty()) kids.push_back(Look("Hat", base + "Hat", bone_ref, k.hat_material));
   if (!shape.mouth.empty()) kids.push_back(Look("Mouth", base + "Mouth", bone_ref, "Materials/GiantMouth"));
   if (detached && !shape.eyes.empty()) {
     kids.push_back(Look("Eyes", base + "Eyes", bone_ref, "Materials/GiantEye"));
@@ -296,15 +352,13 @@ inline Json Piece(const Kind& k, const std::string& piece, const std::string& bo
 
 /// Every mesh of one piece, by resource path.
 inline std::map<std::string, Json> PieceMeshes(const Kind& k, const std::string& piece) {
-  const PieceShape shape = ShapeOf(piece);
+  const PieceShape shape = ShapeOf(piece, k);
   const std::string base = MeshPath(k, piece);
   std::map<std::string, Json> out;
   out[base] = shape.skin.ToJson(k.scale);
-  const std::pair<const char*, const shapes::Builder*> parts[] = {{"Cut", &shape.cut},
-                                                                  {"Hair", &shape.hair},
-                                                                  {"Mouth", &shape.mouth},
-                                                                  {"Eyes", &shape.eyes},
-                                                                  {"Pupils", &shape.pupils}};
+  const std::pair<const char*, const shapes::Builder*> parts[] = {{"Cut", &shape.cut},   {"Hair", &shape.hair},
+                                                                  {"Hat", &shape.hat},   {"Mouth", &shape.mouth},
+                                                                  {"Eyes", &shape.eyes}, {"Pupils", &shape.pupils}};
   for (const auto& [suffix, b] : parts)
     if (!b->empty()) out[base + suffix] = b->ToJson(k.scale);
   return out;
@@ -392,6 +446,12 @@ inline Json GiantTemplate(const Kind& k) {
   Json body = Json::array();
   for (std::size_t i = 0; i < Bones().size(); ++i)
     if (*Bones()[i].piece) body.push_back(Piece(k, Bones()[i].piece, live + BonePath(static_cast<int>(i))));
+  body.push_back(
+      Json{{"name", "Belt"},
+           {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
+                                            {"mesh", MeshPath(k, "Belt")},
+                                            {"rootBone", live + BonePath(0)},
+                                            {"materials", Json::array({k.belt_material, "Materials/GiantCut"})}}})}});
 
   // Detached copies: the chain from the root bone to the cut bone (transforms that snap to the
   // live parts) and the limb below it as a small ragdoll of its own.
@@ -665,7 +725,8 @@ inline Json EyeDamageClip() {
                                                          Json{{"time", 0.4}, {"value", J(0.45, 0.45, 0.3)}}})}}})}};
 }
 
-// ---- the background giant: its own skeleton naming, decorative only ----
+// ---- the background giant: its own skeleton naming, decorative only: no eyes, and tinted
+// towards the distance, so it never reads as one of the enemies ----
 
 inline const char* kBackgroundRoot = "Humanoid.16 (metarig).003";
 
@@ -710,14 +771,6 @@ inline Json BackgroundGiant() {
   std::function<Json(const B&)> tree = [&](const B& b) {
     Json node{{"name", b.name}, {"position", J(b.offset * s)}};
     Json kids = Json::array();
-    if (std::string_view(b.name) == "spine.006")
-      for (int side : {-1, 1})
-        kids.push_back(Json{{"name", "eye"},
-                            {"position", J(V3{0.38 * side, 1.05, 0.9} * s)},
-                            {"scale", J(V3{0.45, 0.45, 0.3} * s)},
-                            {"components", Json::array({Json{{"type", "MeshRenderer"},
-                                                             {"mesh", "Primitives/Sphere"},
-                                                             {"materials", Json::array({"Materials/GiantEye"})}}})}});
     for (const B& c : bones)
       if (std::string_view(c.parent) == b.name) kids.push_back(tree(c));
     if (!kids.empty()) node["children"] = kids;
@@ -763,11 +816,23 @@ inline std::map<std::string, Json> SmallMeshes() {
   }
   hands.Tube(0.55, 0.38, 0.13, 0.15, 0.0, 1.0, 1.0, 0.0, 10, 2);  // the neck
   hair.Blob({0, 1.06, -0.05}, {0.53, 0.4, 0.53}, 0.9, 14, 8);
+  // The walker's belt; the archer's hood (behind the face, with a point), cloak and quiver.
+  shapes::Builder belt, hood, quiver;
+  belt.Tube(-0.14, -0.28, 0.39, 0.39, 0.0, 1.0, 0.78, 0.0, 14, 1);
+  belt.Blob({0, -0.21, 0.31}, {0.08, 0.06, 0.03}, 0.6, 8, 4);
+  hood.Blob({0, 1.0, -0.26}, {0.58, 0.6, 0.44}, 0.9, 14, 8);
+  hood.Blob({0, 1.42, -0.5}, {0.17, 0.24, 0.17}, 1.0, 8, 6);
+  hood.Blob({0, 0.08, -0.28}, {0.4, 0.5, 0.07}, 0.8, 12, 6);  // the cloak down the back
+  {
+    const int m = quiver.Mark();
+    quiver.Tube(0.62, -0.12, 0.1, 0.09, 0.0, 1.0, 1.0, 0.0, 10, 2);
+    quiver.Move(m, {0.2, 0, -0.4});
+    for (double x : {0.15, 0.25}) quiver.Blob({x, 0.72, -0.4}, {0.04, 0.12, 0.07}, 1.0, 6, 4);  // fletching
+  }
   const std::string dir = "Prefabs/Enemies/Meshes/Small/";
-  return {{dir + "Clothes", clothes.ToJson(1.0)},
-          {dir + "Legs", legs.ToJson(1.0)},
-          {dir + "Hands", hands.ToJson(1.0)},
-          {dir + "Hair", hair.ToJson(1.0)}};
+  return {{dir + "Clothes", clothes.ToJson(1.0)}, {dir + "Legs", legs.ToJson(1.0)}, {dir + "Hands", hands.ToJson(1.0)},
+          {dir + "Hair", hair.ToJson(1.0)},       {dir + "Belt", belt.ToJson(1.0)}, {dir + "Hood", hood.ToJson(1.0)},
+          {dir + "Quiver", quiver.ToJson(1.0)}};
 }
 
 inline std::map<std::string, Json> BackgroundMeshes() {
@@ -835,6 +900,7 @@ inline std::map<std::string, Json> Generate() {
     for (const Bone& b : Bones())
       if (*b.piece)
         for (auto& [path, mesh] : PieceMeshes(k, b.piece)) out[path] = mesh;
+    out[MeshPath(k, "Belt")] = BeltShape(k).ToJson(k.scale);
   }
   out["Anim/Giant/Eye"] = EyeController();
   out["Anim/Giant/EyeDamage"] = EyeDamageClip();
@@ -843,19 +909,31 @@ inline std::map<std::string, Json> Generate() {
   out["Anim/Giant/BackgroundWalk"] = BackgroundWalkClip();
   for (auto& [p, m] : BackgroundMeshes()) out[p] = m;
   for (auto& [p, m] : SmallMeshes()) out[p] = m;
-  out["Materials/SmallTrousers"] = Material(0.3, 0.28, 0.36, 0.2);
+  // The palette: each kind its own colour, all of them well away from the grey of the dead
+  // (0.5, 0.5, 0.5): the tall giant mustard over navy, the middle giant violet with gold, the
+  // walkers red, the archers forest green, the background giant the pale blue of the distance.
+  out["Materials/SmallTrousers"] = Material(0.24, 0.22, 0.3, 0.2);
   out["Materials/SmallHair"] = Material(0.28, 0.18, 0.1, 0.3);
+  out["Materials/SmallSkin"] = Material(0.95, 0.74, 0.58, 0.5);
+  out["Materials/SmallWalkerShirt"] = Material(0.86, 0.16, 0.14, 0.4);
+  out["Materials/SmallBelt"] = Material(0.2, 0.13, 0.08, 0.4);
+  out["Materials/SmallArcherCloak"] = Material(0.14, 0.42, 0.2, 0.3);
   out["Materials/GiantBody"] = Material(0.88, 0.66, 0.54, 0.5);
   out["Materials/GiantMiddleBody"] = Material(0.62, 0.43, 0.31, 0.5);
-  out["Materials/GiantTallShirt"] = Material(0.74, 0.7, 0.58, 0.2);
-  out["Materials/GiantTallTrousers"] = Material(0.33, 0.38, 0.52, 0.2);
-  out["Materials/GiantTallBoots"] = Material(0.3, 0.2, 0.14, 0.4);
+  out["Materials/GiantTallShirt"] = Material(0.9, 0.68, 0.2, 0.3);
+  out["Materials/GiantTallTrousers"] = Material(0.17, 0.22, 0.42, 0.2);
+  out["Materials/GiantTallBoots"] = Material(0.26, 0.16, 0.1, 0.5);
+  out["Materials/GiantTallBelt"] = Material(0.3, 0.17, 0.08, 0.5);
+  out["Materials/GiantTallHat"] = Material(0.42, 0.27, 0.14, 0.3);
   out["Materials/GiantTallHair"] = Material(0.36, 0.22, 0.12, 0.3);
-  out["Materials/GiantMiddleTunic"] = Material(0.55, 0.24, 0.2, 0.2);
-  out["Materials/GiantMiddleShorts"] = Material(0.5, 0.44, 0.3, 0.2);
+  out["Materials/GiantMiddleTunic"] = Material(0.46, 0.24, 0.62, 0.3);
+  out["Materials/GiantMiddleSash"] = Material(0.95, 0.76, 0.2, 0.6);
+  out["Materials/GiantMiddleShorts"] = Material(0.36, 0.3, 0.22, 0.2);
   out["Materials/GiantMiddleSandals"] = Material(0.42, 0.3, 0.18, 0.3);
   out["Materials/GiantMiddleHair"] = Material(0.12, 0.1, 0.09, 0.4);
-  out["Materials/GiantBackground"] = Material(0.55, 0.5, 0.5, 0.2);
+  out["Materials/GiantBackground"] = Json{{"shader", "Standard"},
+                                          {"colors", Json{{"_Color", Json::array({0.68, 0.8, 0.9, 1.0})}}},
+                                          {"floats", Json{{"_ShnIntense", 0.0}, {"_Rim", 0.0}, {"_Outline", 0.0}}}};
   out["Materials/GiantCut"] = Material(0.8, 0.26, 0.24, 0.7);
   out["Materials/GiantMouth"] = Material(0.45, 0.12, 0.12, 0.3);
   out["Materials/GiantEye"] = Material(0.95, 0.95, 0.9, 0.9);

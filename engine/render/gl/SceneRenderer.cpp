@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DetailPattern.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -106,6 +107,12 @@ MaterialLook LookOf(const Material* m) {
   look.color = m->HasProperty("_Color") ? m->GetColor("_Color") : Color::white();
   look.shine = m->HasProperty("_ShnIntense") ? m->GetFloat("_ShnIntense") : 1.0f;
   look.emission = m->HasProperty("_Emission") ? m->GetFloat("_Emission") : 0.0f;
+  if (m->HasProperty("_Rim")) look.rim = m->GetFloat("_Rim");
+  if (m->HasProperty("_Outline")) look.outline = m->GetFloat("_Outline");
+  if (m->HasProperty("_DetailColor")) look.detail_color = m->GetColor("_DetailColor");
+  if (m->HasProperty("_DetailStrength")) look.detail_strength = std::clamp(m->GetFloat("_DetailStrength"), 0.0f, 1.0f);
+  if (m->HasProperty("_DetailScale")) look.detail_scale = std::max(0.05f, m->GetFloat("_DetailScale"));
+  if (m->HasProperty("_DetailTiles")) look.detail_tiles = std::clamp(m->GetFloat("_DetailTiles"), 0.0f, 1.0f);
   const std::string& s = m->shader();
   look.unlit = NameHas(s, "unlit");
   look.additive = NameHas(s, "additive") || NameHas(s, "/add");
@@ -127,10 +134,14 @@ SceneRenderer::~SceneRenderer() {
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (vig_tex_) glDeleteTextures(1, &vig_tex_);
+  if (detail_tex_) glDeleteTextures(1, &detail_tex_);
 }
 
 bool SceneRenderer::Init(std::string* error) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::WithVignette(shaders::kLitFragment), error)) return false;
+  if (!lit_detail_.Build("lit with ground detail", shaders::kLitVertex,
+                         shaders::WithGroundDetail(shaders::WithVignette(shaders::kLitFragment)), error))
+    return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::WithVignette(shaders::kSkyFragment), error)) return false;
   // The sky's screen-covering triangle.
@@ -145,6 +156,18 @@ bool SceneRenderer::Init(std::string* error) {
   glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
   base_instance_ = HasBaseInstance();
+  const DetailPattern pattern = DetailPattern::Make();
+  glGenTextures(1, &detail_tex_);
+  glBindTexture(GL_TEXTURE_2D, detail_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pattern.size, pattern.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pattern.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
@@ -171,6 +194,13 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   std::vector<float> data;
   data.reserve(mesh.vertices.size() * 8);
   bool flat = true;
+  // Rounded: few triangles whose three corners share one normal (a box or a cylinder's caps do).
+  std::size_t faceted = 0;
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    const Vector3& a = normals[static_cast<std::size_t>(mesh.triangles[t])];
+    faceted += Vector3::Dot(a, normals[static_cast<std::size_t>(mesh.triangles[t + 1])]) > 0.9999f &&
+               Vector3::Dot(a, normals[static_cast<std::size_t>(mesh.triangles[t + 2])]) > 0.9999f;
+  }
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     const Vector3& n = normals[i];
@@ -182,6 +212,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   g.source = owner;
   g.flat = flat && has_uv;
   g.flat_any = flat;
+  g.smooth = faceted * 10 < mesh.triangles.size() / 3;
   g.local_bounds = mesh.bounds();
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
@@ -202,7 +233,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const Mesh& mesh, std::shared_ptr<
   // Per-instance attributes come from the shared instance buffer. With base instances the
   // pointers stay at the start of the buffer; without, each batch points them at its records.
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  for (GLuint a = 3; a <= 11; ++a) {
+  for (GLuint a = 3; a <= 13; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -298,6 +329,19 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     it.inst.params[1] = r->receiveShadows() ? 1.0f : 0.0f;
     it.inst.params[2] = look.unlit ? 1.0f : 0.0f;
     it.inst.params[3] = look.emission;
+    // The detail colour goes in as a factor over the base colour, which the vertex light has
+    // already multiplied in.
+    auto over = [](float d, float c) { return d / std::max(c, 0.02f); };
+    it.inst.detail[0] = over(look.detail_color.r, look.color.r);
+    it.inst.detail[1] = over(look.detail_color.g, look.color.g);
+    it.inst.detail[2] = over(look.detail_color.b, look.color.b);
+    it.inst.detail[3] = look.unlit || look.transparent ? 0.0f : look.detail_strength;
+    const bool figure = gm->smooth && !look.transparent && !look.unlit;
+    // A matte surface ("_ShnIntense" 0) keeps half the rim light.
+    it.inst.style[0] = figure ? std::max(0.0f, look.rim) * (0.5f + 0.5f * std::clamp(look.shine, 0.0f, 1.0f)) : 0.0f;
+    it.inst.style[1] = figure ? std::clamp(look.outline, 0.0f, 1.0f) : 0.0f;
+    it.inst.style[2] = look.detail_scale;
+    it.inst.style[3] = look.detail_tiles;
     // A flat piece (ground, a decal) can only shade what lies under it: it casts nothing, which
     // keeps the large ground out of the shadow pass.
     it.casts = r->castShadows() && !look.transparent && !gm->flat_any;
@@ -346,6 +390,8 @@ void SceneRenderer::InstancePointers(std::size_t first_record) {
                           reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, detail)));
+  glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, style)));
 }
 
 void SceneRenderer::SortByMesh(std::vector<const Item*>& items, const GpuMesh* Item::*which) {
@@ -527,6 +573,8 @@ void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
   Vector3 fwd = cam.transform()->forward();
   glUniform3f(sky_.Uniform("u_view_dir"), fwd.x, fwd.y, fwd.z);
   glUniform1i(sky_.Uniform("u_orthographic"), cam.orthographic() ? 1 : 0);
+  glUniform1i(sky_.Uniform("u_detail_map"), 2);
+  glUniform1f(sky_.Uniform("u_clouds"), cam.orthographic() ? 0.0f : rs.clouds);
   VignetteUniforms(sky_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -557,7 +605,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   FrustumPlanes(vp, planes);
   Vector3 cpos = cam.transform()->position();
   Vector3 cfwd = cam.transform()->forward();
-  std::vector<const Item*> opaque, transparent;
+  std::vector<const Item*> opaque, grounds, transparent;
   const int mask = cam.cullingMask();
   const float pixels_per_unit = vh * 0.5f / std::tan(cam.fieldOfView() * Mathf::Deg2Rad * 0.5f);
   for (const Item& it : items_) {
@@ -581,17 +629,19 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
       const_cast<Item&>(it).depth = Vector3::Dot(it.center - cpos, cfwd);
       transparent.push_back(&it);
     } else {
-      opaque.push_back(&it);
+      (it.inst.detail[3] > 0.0f ? grounds : opaque).push_back(&it);
     }
   }
   SortByMesh(opaque, &Item::draw);
+  SortByMesh(grounds, &Item::draw);
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
   // One upload of every instance this camera draws: re-filling a buffer that queued draws still
   // read would make the driver wait for them.
   upload_.clear();
-  const std::size_t transparent_base = Stage(transparent), caster_base = Stage(casters), opaque_base = Stage(opaque);
+  const std::size_t transparent_base = Stage(transparent), caster_base = Stage(casters), opaque_base = Stage(opaque),
+                    ground_base = Stage(grounds);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
                GL_STREAM_DRAW);
@@ -616,25 +666,37 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   Color sky_amb = Scale(Mix(amb, bg, 0.3f), 1.1f);
   Color ground_amb = Scale(Mix(amb, Color(0.45f, 0.38f, 0.3f, 1), 0.3f), 0.7f);
 
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
-  glUniform3f(lit_.Uniform("u_cam_pos"), cpos.x, cpos.y, cpos.z);
-  glUniform3f(lit_.Uniform("u_light_dir"), light_dir_.x, light_dir_.y, light_dir_.z);
   Color lc = has_light_ ? light_color_ : Color::black();
-  glUniform3f(lit_.Uniform("u_light_color"), lc.r, lc.g, lc.b);
-  glUniform3f(lit_.Uniform("u_sky_ambient"), sky_amb.r, sky_amb.g, sky_amb.b);
-  glUniform3f(lit_.Uniform("u_ground_ambient"), ground_amb.r, ground_amb.g, ground_amb.b);
+  // The rim light: mostly sky, a little sun, through the same grade as the vertex light.
+  Color rim = Scale(sky_amb, 0.3f) + Scale(lc, 0.12f);
+  {
+    const float luma = 0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b;
+    rim = Color(luma + (rim.r - luma) * 1.12f, luma + (rim.g - luma) * 1.12f, luma + (rim.b - luma) * 1.12f, 1.0f);
+  }
   float fog_mode = settings.fog ? static_cast<float>(static_cast<int>(settings.fogMode)) : 0.0f;
-  glUniform4f(lit_.Uniform("u_fog"), fog_mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
-  glUniform3f(lit_.Uniform("u_fog_color"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
   // Without fog, distance still pales things a little towards the horizon (aerial perspective).
   Color haze = Mix(Mix(bg, settings.fogColor, 0.5f), Color::white(), 0.35f);
-  glUniform4f(lit_.Uniform("u_haze"), haze.r, haze.g, haze.b, settings.fog ? 0.0f : 0.55f);
-  glUniform1i(lit_.Uniform("u_shadow_on"), shadows_on_ ? 1 : 0);
-  glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
-  glUniform1f(lit_.Uniform("u_shadow_texel"), shadow_texel_world_);
-  glUniform1i(lit_.Uniform("u_shadow_map"), 0);
-  VignetteUniforms(lit_);
+  for (GlProgram* p : {&lit_detail_, &lit_}) {  // lit_ stays bound
+    p->Use();
+    glUniformMatrix4fv(p->Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
+    glUniform3f(p->Uniform("u_cam_pos"), cpos.x, cpos.y, cpos.z);
+    glUniform3f(p->Uniform("u_light_dir"), light_dir_.x, light_dir_.y, light_dir_.z);
+    glUniform3f(p->Uniform("u_light_color"), lc.r, lc.g, lc.b);
+    glUniform3f(p->Uniform("u_sky_ambient"), sky_amb.r, sky_amb.g, sky_amb.b);
+    glUniform3f(p->Uniform("u_ground_ambient"), ground_amb.r, ground_amb.g, ground_amb.b);
+    glUniform3f(p->Uniform("u_rim_color"), rim.r, rim.g, rim.b);
+    glUniform4f(p->Uniform("u_fog"), fog_mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
+    glUniform3f(p->Uniform("u_fog_color"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform4f(p->Uniform("u_haze"), haze.r, haze.g, haze.b, settings.fog ? 0.0f : 0.55f);
+    glUniform1i(p->Uniform("u_shadow_on"), shadows_on_ ? 1 : 0);
+    glUniformMatrix4fv(p->Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
+    glUniform1f(p->Uniform("u_shadow_texel"), shadow_texel_world_);
+    glUniform1i(p->Uniform("u_shadow_map"), 0);
+    glUniform1i(p->Uniform("u_detail_map"), 2);
+    VignetteUniforms(*p);
+  }
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, detail_tex_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
 
@@ -646,6 +708,11 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // meshes wind their front faces clockwise
   DrawBatches(opaque, lit_, opaque_base, &Item::draw);
+  // Grounds with detail last: they lie behind what stands on them, and only they pay for the pattern.
+  if (!grounds.empty()) {
+    lit_detail_.Use();
+    DrawBatches(grounds, lit_detail_, ground_base, &Item::draw);
+  }
   // The sky goes in after the opaque pass, at the far plane, so only pixels left uncovered pay.
   if (sky) DrawSky(cam, vp);
   stats_.opaque_ms += Lap();

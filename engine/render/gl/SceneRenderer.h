@@ -27,11 +27,21 @@ namespace engine::gl {
 /// How a material is drawn, from its shader name and colour: opaque and lit unless the name says
 /// otherwise ("Unlit" draws without light; "Transparent", "Fade", "Particle" or a colour with
 /// alpha below 1 blend over what is behind; "Additive" or "/Add" adds light). "_ShnIntense"
-/// scales the highlight, the rim light and the light's contrast; "_Emission" makes it glow.
+/// scales the highlight and the light's contrast; "_Emission" makes it glow. Smooth opaque
+/// figures get a rim light ("_Rim") and an ink line at their outline ("_Outline"). A ground
+/// paints a tiling pattern by world position: "_DetailColor" in broad patches and fine grain,
+/// as much as "_DetailStrength" (0: none), one tile every "_DetailScale" metres, with the dark
+/// joints of paving cells by "_DetailTiles" (0 to 1).
 struct MaterialLook {
   Color color = Color::white();
-  float shine = 1.0f;     // "_ShnIntense", 1 when the material has none
-  float emission = 0.0f;  // "_Emission" (a float), 0 when absent
+  float shine = 1.0f;                   // "_ShnIntense", 1 when the material has none
+  float emission = 0.0f;                // "_Emission" (a float), 0 when absent
+  float rim = 1.0f;                     // "_Rim"
+  float outline = 1.0f;                 // "_Outline"
+  Color detail_color = Color::white();  // "_DetailColor"
+  float detail_strength = 0.0f;         // "_DetailStrength"
+  float detail_scale = 4.0f;            // "_DetailScale"
+  float detail_tiles = 0.0f;            // "_DetailTiles"
   bool unlit = false;
   bool transparent = false;
   bool additive = false;
@@ -77,6 +87,7 @@ class SceneRenderer {
     GLsizei index_count = 0;
     bool flat = false;      // one facing with texture coordinates (a quad): soft effects fade by uv
     bool flat_any = false;  // every normal the same, with or without texture coordinates
+    bool smooth = false;    // rounded (normals vary across faces): gets the rim light and ink line
     Bounds local_bounds;
     // Coarser versions of a built-in round shape (medium, low), for small or shadow drawing.
     GpuMesh* lower[2] = {nullptr, nullptr};
@@ -87,6 +98,8 @@ class SceneRenderer {
     float normal[9];
     float color[4];
     float params[4];
+    float detail[4];  // the detail colour over the base colour (rgb), its strength
+    float style[4];   // rim light, ink line, metres per detail tile, paving
   };
   struct Item {
     GpuMesh* mesh;
@@ -124,9 +137,10 @@ class SceneRenderer {
   void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
-  GlProgram lit_, depth_, sky_;
+  GlProgram lit_, lit_detail_, depth_, sky_;  // lit_detail_: lit_ with the ground pattern
   GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  GLuint detail_tex_ = 0;  // the ground's tiling pattern (DetailPattern)
   GLuint target_fbo_ = 0;  // the framebuffer bound when Render began
   int shadow_size_ = 0, shadow_size_wanted_ = 1024;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;

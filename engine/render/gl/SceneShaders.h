@@ -16,8 +16,12 @@ vec3 Vignette(vec3 c) {
 }
 )";
 
-// Lighting is worked out per vertex (the content is low-poly and flat-shaded, and the software
-// rasteriser pays per pixel); only the shadow lookup, the effect fades and the mix run per pixel.
+// The look is cel-shaded: the light falls in two bands with a short soft edge instead of a
+// smooth ramp, smooth figures get a rim of sky light and a dark ink line where they turn away
+// from the eye (so they read against the sky at a few pixels' size), and a colour grade lifts the
+// saturation. The terms are worked out per vertex (the content is low-poly and the software
+// rasteriser pays per pixel); per pixel only the bands are cut, and the shadow lookup, the ground
+// detail, the effect fades and the fog run.
 inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -30,6 +34,8 @@ layout(location = 8) in vec3 i_n1;
 layout(location = 9) in vec3 i_n2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_params;  // x: shine, y: receives shadows, z: unlit, w: emission
+layout(location = 12) in vec4 i_detail;  // rgb: the detail colour over the base colour, a: its strength
+layout(location = 13) in vec4 i_style;   // x: rim light, y: ink line, z: metres per detail tile, w: paving
 uniform mat4 u_view_proj;
 uniform vec3 u_cam_pos;
 uniform vec3 u_light_dir;
@@ -40,48 +46,53 @@ uniform int u_shadow_on;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_texel;  // world units per shadow texel
 out vec3 v_base;     // colour without the direct light
-out vec3 v_direct;   // direct light (diffuse and highlight) that shadows take away
+out vec3 v_direct;   // direct light (diffuse and highlight) in full, before the bands and shadows
 out vec4 v_shadow;   // shadow-map coordinates; w < 0: not shadowed
-out vec3 v_normal;
-out vec3 v_view;
+out vec4 v_toon;     // x: light facing (n.l), y: edge (1 - n.v), z: |n.v| for fading effects, w: alpha
 out vec2 v_uv;
 out vec3 v_world;
-out float v_alpha;
+flat out vec4 v_detail;
+flat out vec4 v_style;
+
+// The grade: a little more saturation. It is linear, so it is applied to the vertex's light
+// terms rather than to every pixel.
+vec3 Grade(vec3 c) { return mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, 1.12); }
 
 void main() {
   vec4 w = mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0);
   gl_Position = u_view_proj * w;
   vec3 n = normalize(mat3(i_n0, i_n1, i_n2) * a_normal);
-  vec3 to_cam = u_cam_pos - w.xyz;
-  vec3 v = normalize(to_cam);
-  v_normal = n;
-  v_view = v;
+  vec3 v = normalize(u_cam_pos - w.xyz);
+  float nv = dot(n, v);
   v_uv = a_uv;
-  v_alpha = i_color.a;
   v_world = w.xyz;
+  v_detail = i_detail;
+  v_style = i_style;
   vec3 albedo = i_color.rgb;
+  vec3 l = -u_light_dir;
+  float ndl = dot(n, l);
+  v_toon = vec4(ndl, 1.0 - max(nv, 0.0), abs(nv), i_color.a);
   if (i_params.z > 0.5) {
     v_base = albedo;
     v_direct = vec3(0.0);
+    v_toon.x = -1.0;
+    v_style.xy = vec2(0.0);
     v_shadow = vec4(0.0, 0.0, 0.0, -1.0);
     return;
   }
   float shn = clamp(i_params.x, 0.0, 2.0);
-  vec3 l = -u_light_dir;
-  float ndl = dot(n, l);
-  // Wrap-around diffuse: faces turned a little away still catch some light, so box-built
-  // figures keep their volume.
-  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
   vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-  float contrast = mix(0.6, 1.0, min(shn, 1.0));
+  float contrast = mix(0.55, 0.85, min(shn, 1.0));
   vec3 h = normalize(l + v);
   float nh = max(dot(n, h), 0.0);
   float nh4 = nh * nh * nh * nh, nh16 = nh4 * nh4 * nh4 * nh4;
   float specular = nh16 * nh16 * 0.3 * shn * step(0.0, ndl);  // nh^32
-  float t = 1.0 - max(dot(n, v), 0.0);
-  float rim = t * t * t * 0.3 * shn;
-  v_base = albedo * ambient + u_sky_ambient * rim * 0.5 + albedo * i_params.w;
-  v_direct = albedo * u_light_color * diffuse * contrast + u_light_color * specular + u_sky_ambient * rim * 0.5;
+  // Faceted pieces (boxes, cylinders) have no ink line; a soft sheen at grazing angles keeps
+  // their faces apart instead.
+  float t = 1.0 - max(nv, 0.0);
+  float sheen = i_style.x > 0.0 ? 0.0 : t * t * t * 0.3 * shn;
+  v_base = Grade(albedo * ambient + u_sky_ambient * sheen * 0.5 + albedo * i_params.w);
+  v_direct = Grade(albedo * u_light_color * contrast + u_light_color * specular + u_sky_ambient * sheen * 0.5);
   bool shadowed = u_shadow_on != 0 && i_params.y > 0.5;
   v_shadow = shadowed ? u_shadow_matrix * vec4(w.xyz + n * u_shadow_texel * 2.5, 1.0) : vec4(0.0, 0.0, 0.0, -1.0);
   // Faces turned from the light are in their own shade already.
@@ -92,16 +103,18 @@ void main() {
 inline constexpr const char* kLitFragment = R"(in vec3 v_base;
 in vec3 v_direct;
 in vec4 v_shadow;
-in vec3 v_normal;
-in vec3 v_view;
+in vec4 v_toon;
 in vec2 v_uv;
 in vec3 v_world;
-in float v_alpha;
+flat in vec4 v_detail;
+flat in vec4 v_style;
 uniform vec3 u_cam_pos;
+uniform vec3 u_rim_color;  // the rim light's colour (graded)
 uniform vec4 u_fog;  // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
 uniform vec3 u_fog_color;
 uniform vec4 u_haze;  // without fog: the sky's horizon colour (rgb) that far things fade into, and how much (a)
 uniform sampler2DShadow u_shadow_map;
+uniform sampler2D u_detail_map;  // tiling patterns: r fine grain, g broad patches, b paving cells
 uniform float u_additive;
 uniform int u_soft;  // 0 hard edges, 1 radial fade over the uv square, 2 fade where the surface turns away
 out vec4 frag;
@@ -136,18 +149,46 @@ vec3 Shoulder(vec3 c) {
   return min(c, 0.75) + e / (1.0 + e * 2.0);
 }
 
+#ifdef GROUND_DETAIL
+// The ground's pattern by world position: the base colour turns towards the detail colour in
+// broad patches and fine grain, and paving darkens the joints between its cells.
+vec3 Detail(vec3 col) {
+  vec2 p = v_world.xz / max(v_style.z, 0.05);
+  vec4 fine = texture(u_detail_map, p);
+  float broad = texture(u_detail_map, p * 0.0625 + vec2(0.37, 0.71)).g;
+  float k = v_detail.a * clamp(smoothstep(0.38, 0.62, broad) * 0.75 + (fine.r - 0.5) * 0.9, 0.0, 1.0);
+  col *= mix(vec3(1.0), v_detail.rgb, k) * (1.0 + (fine.r - 0.5) * 0.22 * v_detail.a);
+  return col * (1.0 - v_style.w * 0.5 * smoothstep(0.55, 0.9, fine.b));
+}
+#endif
+
+// 0 below `a`, 1 above `a` + 1 / `k`, a straight ramp between (cheaper than smoothstep for the
+// software rasteriser, and as crisp at these widths).
+float Ramp(float x, float a, float k) { return clamp((x - a) * k, 0.0, 1.0); }
+
 void main() {
-  vec3 col = Shoulder(v_base + v_direct * Shadow());
+  // Two light bands (full, and a lighter shade near the terminator) with a soft edge of a few pixels.
+  float ndl = v_toon.x;
+  float band = Ramp(ndl, -0.03, 12.5) * (0.78 + 0.22 * Ramp(ndl, 0.28, 12.5));
+  vec3 col = v_base + v_direct * (band * Shadow());
+#ifdef GROUND_DETAIL
+  col = Detail(col);
+#endif
+  // Rim of sky light inside the outline, then the ink line at the very edge.
+  float edge = v_toon.y;
+  col += u_rim_color * (v_style.x * Ramp(edge, 0.58, 10.0) * (1.0 - Ramp(edge, 0.8, 16.0)));
+  col *= 1.0 - v_style.y * 0.7 * Ramp(edge, 0.8, 10.0);
+  col = Shoulder(max(col, 0.0));
   float dist = length(v_world - u_cam_pos);
   float fog = FogFactor(dist);
   col = mix(col, u_haze.rgb, u_haze.a * smoothstep(40.0, 320.0, dist));
-  float alpha = v_alpha;
+  float alpha = v_toon.w;
   if (u_soft == 1) {
     float r = length(v_uv - 0.5) * 2.0;
     alpha *= 1.0 - smoothstep(0.25, 1.0, r);
     col *= 1.0 + 0.6 * (1.0 - smoothstep(0.0, 0.45, r));  // a hot centre
   } else if (u_soft == 2) {
-    float a = abs(dot(normalize(v_normal), normalize(v_view)));
+    float a = v_toon.z;
     alpha *= a * sqrt(a);
   }
   if (u_additive > 0.5) {
@@ -191,12 +232,24 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_light_dir;
 uniform vec3 u_sun_color;
+uniform sampler2D u_detail_map;  // its broad patches (g) shape the clouds
+uniform float u_clouds;          // how much cloud: 0 a clear sky
 out vec4 frag;
 VIGNETTE_FUNCTION
 void main() {
   vec3 d = u_orthographic != 0 ? u_view_dir : normalize(v_far.xyz / v_far.w - u_cam_pos);
   float h = d.y;
   vec3 col = h >= 0.0 ? mix(u_horizon, u_zenith, sqrt(h)) : mix(u_horizon, u_ground, sqrt(sqrt(-h)));
+  // Flat-bottomed cartoon clouds on a plane overhead, with crisp edges and a shaded underside,
+  // thinning out towards the horizon.
+  if (u_clouds > 0.0 && h > 0.03 && h < 0.6) {
+    vec2 p = d.xz / h * 0.16 + vec2(0.21, 0.43);
+    float c = texture(u_detail_map, p).g;
+    float body = clamp((c - 0.62) * 40.0, 0.0, 1.0) * clamp((h - 0.03) * 6.0, 0.0, 1.0) *
+                 clamp((0.6 - h) * 4.0, 0.0, 1.0) * u_clouds;
+    vec3 cloud = mix(u_horizon * 0.88 + 0.08, vec3(0.98), clamp((c - 0.64) * 12.5, 0.0, 1.0));
+    col = mix(col, cloud, body);
+  }
   float s = max(dot(d, -u_light_dir), 0.0);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
   col += u_sun_color * (smoothstep(0.9986, 0.9995, s) * 1.2 + s8 * s4 * s2 * 0.16);
@@ -205,6 +258,10 @@ void main() {
   frag = vec4(Vignette(col) + (n - 0.5) / 255.0, 1.0);
 }
 )";
+
+/// The lit fragment source for grounds with detail (their own program, so the others do not pay
+/// for the pattern's lookups).
+inline std::string WithGroundDetail(const std::string& src) { return "#define GROUND_DETAIL 1\n" + src; }
 
 /// `src` with the vignette function pasted where VIGNETTE_FUNCTION stands.
 inline std::string WithVignette(const char* src) {
