@@ -10,6 +10,7 @@
 #include "game/combat/ShockWaveAction.h"
 #include "game/combat/SmallEnemyPartsController.h"
 #include "game/combat/StoneAdjust.h"
+#include "game/combat/ThreatMarker.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void RegisterArenaTypes(engine::TypeRegistry& r) {
   r.Register<StoneAdjust>("StoneAdjust");
   r.Register<EffectBurst>("EffectBurst");
   r.Register<MotionTrail>("MotionTrail");
+  r.Register<ThreatMarker>("ThreatMarker");
 }
 
 }  // namespace game

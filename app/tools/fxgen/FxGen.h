@@ -177,11 +177,11 @@ class Mesh {
   }
   static void Icosahedron(std::vector<P>& v, std::vector<int>& f) {
     const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-    v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (P& p : v) p = Unit(p);
-    f = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
-         3, 9,  4, 3, 4,  2, 3, 2, 6, 3, 6,  8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
+    f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+         3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
   }
   static void Subdivide(std::vector<P>& v, std::vector<int>& f) {
     std::map<std::pair<int, int>, int> mids;
@@ -289,6 +289,16 @@ inline Mesh Flash() {
   return m;
 }
 
+/// The edge-of-screen marker: a chevron in the x-y plane pointing along +x, 0.1 long, seen
+/// from both sides.
+inline Mesh Pointer() {
+  Mesh m;
+  const P tip{0.05, 0, 0}, top{-0.05, 0.045, 0}, bottom{-0.05, -0.045, 0}, notch{-0.025, 0, 0};
+  m.Both(tip, top, notch);
+  m.Both(tip, notch, bottom);
+  return m;
+}
+
 // --- props -------------------------------------------------------------------------------------
 
 /// The thrown rock: about unit size (the template scales it to the collider's ball).
@@ -321,14 +331,14 @@ inline Mesh ArrowHead() {
   }
   return m;
 }
-/// Three vanes at the tail, 0.24 long and 0.09 tall.
+/// Three vanes at the tail, 0.28 long and up to 0.11 tall.
 inline Mesh ArrowFletching() {
   Mesh m;
   for (int i = 0; i < 3; ++i) {
     const double a = 2 * kPi * i / 3 + kPi / 2;
     const P out{std::cos(a), std::sin(a), 0};
     const P root0 = out * 0.018 + P{0, 0, -0.48}, root1 = out * 0.018 + P{0, 0, -0.22};
-    const P tip0 = out * 0.1 + P{0, 0, -0.5}, tip1 = out * 0.08 + P{0, 0, -0.3};
+    const P tip0 = out * 0.13 + P{0, 0, -0.5}, tip1 = out * 0.1 + P{0, 0, -0.3};
     m.Both(root0, tip0, tip1);
     m.Both(root0, tip1, root1);
   }
@@ -340,14 +350,14 @@ inline Mesh ArrowFletching() {
 
 inline Mesh GunMetal() {
   Mesh m;
-  m.Box(P{0, 0, 0.01}, P{0.034, 0.045, 0.13}, 0.35);            // receiver
-  m.Tube(0, 0.02, 0.14, 0.3, 0.016, 0.014, 8);                   // barrel
-  m.Tube(0, 0.02, 0.27, 0.31, 0.022, 0.022, 8);                  // muzzle brake
-  m.Box(P{0, -0.03, 0.18}, P{0.012, 0.01, 0.05});                // gas tube
-  m.Box(P{0, -0.1, 0.03}, P{0.016, 0.06, 0.028}, 0.3);           // magazine
-  m.Box(P{0, 0.055, -0.03}, P{0.008, 0.012, 0.012});             // rear scope mount
-  m.Box(P{0, 0.055, 0.07}, P{0.008, 0.012, 0.012});              // front scope mount
-  m.Box(P{0.0, -0.055, -0.055}, P{0.006, 0.02, 0.03});           // trigger guard
+  m.Box(P{0, 0, 0.01}, P{0.034, 0.045, 0.13}, 0.35);    // receiver
+  m.Tube(0, 0.02, 0.14, 0.3, 0.016, 0.014, 8);          // barrel
+  m.Tube(0, 0.02, 0.27, 0.31, 0.022, 0.022, 8);         // muzzle brake
+  m.Box(P{0, -0.03, 0.18}, P{0.012, 0.01, 0.05});       // gas tube
+  m.Box(P{0, -0.1, 0.03}, P{0.016, 0.06, 0.028}, 0.3);  // magazine
+  m.Box(P{0, 0.055, -0.03}, P{0.008, 0.012, 0.012});    // rear scope mount
+  m.Box(P{0, 0.055, 0.07}, P{0.008, 0.012, 0.012});     // front scope mount
+  m.Box(P{0.0, -0.055, -0.055}, P{0.006, 0.02, 0.03});  // trigger guard
   return m;
 }
 inline Mesh GunScope() {
@@ -384,13 +394,13 @@ inline std::map<std::string, Json> Generate() {
   out["Prefabs/Effects/Meshes/Spark"] = Spark().ToJson();
   out["Prefabs/Effects/Meshes/Puff"] = Puff().ToJson();
   out["Prefabs/Effects/Meshes/Flash"] = Flash().ToJson();
+  out["Prefabs/Effects/Meshes/Pointer"] = Pointer().ToJson();
   for (std::uint32_t i = 0; i < 3; ++i)
     out["Prefabs/Effects/Meshes/Chunk" + std::to_string(i)] =
         Chunk(11 + i, P{0.5, 0.35 + 0.05 * i, 0.45 - 0.05 * i}).ToJson();
   out["Prefabs/Props/Meshes/Rock"] = Rock(5).ToJson();
   for (std::uint32_t i = 0; i < 3; ++i)
-    out["Prefabs/Props/Meshes/RockPiece" + std::to_string(i)] =
-        Chunk(21 + i, P{0.5, 0.45, 0.5}, 0.3).ToJson();
+    out["Prefabs/Props/Meshes/RockPiece" + std::to_string(i)] = Chunk(21 + i, P{0.5, 0.45, 0.5}, 0.3).ToJson();
   out["Prefabs/Props/Meshes/ArrowShaft"] = ArrowShaft().ToJson();
   out["Prefabs/Props/Meshes/ArrowHead"] = ArrowHead().ToJson();
   out["Prefabs/Props/Meshes/ArrowFletching"] = ArrowFletching().ToJson();
