@@ -1,7 +1,7 @@
 #include "game/combat/EffectBurst.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 
 #include "engine/assets/LoadError.h"
@@ -54,7 +54,11 @@ Vector3 InCone(BurstRandom& rnd, Vector3 axis, float spread) {
 }
 
 std::uint64_t Seed(Vector3 p) {
-  const auto bits = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
+  const auto bits = [](float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<std::uint64_t>(u);
+  };
   return static_cast<std::uint64_t>(engine::Time::frameCount()) * 0x100000001B3ull ^ bits(p.x) ^ (bits(p.y) << 21) ^
          (bits(p.z) << 42);
 }
