@@ -109,7 +109,10 @@ engine::GameObject* EffectBurst::Emit() {
     if (e.mesh && e.material) total += e.count;
   if (total == 0) return nullptr;
 
-  engine::GameObject* holder = gameObject()->engine()->CreateGameObject(gameObject()->name() + " particles");
+  // Held beside the effect object, so the particles end with what holds it (a stage, a barrel, a
+  // giant) even when that ends first; they are placed in world space, so its motion leaves them be.
+  engine::GameObject* holder =
+      gameObject()->engine()->CreateGameObject(gameObject()->name() + " particles", transform()->parent());
   holder->transform()->set_position(at);
   auto* live = holder->AddComponent<EffectParticles>();
   live->specs = emitters;  // the particles point into this copy, which lives as long as they do
@@ -152,6 +155,10 @@ void EffectParticles::Update() {
 
 bool EffectParticles::Step(float dt) {
   const engine::Camera* cam = engine::Camera::main();
+  // Sizes are in world units whatever the scale of the object holding the particles.
+  const Vector3 held = transform()->lossyScale();
+  const Vector3 unscale{held.x != 0.0f ? 1.0f / held.x : 1.0f, held.y != 0.0f ? 1.0f / held.y : 1.0f,
+                        held.z != 0.0f ? 1.0f / held.z : 1.0f};
   bool any = false;
   for (Particle& p : particles) {
     engine::Transform* t = p.t.get();
@@ -185,7 +192,7 @@ bool EffectParticles::Step(float dt) {
       rotation = cam->transform()->rotation();
     t->set_position(p.position);
     t->set_rotation(rotation);
-    t->set_localScale(Vector3{size, size, size + e.stretch * speed});
+    t->set_localScale(Vector3{size * unscale.x, size * unscale.y, (size + e.stretch * speed) * unscale.z});
     p.material->set_color(Mix(e.color, e.color_end, k));
   }
   return any;

@@ -51,8 +51,9 @@ struct BurstEmitter {
 };
 
 /// A one-shot particle effect: each time its object becomes active it throws out the particles
-/// of its groups (`emitters`) into the world, where they move, grow and fade on their own for
-/// their lifetime and are then removed, even if the effect object is gone by then. The effect
+/// of its groups (`emitters`), held by a new object beside it (under the same parent) but moving
+/// in world space, where they move, grow and fade on their own for their lifetime and are then
+/// removed, even if the effect object is gone by then; they end with the effect's parent. The effect
 /// object itself is left (`after`) inactive, so showing it again plays it again ("deactivate"),
 /// destroyed (an effect instantiated per contact: "destroy"), or as it is (the burst sits on an
 /// object that stays shown, such as a rock's fragments: "keep"). With `anchor` set the burst starts at that object's
@@ -93,8 +94,7 @@ class EffectBurst : public engine::Behaviour {
   bool pending_ = false;
 };
 
-/// The live particles of one burst, on the scene-root object that holds them; added by
-/// EffectBurst. Removes its object once the last particle has run its course.
+/// The live particles of one burst, on the object that holds them; added by EffectBurst. Removes its object once the last particle has run its course.
 class EffectParticles : public engine::Behaviour {
  public:
   struct Particle {

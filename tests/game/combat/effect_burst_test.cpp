@@ -36,7 +36,8 @@ class EffectBurstTest : public testing_support::SceneFixture {
   std::vector<game::EffectParticles*> Live() {
     std::vector<game::EffectParticles*> out;
     for (GameObject* root : engine().roots())
-      if (auto* p = root->GetComponent<game::EffectParticles>(); p && !root->destroy_pending()) out.push_back(p);
+      for (auto* p : root->GetComponentsInChildren<game::EffectParticles>())
+        if (!p->gameObject()->destroy_pending()) out.push_back(p);
     return out;
   }
 };
@@ -86,6 +87,20 @@ TEST_F(EffectBurstTest, EachShowingPlaysOnceAndTheParticlesOutliveTheEffect) {
   Destroy(fx);
   Step(40);  // about 0.67 s: the particles have run their course without their effect
   EXPECT_TRUE(Live().empty());
+}
+
+TEST_F(EffectBurstTest, TheParticlesEndWithWhatHoldsTheEffectAndKeepTheirWorldSize) {
+  GameObject* barrel = Spawn(R"({"name": "Barrel", "scale": [2, 2, 2], "children": [{"name": "Fx", "active": false,
+      "components": [{"type": "EffectBurst", "emitters": [)" +
+                             Group(R"("count": 2, "lifetime": [5, 5], "size": [0.5, 0.5])") + "]}]}]}");
+  ASSERT_NE(barrel, nullptr) << log().Dump();
+  barrel->transform()->Find("Fx")->gameObject()->SetActive(true);
+  Step();
+  ASSERT_EQ(Live().size(), 1u);
+  for (Transform* p : Live()[0]->transform()->children()) EXPECT_NEAR(p->lossyScale().x, 0.5f, 1e-5f);
+  Destroy(barrel);
+  Step();
+  EXPECT_TRUE(Live().empty());  // a stage torn down takes its scorch marks with it
 }
 
 TEST_F(EffectBurstTest, StartsAtItsAnchorAndLeavesTheGamesRandomDrawsAlone) {
