@@ -2,12 +2,15 @@
 #include "game/combat/ArrowController.h"
 #include "game/combat/BarrelAction.h"
 #include "game/combat/BuildingPartsAction.h"
+#include "game/combat/EffectBurst.h"
 #include "game/combat/GunHold.h"
 #include "game/combat/GunfireController.h"
+#include "game/combat/MotionTrail.h"
 #include "game/combat/ProjectileController.h"
 #include "game/combat/ShockWaveAction.h"
 #include "game/combat/SmallEnemyPartsController.h"
 #include "game/combat/StoneAdjust.h"
+#include "game/combat/ThreatMarker.h"
 
 namespace game {
 
@@ -22,6 +25,9 @@ void RegisterArenaTypes(engine::TypeRegistry& r) {
   r.Register<ShockWaveAction>("ShockWaveAction");
   r.Register<BuildingPartsAction>("BuildingPartsAction");
   r.Register<StoneAdjust>("StoneAdjust");
+  r.Register<EffectBurst>("EffectBurst");
+  r.Register<MotionTrail>("MotionTrail");
+  r.Register<ThreatMarker>("ThreatMarker");
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/combat/ArrowController.h"
 #include "game/combat/BarrelAction.h"
 #include "game/combat/EnemyController.h"
@@ -294,14 +295,16 @@ TEST_F(ArenaTest, ABuildingPieceFallsOnlyOnceTouched) {
 TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
   BootToRange();
   Transform* gun = stage()->GetActivePlayer()->GetChild(0);
-  auto worst = [&] {  // how far the gun's boxes reach toward a screen edge: 0 centre, 1 the edge
+  auto worst = [&] {  // how far the gun's pieces reach toward a screen edge: 0 centre, 1 the edge
     Camera* cam = Camera::main();
     float reach = 0.0f;
-    for (const char* part : {"Body", "Stock"}) {
-      Transform* box = gun->Find(part);
+    for (engine::MeshRenderer* piece : gun->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Bounds box = piece->mesh()->bounds();
       for (int c = 0; c < 8; ++c) {
-        const Vector3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
-        const Vector3 v = cam->WorldToViewportPoint(box->TransformPoint(corner));
+        const Vector3 corner((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
+        const Vector3 local =
+            box.center + Vector3(corner.x * box.extents.x, corner.y * box.extents.y, corner.z * box.extents.z);
+        const Vector3 v = cam->WorldToViewportPoint(piece->transform()->TransformPoint(local));
         if (v.z <= cam->nearClipPlane()) return 2.0f;
         reach = std::max({reach, std::fabs(v.x - 0.5f) * 2.0f, std::fabs(v.y - 0.5f) * 2.0f});
       }

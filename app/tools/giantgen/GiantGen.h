@@ -397,7 +397,9 @@ inline Json GiantTemplate(const Kind& k) {
              comps.push_back(Json{{"type", "Rigidbody"}, {"mass", b.mass * kMassScale}, {"isKinematic", true}});
              comps.push_back(Collider(b, s));
              if (b.parent >= 0) comps.push_back(Joint(live + BonePath(b.parent)));
-             comps.push_back(Json{{"type", "PartsController"}, {"parts_", "Shadow/Bone/" + BonePath(i)}});
+             comps.push_back(Json{{"type", "PartsController"},
+                                  {"blood_eff_", "Effects/Blood." + std::string(b.name)},
+                                  {"parts_", "Shadow/Bone/" + BonePath(i)}});
              node["components"] = comps;
              Json kids = Json::array();
              if (std::string_view(b.name) == "spine.005") {
@@ -498,6 +500,20 @@ inline Json GiantTemplate(const Kind& k) {
   }
   const std::string head = live + BonePath(BoneIndex("spine.005"));
 
+  // Each part's blood burst lives outside the skeleton (a cut part switches off with its
+  // children) and starts at the middle of the part's collider; the head has the larger one.
+  Json effects = Json::array();
+  for (std::size_t i = 0; i < Bones().size(); ++i) {
+    const Bone& b = Bones()[i];
+    const bool is_head = std::string_view(b.name) == "spine.005";
+    effects.push_back(
+        Json{{"template", is_head ? "Prefabs/Effects/HeadBlood" : "Prefabs/Effects/Blood"},
+             {"name", "Blood." + std::string(b.name)},
+             {"overrides",
+              Json{{".", Json{{"components", Json{{"EffectBurst", Json{{"anchor", live + BonePath(static_cast<int>(i))},
+                                                                       {"anchorOffset", J(b.center * s)}}}}}}}}}});
+  }
+
   return Json{{"name", k.name + "Giant"},
               {"tag", k.tag},
               {"rotation", J(0, 180, 0)},
@@ -510,7 +526,8 @@ inline Json GiantTemplate(const Kind& k) {
                                                {"throw_", false}}})},
               {"children", Json::array({bone_root, shadow, Json{{"name", "BodyMesh"}, {"children", body}},
                                         Json{{"name", "BrokenParts"}, {"children", broken}},
-                                        Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}}})}};
+                                        Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}},
+                                        Json{{"name", "Effects"}, {"children", effects}}})}};
 }
 
 // ---- animation ----
