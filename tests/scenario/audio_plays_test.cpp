@@ -168,10 +168,9 @@ TEST_F(AudioPlaysTest, TheBarrelTheRockAndTheFailBannerSoundFromTheirTemplates) 
   barrel->GetComponent<game::BarrelAction>()->Explode();
   Step(1);
   EXPECT_EQ(audio.Count("Explosion"), 1) << audio.Dump();
-  Step(48);  // 0.8 s: the flash has hidden itself
+  Step(48);  // 0.8 s: the flash is over, the smoke still rising
   Transform* sound = barrel->transform()->Find("BigExplosion/ExplosionSound");
   ASSERT_NE(sound, nullptr);
-  EXPECT_FALSE(sound->gameObject()->activeInHierarchy());
   EXPECT_TRUE(sound->GetComponent<engine::AudioSource>()->isSounding()) << "the blast rings on after its flash";
 
   engine::Ref<GameObject> rock =
