@@ -486,10 +486,16 @@ inline Json GiantTemplate(const Kind& k) {
         }();
         pieces.push_back(Piece(k, std::string(p), "BrokenParts/" + copy + "/Bone/" + BonePath(bi), true));
       }
-    broken.push_back(Json{{"name", copy},
-                          {"active", false},
-                          {"children", Json::array({Json{{"name", "Bone"}, {"children", Json::array({tree})}},
-                                                    Json{{"name", "BodyMesh"}, {"children", pieces}}})}});
+    broken.push_back(
+        Json{{"name", copy},
+             {"active", false},
+             {"children", Json::array({Json{{"name", "Bone"}, {"children", Json::array({tree})}},
+                                       Json{{"name", "BodyMesh"}, {"children", pieces}},
+                                       // the cut's sound, as the piece comes off
+                                       Json{{"name", "CutSound"},
+                                            {"components", Json::array({Json{{"type", "AudioSource"},
+                                                                             {"clip", "Sounds/Cut"},
+                                                                             {"finishWhenDisabled", true}}})}}})}});
   }
 
   Json upper = Json::array(), under = Json::array();
