@@ -189,13 +189,31 @@ struct PageRun {
   app::BrowserPlatform platform{"#canvas"};
   app::BuiltEngine built;
   std::unique_ptr<app::RunLoop> loop;
-  app::RunRecorder* recorder = nullptr;  // ?record: the run's recording
+  app::RunRecorder* recorder = nullptr;  // ?record: the run's recording, while the run lasts
+  std::string ended_recording;           // the whole recording, kept once the run has ended
   bool stop_requested = false;           // the page asked the run to end (tallorder.stop())
 };
 
 void OfferRecording(const PageRun& run) {
-  if (run.recorder) PageRecording(run.recorder->text().c_str());
+  if (run.recorder)
+    PageRecording(run.recorder->text().c_str());
+  else if (!run.ended_recording.empty())
+    PageRecording(run.ended_recording.c_str());
 }
+
+/// Keeps the recording when the run ends: the recorder goes with the loop's observers.
+class KeepRecording final : public app::FrameObserver {
+ public:
+  explicit KeepRecording(PageRun& run) : run_(run) {}
+  void OnEnd(engine::Engine&, int, app::EndReport&) override {
+    if (!run_.recorder) return;
+    run_.ended_recording = run_.recorder->text();  // the recorder, added first, has written its end
+    run_.recorder = nullptr;
+  }
+
+ private:
+  PageRun& run_;
+};
 
 /// Ends the run at the next frame once the page asked, as a stop signal does on the command line.
 class PageStop final : public app::FrameObserver {
@@ -266,6 +284,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   app::RunLoop& loop = *run->loop;
   run->recorder = app::AddRecording(loop, run->options, true);
   if (run->recorder) {
+    loop.Add(std::make_unique<KeepRecording>(*run));
     // The development menu offers the recording too.
     engine::WindowHooks& hooks = engine::WindowHooks::Of(engine);
     hooks.on_development_menu = [menu = hooks.on_development_menu, run] {

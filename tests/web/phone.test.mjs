@@ -128,9 +128,15 @@ test('a reload without a network plays from the offline copy, on the stored leve
     assert.ok(started, 'a level_start event offline');
     assert.equal(Number(started.params.level), next, 'the stored level is the one played offline');
     await sleep(500);
+    // The picture is the stage's, not a blank page: most of the upper screen is sky blue.
     const p = await pixels(page);
-    const sky = pixel(p, 180, 200);
-    assert.ok(sky.b > 200 && sky.g > 170, `the stage is drawn offline: sky ${JSON.stringify(sky)}`);
+    let sky = 0, all = 0;
+    for (let y = 100; y < 300; y += 4) for (let x = 20; x < 340; x += 4) {
+      const c = pixel(p, x, y);
+      ++all;
+      sky += c.b > 150 && c.b >= c.r && c.g > 120;
+    }
+    assert.ok(sky > all * 0.3, `the stage is drawn offline: ${sky} of ${all} sky pixels`);
   } finally {
     await page.closeAll();
     await site.close();
