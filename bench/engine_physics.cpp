@@ -371,20 +371,20 @@ class LayerScene {
         const Bone& b = bones[i];
         Transform* parent = b.parent < 0 ? root->transform() : go[static_cast<std::size_t>(b.parent)]->transform();
         go[i] = engine_.CreateGameObject("Bone", parent);
-        go[i]->transform()->set_localPosition(b.local);
+        go[i]->transform()->set_local_position(b.local);
         AddCollider(go[i], b.shape, b.size, b.center);
         go[i]->AddComponent<Rigidbody>();
         if (b.joint == JointKind::Cone) {
           auto* j = go[i]->AddComponent<CharacterJoint>();
           j->set_axis(b.axis);
-          j->set_swingAxis(b.swing);
+          j->set_swing_axis(b.swing);
           j->SetLimits(-b.c, b.c, b.a, b.b);
-          j->set_connectedBody(go[static_cast<std::size_t>(b.parent)]->GetComponent<Rigidbody>());
+          j->set_connected_body(go[static_cast<std::size_t>(b.parent)]->GetComponent<Rigidbody>());
         } else if (b.joint == JointKind::Hinge) {
           auto* j = go[i]->AddComponent<HingeJoint>();
           j->set_axis(b.axis);
           j->SetLimits(true, b.a, b.b);
-          j->set_connectedBody(go[static_cast<std::size_t>(b.parent)]->GetComponent<Rigidbody>());
+          j->set_connected_body(go[static_cast<std::size_t>(b.parent)]->GetComponent<Rigidbody>());
         }
       }
     }

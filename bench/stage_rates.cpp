@@ -106,7 +106,7 @@ Result RunOne(const std::string& stage, std::uint64_t seed, game::AutoPlayer::Pr
       const Vector3 eye = cam ? cam->transform()->position() : Vector3(0, 1, 0);
       for (const auto& ref : sc->GetEnemies()) {
         Transform* e = ref.get();
-        if (!e || e->CompareTag("Dead") || !e->gameObject()->activeInHierarchy()) continue;
+        if (!e || e->CompareTag("Dead") || !e->game_object()->active_in_hierarchy()) continue;
         ++r.alive;
         if (std::getenv("STAGE_RATES_WHY")) {
           auto* sm = e->GetComponent<game::SmallEnemyController>();

@@ -34,16 +34,16 @@ void FuzzProbe::Describe(engine::TypeBuilder<FuzzProbe>& b) {
 
 void FuzzProbe::Follow() {
   if (target) seen_ += target->name().size();
-  if (anchor) seen_ += anchor->childCount();
+  if (anchor) seen_ += anchor->child_count();
   if (peer) seen_ += peer->label.size();
   for (const auto& o : others)
-    if (o) seen_ += o->gameObject()->name().size();
+    if (o) seen_ += o->game_object()->name().size();
   if (text) seen_ += text->text.size();
 }
 
 void FuzzProbe::Awake() {
   Follow();
-  gameObject()->SendMessage("Ping");
+  game_object()->SendMessage("Ping");
 }
 
 void FuzzProbe::Update() {
@@ -54,7 +54,7 @@ void FuzzProbe::Update() {
     spawned_ = true;
     engine::Instantiate(*spawn, transform());
   }
-  gameObject()->BroadcastMessage("PingWith", 1);
+  game_object()->BroadcastMessage("PingWith", 1);
 }
 
 }  // namespace fuzzing

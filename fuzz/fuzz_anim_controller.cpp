@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     animator->Advance(frame == 2 ? 5.0f : 1.0f / 60.0f);
-    for (int layer = -1; layer <= animator->layerCount(); ++layer) animator->GetCurrentAnimatorStateInfo(layer);
+    for (int layer = -1; layer <= animator->layer_count(); ++layer) animator->GetCurrentAnimatorStateInfo(layer);
     fe.Step(1);
   }
   for (const auto& layer : c->layers)

@@ -8,12 +8,12 @@ namespace sdk {
 std::string StreamEvent::ToJsonLine() const {
   // Keys in the documented order (a plain JSON object would sort them); tools may read lines
   // with a pattern as well as with a parser.
-  constexpr auto kReplace = engine::Json::error_handler_t::replace;
+  constexpr auto REPLACE = engine::Json::error_handler_t::replace;
   std::string line = "{\"frame\":" + std::to_string(frame);
   line += ",\"time\":" + engine::Json(time).dump();
-  line += ",\"source\":" + engine::Json(source).dump(-1, ' ', false, kReplace);
-  line += ",\"name\":" + engine::Json(name).dump(-1, ' ', false, kReplace);
-  line += ",\"params\":" + (params.is_null() ? std::string("{}") : params.dump(-1, ' ', false, kReplace));
+  line += ",\"source\":" + engine::Json(source).dump(-1, ' ', false, REPLACE);
+  line += ",\"name\":" + engine::Json(name).dump(-1, ' ', false, REPLACE);
+  line += ",\"params\":" + (params.is_null() ? std::string("{}") : params.dump(-1, ' ', false, REPLACE));
   line += '}';
   return line;
 }

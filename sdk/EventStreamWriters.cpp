@@ -17,14 +17,14 @@ namespace sdk {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kMaxText = 1024;
+constexpr std::size_t MAX_TEXT = 1024;
 
-/// `j` with every string longer than kMaxText cut at a character boundary and marked.
+/// `j` with every string longer than MAX_TEXT cut at a character boundary and marked.
 engine::Json Shortened(const engine::Json& j) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s.size() <= kMaxText) return j;
-    std::size_t cut = kMaxText;
+    if (s.size() <= MAX_TEXT) return j;
+    std::size_t cut = MAX_TEXT;
     while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
     return s.substr(0, cut) + "... (" + std::to_string(s.size() - cut) + " more bytes)";
   }

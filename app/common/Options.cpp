@@ -11,11 +11,11 @@ namespace app {
 
 namespace {
 
-constexpr unsigned kGame = 1u << static_cast<int>(Program::Game);
-constexpr unsigned kAdSample = 1u << static_cast<int>(Program::AdSample);
-constexpr unsigned kBrowser = 1u << static_cast<int>(Program::Browser);
-constexpr unsigned kExecutables = kGame | kAdSample;
-constexpr unsigned kAll = kExecutables | kBrowser;
+constexpr unsigned GAME = 1u << static_cast<int>(Program::Game);
+constexpr unsigned AD_SAMPLE = 1u << static_cast<int>(Program::AdSample);
+constexpr unsigned BROWSER = 1u << static_cast<int>(Program::Browser);
+constexpr unsigned EXECUTABLES = GAME | AD_SAMPLE;
+constexpr unsigned ALL = EXECUTABLES | BROWSER;
 
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
@@ -124,39 +124,39 @@ bool ApplyScreen(Options& o, std::string_view v, std::string& why) {
 
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
-      {"--manager", nullptr, "the KestrelSampleManager screen (default: the SdkSampleApp screen)", kAdSample,
+      {"--manager", nullptr, "the KestrelSampleManager screen (default: the SdkSampleApp screen)", AD_SAMPLE,
        Flag(&Options::manager)},
-      {"--headless", nullptr, "no window: fixed 1/60 s frames as fast as the CPU allows", kExecutables,
+      {"--headless", nullptr, "no window: fixed 1/60 s frames as fast as the CPU allows", EXECUTABLES,
        Flag(&Options::headless)},
-      {"--frames", "N", "stop after N frames (exit code 0)", kAll, Count(&Options::frames, 0, "a frame count"),
+      {"--frames", "N", "stop after N frames (exit code 0)", ALL, Count(&Options::frames, 0, "a frame count"),
        "stop after N frames (exit code 0); headless runs without it stop\n"
        "600 frames after the script's last event (or after 600 frames)"},
-      {"--seed", "N", "seed of the engine's random draws (default 0; a seeded run repeats exactly)", kAll, ApplySeed},
+      {"--seed", "N", "seed of the engine's random draws (default 0; a seeded run repeats exactly)", ALL, ApplySeed},
       {"--data-dir", "DIR",
        "where preferences and the event log live\n(default $XDG_DATA_HOME/tallorder, else ~/.local/share/tallorder)",
-       kExecutables, Text(&Options::data_dir, "a directory")},
-      {"--assets", "DIR", "resource root (default: the assets/ folder of the source tree)", kExecutables,
+       EXECUTABLES, Text(&Options::data_dir, "a directory")},
+      {"--assets", "DIR", "resource root (default: the assets/ folder of the source tree)", EXECUTABLES,
        Text(&Options::assets, "a directory")},
-      {"--scene", "NAME", "scene to start (default Scenes/Boot)", kGame, Text(&Options::scene, "a scene name")},
+      {"--scene", "NAME", "scene to start (default Scenes/Boot)", GAME, Text(&Options::scene, "a scene name")},
       {"--events", nullptr, "print every analytics, ad, log and application event as one\nJSON line on standard output",
-       kAll, Flag(&Options::events)},
+       ALL, Flag(&Options::events)},
       {"--window", "WxH",
        "open the window at W x H screen points (default 540x960; the\nwindow opens by default when a display is "
        "available)",
-       kExecutables, ApplyWindow},
+       EXECUTABLES, ApplyWindow},
       {"--screenshot", "FILE",
        "draw one frame into the PNG FILE and exit (default: the first\nframe of the first stage, or frame 600 in a scene without one)",
-       kExecutables, Text(&Options::screenshot, "a file name"),
+       EXECUTABLES, Text(&Options::screenshot, "a file name"),
        "draw one frame into the PNG FILE and exit (default frame 1)"},
-      {"--at-frame", "N", "the frame --screenshot takes", kExecutables, Count(&Options::at_frame, 1, "a frame number")},
+      {"--at-frame", "N", "the frame --screenshot takes", EXECUTABLES, Count(&Options::at_frame, 1, "a frame number")},
       {"--bench-frames", "N",
        "after 60 warm-up frames, run N frames in the window without\nwaiting, report the median and 99th-percentile "
        "frame time and exit",
-       kGame | kBrowser, Count(&Options::bench_frames, 1, "a frame count")},
+       GAME | BROWSER, Count(&Options::bench_frames, 1, "a frame count")},
       {"--script", "FILE",
        "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y} "
        "in screen pixels",
-       kExecutables, Text(&Options::script, "a file name"),
+       EXECUTABLES, Text(&Options::script, "a file name"),
        "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y}\n"
        "in screen pixels of the run (headless: 1080x1920; in the window\nadd --window 1080x1920 to replay a headless "
        "recording)"},
@@ -164,26 +164,26 @@ const std::vector<Row>& Table() {
        "a bot plays the stages through the touch surface (without\n--data-dir it plays from a fresh temporary data "
        "directory);\nPROFILE perfect (default: knows every target, reacts at once),\nperson (a person's reaction, "
        "aim and view) or novice (a\nfirst-time player: slow, crude aim, no kept zoom)",
-       kGame | kBrowser, ApplyAutoplay, nullptr, true},
+       GAME | BROWSER, ApplyAutoplay, nullptr, true},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
-       kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},
+       GAME | BROWSER, Count(&Options::stages, 1, "a stage count")},
       {"--record", "FILE",
        "record the run into FILE (seed, build id, options and every\npointer event with its frame) for --replay; "
        "the run takes\nfixed 1/60 s frames and simulated viewers answer the SDKs'\nscreens, from a fresh temporary data "
        "directory",
-       kGame, ApplyRecord},
+       GAME, ApplyRecord},
       {"--record", nullptr, "record the run for download (fixed 1/60 s frames, simulated\nviewers, a fresh store)",
-       kBrowser, ApplyRecord},
+       BROWSER, ApplyRecord},
       {"--replay", "FILE",
        "play a recorded run again (the page's download or --record):\nheadless to its summary, or in the window to "
        "watch; the seed,\noptions and screen come from FILE, which must come from this\nbuild",
-       kGame, ApplyReplay},
-      {"--screen", "WxH", "the headless screen in pixels (default 1080x1920)", kGame, ApplyScreen},
-      {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", kBrowser,
+       GAME, ApplyReplay},
+      {"--screen", "WxH", "the headless screen in pixels (default 1080x1920)", GAME, ApplyScreen},
+      {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", BROWSER,
        Flag(&Options::keep_store)},
-      {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)",
-       kGame, Text(&Options::ad_profile, "a file name")},
-      {"--help", nullptr, "this text", kExecutables, Flag(&Options::help)},
+      {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)", GAME,
+       Text(&Options::ad_profile, "a file name")},
+      {"--help", nullptr, "this text", EXECUTABLES, Flag(&Options::help)},
   };
   return rows;
 }

@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 // A person reads the panel before pressing.
-constexpr double kOverlayReactionSeconds = 0.6;
+constexpr double OVERLAY_REACTION_SECONDS = 0.6;
 }  // namespace
 
 OverlayBot::OverlayBot(engine::PointerRouter& router, std::function<float()> scale)
@@ -49,7 +49,7 @@ void OverlayBot::BeforeFrame(engine::Engine& engine) {
     seen_at_ = now;
     return;
   }
-  if (now - seen_at_ < kOverlayReactionSeconds) return;
+  if (now - seen_at_ < OVERLAY_REACTION_SECONDS) return;
   engine::OverlayPanelLayout l = engine::OverlayLayer::Layout(*panel, screen, scale_(), pixels_per_point);
   if (button >= static_cast<int>(l.buttons.size())) return;
   router_.Down(0, l.buttons[button].center());

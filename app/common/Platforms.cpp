@@ -20,7 +20,7 @@ namespace app {
 #ifdef TALLORDER_HAS_WINDOW
 namespace {
 // A scene that never shows what the default screenshot waits for is drawn at this frame instead.
-constexpr std::int64_t kDefaultScreenshotLatestFrame = 600;
+constexpr std::int64_t DEFAULT_SCREENSHOT_LATEST_FRAME = 600;
 }  // namespace
 #endif
 
@@ -58,7 +58,7 @@ void AddPlatformObservers(RunLoop& loop, Platform& platform, const Options& opti
     ScreenshotObserver::Due due;
     if (default_due)
       due = [d = std::move(default_due)](engine::Engine& e) {
-        return d(e) || e.time().frame_count >= kDefaultScreenshotLatestFrame;
+        return d(e) || e.time().frame_count >= DEFAULT_SCREENSHOT_LATEST_FRAME;
       };
     if (options.at_frame > 0 || !due)
       due = [at = std::max<std::int64_t>(1, options.at_frame)](engine::Engine& e) {

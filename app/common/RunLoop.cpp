@@ -11,9 +11,9 @@
 namespace app {
 
 namespace {
-constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr double FIXED_FRAME = 1.0 / 60.0;
 // A real-time frame longer than this (a stall, a debugger, a hidden tab) counts as this long.
-constexpr double kLongestFrame = 0.25;
+constexpr double LONGEST_FRAME = 0.25;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 double Ms(double seconds) { return seconds * 1000.0; }
@@ -36,9 +36,9 @@ bool RunLoop::Step() {
     End(engine_.application().quit_requested() ? engine_.application().exit_code() : 0);
     return false;
   }
-  double dt = kFixedFrame;
+  double dt = FIXED_FRAME;
   if (platform_.real_time() && !fixed_frames_ && last_time_ >= 0)
-    dt = std::clamp(start - last_time_, 0.0, kLongestFrame);
+    dt = std::clamp(start - last_time_, 0.0, LONGEST_FRAME);
   last_time_ = start;
 
   for (auto& o : observers_) o->BeforeFrame(engine_);

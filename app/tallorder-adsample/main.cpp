@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr const char* kProgram = "tallorder-adsample";
+constexpr const char* PROGRAM = "tallorder-adsample";
 
 /// Headless runs without --frames stop this many frames after the script's last event.
 class ScriptDone final : public app::FrameObserver {
  public:
-  static constexpr std::int64_t kFramesAfterScript = 600;
+  static constexpr std::int64_t FRAMES_AFTER_SCRIPT = 600;
   std::optional<int> AfterStep(engine::Engine& engine) override {
     idle_ = engine::InputState::Of(engine).script_remaining() == 0 ? idle_ + 1 : 0;
-    if (idle_ >= kFramesAfterScript) return 0;
+    if (idle_ >= FRAMES_AFTER_SCRIPT) return 0;
     return std::nullopt;
   }
 
@@ -41,19 +41,19 @@ class StatusReport final : public app::FrameObserver {
  public:
   explicit StatusReport(bool manager) : screen_name_(manager ? "KestrelSampleManager" : "SdkSampleApp") {}
   void OnEnd(engine::Engine& engine, int, app::EndReport& report) override {
-    report.err.push_back(std::string(kProgram) + ": " + screen_name_ + " after " +
+    report.err.push_back(std::string(PROGRAM) + ": " + screen_name_ + " after " +
                          std::to_string(engine.time().frame_count) + " frames");
     engine::GameObject* screen = engine::GameObject::Find(screen_name_);
     if (!screen) return;
-    std::string root = KestrelSample::AdSampleScreen::kCellRoot;
+    std::string root = KestrelSample::AdSampleScreen::CELL_ROOT;
     root.pop_back();
     engine::Transform* cells = screen->transform()->Find(root);
     if (!cells) return;
-    for (int i = 0; i < cells->childCount(); ++i) {
+    for (int i = 0; i < cells->child_count(); ++i) {
       engine::Transform* cell = cells->GetChild(i);
       if (engine::Transform* content = cell->Find("Content"))
-        if (auto* text = content->gameObject()->GetComponent<engine::Text>())
-          report.err.push_back("  " + cell->gameObject()->name() + ": " + text->text());
+        if (auto* text = content->game_object()->GetComponent<engine::Text>())
+          report.err.push_back("  " + cell->game_object()->name() + ": " + text->text());
     }
     if (auto* s = screen->GetComponent<KestrelSample::AdSampleScreen>())
       report.err.push_back("  revenue lines: " + std::to_string(s->IlrdLines().size()));
@@ -68,13 +68,13 @@ class StatusReport final : public app::FrameObserver {
 int main(int argc, char** argv) {
   app::Options options;
   std::unique_ptr<app::Platform> platform;
-  if (auto code = app::StartProcess(app::Program::AdSample, kProgram, argc, argv, options, platform)) return *code;
+  if (auto code = app::StartProcess(app::Program::AdSample, PROGRAM, argc, argv, options, platform)) return *code;
   app::EngineRecipe recipe;
   recipe.start_scene = options.manager ? "Scenes/AdSampleManager" : "Scenes/AdSample";
   recipe.event_log = "adsample-events.jsonl";
   app::BuiltEngine built;
   if (auto failure = app::BuildEngine(options, recipe, *platform, built))
-    return app::ReportStartFailure(kProgram, *failure);
+    return app::ReportStartFailure(PROGRAM, *failure);
   // The window's keyboard goes to the focused text field (the level number of SdkSampleApp).
   engine::WindowHooks& keys = engine::WindowHooks::Of(*built.engine);
   keys.on_text = [](const std::string& text) {

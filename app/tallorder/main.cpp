@@ -12,13 +12,13 @@
 #include "app/common/RunLoop.h"
 
 namespace {
-constexpr const char* kProgram = "tallorder";
+constexpr const char* PROGRAM = "tallorder";
 }  // namespace
 
 int main(int argc, char** argv) {
   app::Options options;
   std::unique_ptr<app::Platform> platform;
-  if (auto code = app::StartProcess(app::Program::Game, kProgram, argc, argv, options, platform)) return *code;
+  if (auto code = app::StartProcess(app::Program::Game, PROGRAM, argc, argv, options, platform)) return *code;
   // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
   if (platform->mode() == app::Platform::Mode::Headless && options.frames < 0 && options.stages < 0)
     std::fputs(
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         stderr);
   app::BuiltEngine built;
   if (auto failure = app::BuildEngine(options, app::EngineRecipe{}, *platform, built))
-    return app::ReportStartFailure(kProgram, *failure);
+    return app::ReportStartFailure(PROGRAM, *failure);
 
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());

@@ -210,14 +210,14 @@ void BrowserPlatform::SetSafeInsets(double left, double top, double right, doubl
 
 void BrowserPlatform::NoteFrame(double interval_ms, double work_ms) {
   // A window of about a second; the scale moves by steps, with the framebuffers resized once a step.
-  constexpr std::size_t kWindow = 60;
+  constexpr std::size_t WINDOW = 60;
   constexpr double kLate = 20.0;                      // ms between frames: below 50 per second
   constexpr double kRoom = 8.0;                       // ms of work: half a 60 Hz frame
   constexpr double kLowest = 0.5;                     // of the capped device ratio (never below one pixel per CSS px)
   if (interval_ms <= 0 || interval_ms > 250) return;  // a pause, not a slow frame
   intervals_.push_back(interval_ms);
   works_.push_back(work_ms);
-  if (intervals_.size() < kWindow) return;
+  if (intervals_.size() < WINDOW) return;
   const auto median = [](std::vector<double>& v) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];

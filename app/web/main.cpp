@@ -125,7 +125,7 @@ class FirstStageMark final : public app::FrameObserver {
 /// interval between the browser's animation frames — reports them on the page and ends the run.
 class BrowserBench final : public app::FrameObserver {
  public:
-  static constexpr std::int64_t kWarmupFrames = 60;
+  static constexpr std::int64_t WARMUP_FRAMES = 60;
   BrowserBench(app::BrowserPlatform& platform, std::int64_t frames) : platform_(platform), frames_(frames) {}
   std::optional<int> AfterStep(engine::Engine&) override {
     glFinish();  // the frame's GPU work counts
@@ -133,7 +133,7 @@ class BrowserBench final : public app::FrameObserver {
   }
   std::optional<int> AfterPresent(engine::Engine& engine, double frame_ms) override {
     const double now = emscripten_get_now();
-    if (engine.time().frame_count > kWarmupFrames) {
+    if (engine.time().frame_count > WARMUP_FRAMES) {
       work_.Add(frame_ms);
       if (last_ > 0) interval_.Add(now - last_);
     }

@@ -53,7 +53,7 @@ class AnimationClip {
  public:
   /// Playback never divides by less than this, so a single-pose clip still has a finite
   /// normalized time.
-  static constexpr float kMinLength = 1.0f / 60.0f;
+  static constexpr float MIN_LENGTH = 1.0f / 60.0f;
 
   std::string name;  // resource path
   float length = 0.0f;
@@ -61,8 +61,8 @@ class AnimationClip {
   std::vector<AnimationCurve> curves;
   std::vector<AnimationEvent> events;  // sorted by time
 
-  /// Length used for playback and normalized time (never below kMinLength).
-  float PlaybackLength() const { return length < kMinLength ? kMinLength : length; }
+  /// Length used for playback and normalized time (never below MIN_LENGTH).
+  float PlaybackLength() const { return length < MIN_LENGTH ? MIN_LENGTH : length; }
 
   static std::shared_ptr<AnimationClip> LoadFromResources(Resources& r, const std::string& path);
   /// Parses clip JSON text; `file` names it in errors. Throws LoadError.

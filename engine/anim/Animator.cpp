@@ -15,7 +15,7 @@ namespace {
 
 // A frame that spans more passes of a looping clip than this (a huge speed) fires the events of the
 // last passes only, so a bad speed value cannot stall the frame.
-constexpr long kMaxPassesPerAdvance = 64;
+constexpr long MAX_PASSES_PER_ADVANCE = 64;
 
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
@@ -96,13 +96,13 @@ int Animator::ParamIndex(std::string_view name) const {
 const AnimatorParameter* Animator::FindTyped(std::string_view name, AnimatorParameterType type, const char* op) const {
   int i = ParamIndex(name);
   if (i < 0) {
-    Log::Warning("Animator on \"" + gameObject()->name() + "\": " + op + ": parameter \"" + std::string(name) +
+    Log::Warning("Animator on \"" + game_object()->name() + "\": " + op + ": parameter \"" + std::string(name) +
                  "\" does not exist" + (controller_ ? "" : " (no controller)"));
     return nullptr;
   }
   const AnimatorParameter& p = controller_->parameters[i];
   if (p.type != type) {
-    Log::Warning("Animator on \"" + gameObject()->name() + "\": " + op + ": parameter \"" + std::string(name) +
+    Log::Warning("Animator on \"" + game_object()->name() + "\": " + op + ": parameter \"" + std::string(name) +
                  "\" is " + TypeName(p.type) + ", not " + TypeName(type));
     return nullptr;
   }
@@ -140,7 +140,7 @@ bool Animator::HasParameter(std::string_view name) const { return ParamIndex(nam
 
 // --- states -----------------------------------------------------------------------------------------
 
-int Animator::layerCount() const { return EnsureRuntime() ? static_cast<int>(layers_.size()) : 0; }
+int Animator::layer_count() const { return EnsureRuntime() ? static_cast<int>(layers_.size()) : 0; }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
@@ -162,7 +162,7 @@ void Animator::EnterState(int layer, int state, float normalized_time) {
 
 void Animator::Play(std::string_view state, int layer, float normalized_time) {
   if (!EnsureRuntime()) {
-    Log::Warning("Animator on \"" + gameObject()->name() + "\": Play(\"" + std::string(state) +
+    Log::Warning("Animator on \"" + game_object()->name() + "\": Play(\"" + std::string(state) +
                  "\") without a controller");
     return;
   }
@@ -174,7 +174,7 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
       return;
     }
   }
-  Log::Warning("Animator on \"" + gameObject()->name() + "\": Play: state \"" + std::string(state) + "\" not found");
+  Log::Warning("Animator on \"" + game_object()->name() + "\": Play: state \"" + std::string(state) + "\" not found");
 }
 
 // --- the per-frame step -----------------------------------------------------------------------------
@@ -184,9 +184,9 @@ void Animator::Advance(float dt) {
   // Handlers may replace the controller: keep this one (and its clips) alive until we return.
   std::shared_ptr<const AnimatorController> ctl = controller_;
   Ref<Animator> self(this);
-  const bool was_running = isActiveAndEnabled();
+  const bool was_running = is_active_and_enabled();
   auto running = [&] {
-    return self && IsAlive(this) && (!was_running || isActiveAndEnabled()) && built_for_ == ctl.get();
+    return self && IsAlive(this) && (!was_running || is_active_and_enabled()) && built_for_ == ctl.get();
   };
 
   for (int layer = 0; layer < static_cast<int>(ctl->layers.size()); ++layer) {
@@ -213,16 +213,16 @@ bool Animator::FireEvents(int layer, float t0, float t1, bool inclusive_start) {
   std::shared_ptr<const AnimatorController> ctl = controller_;
   Ref<Animator> self(this);
   const unsigned entry = layers_[layer].entry;
-  const bool was_running = isActiveAndEnabled();
+  const bool was_running = is_active_and_enabled();
 
   // False when the animator stopped (destroyed, disabled, new controller); the layer changing state
   // only ends this layer's events.
   bool stopped = false;
   auto fire = [&](const AnimationEvent& e) {
-    if (!gameObject()->SendMessage(e.function, e.argument))
-      Log::Warning("Animator on \"" + gameObject()->name() + "\": event \"" + e.function + "\" of clip \"" +
+    if (!game_object()->SendMessage(e.function, e.argument))
+      Log::Warning("Animator on \"" + game_object()->name() + "\": event \"" + e.function + "\" of clip \"" +
                    clip->name + "\" has no receiver");
-    if (!self || !IsAlive(this) || (was_running && !isActiveAndEnabled()) || built_for_ != ctl.get()) {
+    if (!self || !IsAlive(this) || (was_running && !is_active_and_enabled()) || built_for_ != ctl.get()) {
       stopped = true;
       return false;
     }
@@ -238,7 +238,7 @@ bool Animator::FireEvents(int layer, float t0, float t1, bool inclusive_start) {
   const float len = clip->PlaybackLength();
   long k0 = static_cast<long>(std::floor(t0 / len));
   const long k1 = static_cast<long>(std::floor(t1 / len));
-  if (k1 - k0 > kMaxPassesPerAdvance) k0 = k1 - kMaxPassesPerAdvance;
+  if (k1 - k0 > MAX_PASSES_PER_ADVANCE) k0 = k1 - MAX_PASSES_PER_ADVANCE;
   // Pass k covers occurrences k * len + e for e in [0, len]; an event at the very end of a pass and
   // one at the start of the next share the boundary time and both fire there.
   for (long k = std::max(k0, 0L); k <= k1; ++k)
@@ -309,14 +309,14 @@ const std::vector<Animator::Binding>& Animator::BindingsFor(const AnimationClip&
     Binding b;
     Transform* t = c.path.empty() ? transform() : transform()->Find(c.path);
     if (!t) {
-      Log::Warning("Animator on \"" + gameObject()->name() + "\": clip \"" + clip.name + "\" animates \"" + c.path +
+      Log::Warning("Animator on \"" + game_object()->name() + "\": clip \"" + clip.name + "\" animates \"" + c.path +
                    "\", which does not exist below it");
     } else {
       b.transform = t;
       if (c.property == AnimatedProperty::Color || c.property == AnimatedProperty::Alpha) {
-        b.graphic = t->gameObject()->GetComponent<Graphic>();
+        b.graphic = t->game_object()->GetComponent<Graphic>();
         if (!b.graphic)
-          Log::Warning("Animator on \"" + gameObject()->name() + "\": clip \"" + clip.name +
+          Log::Warning("Animator on \"" + game_object()->name() + "\": clip \"" + clip.name +
                        "\" animates the colour of \"" + c.path + "\", which has no UI graphic");
       }
     }
@@ -341,22 +341,22 @@ void Animator::ApplyPose(int layer) {
     switch (c.property) {
       case AnimatedProperty::LocalPosition: {
         Vector3 p{v[0], v[1], v[2]};
-        if (!(tr->localPosition() == p)) tr->set_localPosition(p);
+        if (!(tr->local_position() == p)) tr->set_local_position(p);
         break;
       }
-      case AnimatedProperty::LocalEulerAngles: tr->set_localRotation(Quaternion::Euler(v[0], v[1], v[2])); break;
+      case AnimatedProperty::LocalEulerAngles: tr->set_local_rotation(Quaternion::Euler(v[0], v[1], v[2])); break;
       case AnimatedProperty::LocalScale: {
         Vector3 s{v[0], v[1], v[2]};
-        if (!(tr->localScale() == s)) tr->set_localScale(s);
+        if (!(tr->local_scale() == s)) tr->set_local_scale(s);
         break;
       }
       case AnimatedProperty::Active: {
         const bool want = v[0] >= 0.5f;
-        GameObject* go = tr->gameObject();
-        if (go->activeSelf() != want) {
+        GameObject* go = tr->game_object();
+        if (go->active_self() != want) {
           go->SetActive(want);
           // Activation runs other objects' OnEnable/OnDisable, which may stop this animator.
-          if (!self || !IsAlive(this) || !isActiveAndEnabled()) return;
+          if (!self || !IsAlive(this) || !is_active_and_enabled()) return;
         }
         break;
       }
@@ -379,14 +379,14 @@ void Animator::ApplyPose(int layer) {
 void Animator::OnEnable() {
   EnsureRuntime();
   if (!registered_) {
-    gameObject()->engine()->GetOrAddModule<AnimatorSystem>().Add(this);
+    game_object()->engine()->GetOrAddModule<AnimatorSystem>().Add(this);
     registered_ = true;
   }
 }
 
 void Animator::OnDisable() {
   if (registered_) {
-    if (auto* sys = gameObject()->engine()->GetModule<AnimatorSystem>()) sys->Remove(this);
+    if (auto* sys = game_object()->engine()->GetModule<AnimatorSystem>()) sys->Remove(this);
     registered_ = false;
   }
   if (!keep_state_on_disable_) ResetLayers();
@@ -394,7 +394,7 @@ void Animator::OnDisable() {
 
 void Animator::OnDestroy() {
   if (registered_) {
-    if (auto* sys = gameObject()->engine()->GetModule<AnimatorSystem>()) sys->Remove(this);
+    if (auto* sys = game_object()->engine()->GetModule<AnimatorSystem>()) sys->Remove(this);
     registered_ = false;
   }
 }

@@ -31,7 +31,7 @@ class AnimatorStateInfo {
   const std::string& name() const { return state_; }
   /// Seconds of the state's clip played so far divided by its length; passes 1 at the end of the
   /// first pass and keeps growing (a looping clip's current pass is the fractional part).
-  float normalizedTime() const { return normalized_time_; }
+  float normalized_time() const { return normalized_time_; }
   float length() const { return length_; }
   float speed() const { return speed_; }
   bool loop() const { return loop_; }
@@ -54,7 +54,7 @@ class AnimatorStateInfo {
 ///
 /// Parameters may be set while the object is inactive and keep their values; disabling the animator
 /// (or deactivating its object) sends every layer back to its default state unless
-/// `keepStateOnDisable` is set.
+/// `keep_state_on_disable` is set.
 class Animator final : public Behaviour {
  public:
   std::shared_ptr<const AnimatorController> controller() const { return controller_; }
@@ -63,8 +63,8 @@ class Animator final : public Behaviour {
 
   float speed() const { return speed_; }
   void set_speed(float s) { speed_ = s; }
-  bool keepStateOnDisable() const { return keep_state_on_disable_; }
-  void set_keepStateOnDisable(bool k) { keep_state_on_disable_ = k; }
+  bool keep_state_on_disable() const { return keep_state_on_disable_; }
+  void set_keep_state_on_disable(bool k) { keep_state_on_disable_ = k; }
 
   // Parameters. An unknown name or a parameter of another type logs a warning and changes nothing
   // (getters then answer 0 / false).
@@ -80,7 +80,7 @@ class Animator final : public Behaviour {
   bool IsTriggerSet(std::string_view name) const;
   bool HasParameter(std::string_view name) const;
 
-  int layerCount() const;
+  int layer_count() const;
   /// The current state of `layer`; an empty snapshot (matching no name) for a layer that does not exist.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   /// Transitions are cuts, so a layer is never between two states.

@@ -26,8 +26,8 @@ void AnimatorSystem::OnAnimate() {
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Animator* a = animators_[i].get();
-    if (!IsAlive(a) || !a->isActiveAndEnabled()) continue;
-    a->Advance(static_cast<float>(a->gameObject()->engine()->time().delta_time));
+    if (!IsAlive(a) || !a->is_active_and_enabled()) continue;
+    a->Advance(static_cast<float>(a->game_object()->engine()->time().delta_time));
   }
   running_ = false;
   std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });

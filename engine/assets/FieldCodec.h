@@ -145,11 +145,11 @@ struct FieldCodec<Ref<T>> {
     if (!j.is_string()) throw LoadError(std::string("expected an object path or null, got ") + JsonTypeName(j));
     Transform* t = ctx.Resolve(j.get<std::string>());
     if constexpr (std::is_same_v<T, GameObject>) {
-      v = t->gameObject();
+      v = t->game_object();
     } else if constexpr (std::is_same_v<T, Transform>) {
       v = t;
     } else {
-      T* c = t->gameObject()->template GetComponent<T>();
+      T* c = t->game_object()->template GetComponent<T>();
       if (!c) throw LoadError("object \"" + j.get<std::string>() + "\" has no component of the referenced type");
       v = c;
     }

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxTemplateNesting = 16;
+constexpr int MAX_TEMPLATE_NESTING = 16;
 
 std::string Where(const ReadContext& ctx, const std::string& object_path) {
   return ctx.file + ": object \"" + object_path + "\"";
@@ -28,8 +28,8 @@ class Builder {
         throw LoadError(chain_.front() + ": template " + t.path + " includes itself (" + Chain() + ")");
       }
     chain_.push_back(t.path);
-    if (nesting > kMaxTemplateNesting)
-      throw LoadError(chain_.front() + ": templates nested more than " + std::to_string(kMaxTemplateNesting) +
+    if (nesting > MAX_TEMPLATE_NESTING)
+      throw LoadError(chain_.front() + ": templates nested more than " + std::to_string(MAX_TEMPLATE_NESTING) +
                       " deep (" + Chain() + ")");
     ReadContext& ctx = NewContext(t.path);
     std::size_t first_read = reads_.size();
@@ -62,8 +62,8 @@ class Builder {
   /// What one instantiation may build. Nested templates multiply: a few small files, each holding
   /// ten copies of the next, would otherwise build millions of objects and exhaust memory. The
   /// game's largest stage builds a few hundred objects; the limits are far above that.
-  std::size_t max_objects_ = kMaxObjectsPerBuild;
-  std::size_t max_components_ = kMaxComponentsPerBuild;
+  std::size_t max_objects_ = MAX_OBJECTS_PER_BUILD;
+  std::size_t max_components_ = MAX_COMPONENTS_PER_BUILD;
 
  private:
   struct PendingRead {
@@ -173,9 +173,9 @@ class Builder {
     if (k.layer) go->set_layer(ReadValue<int>(*k.layer, "layer", ctx, path));
     if (k.active) go->SetActive(ReadValue<bool>(*k.active, "active", ctx, path));
     Transform* t = go->transform();
-    if (k.position) t->set_localPosition(ReadValue<Vector3>(*k.position, "position", ctx, path));
-    if (k.rotation) t->set_localRotation(ReadValue<Quaternion>(*k.rotation, "rotation", ctx, path));
-    if (k.scale) t->set_localScale(ReadValue<Vector3>(*k.scale, "scale", ctx, path));
+    if (k.position) t->set_local_position(ReadValue<Vector3>(*k.position, "position", ctx, path));
+    if (k.rotation) t->set_local_rotation(ReadValue<Quaternion>(*k.rotation, "rotation", ctx, path));
+    if (k.scale) t->set_local_scale(ReadValue<Vector3>(*k.scale, "scale", ctx, path));
   }
 
   void AddComponents(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path) {
@@ -252,7 +252,7 @@ class Builder {
       const Json& o = it.value();
       if (!o.is_object()) throw LoadError(Where(ctx, target_path) + ": an override must be a JSON object");
       const NodeKeys k = ReadKeys(o, NodeKind::Override, ctx, target_path);
-      GameObject* go = target->gameObject();
+      GameObject* go = target->game_object();
       ApplyObjectKeys(go, k, ctx, target_path);
       if (const Json* c = k.components) {
         if (!c->is_object())
@@ -329,7 +329,7 @@ Transform* ReadContext::Resolve(const std::string& path) const {
   auto slash = path.find('/');
   std::string first = path.substr(0, slash);
   for (Transform* r : scene_roots)
-    if (r->gameObject()->name() == first) {
+    if (r->game_object()->name() == first) {
       if (slash == std::string::npos) return r;
       if (Transform* t = r->Find(path.substr(slash + 1))) return t;
     }
@@ -395,10 +395,10 @@ void CloneTree(Engine& e, const GameObject& src, Transform* parent, CloneContext
   out = go;
   go->set_tag(src.tag());
   go->set_layer(src.layer());
-  go->SetActive(src.activeSelf());
+  go->SetActive(src.active_self());
   const Transform* st = src.transform();
-  go->transform()->SetLocalPositionAndRotation(st->localPosition(), st->localRotation());
-  go->transform()->set_localScale(st->localScale());
+  go->transform()->SetLocalPositionAndRotation(st->local_position(), st->local_rotation());
+  go->transform()->set_local_scale(st->local_scale());
   ctx.map[&src] = go;
   ctx.map[st] = go->transform();
   for (const auto& c : src.components()) {
@@ -413,9 +413,9 @@ void CloneTree(Engine& e, const GameObject& src, Transform* parent, CloneContext
     pairs.emplace_back(c.get(), copy);
   }
   for (Transform* child : st->children()) {
-    if (child->gameObject()->destroy_pending()) continue;
+    if (child->game_object()->destroy_pending()) continue;
     GameObject* dummy = nullptr;
-    CloneTree(e, *child->gameObject(), go->transform(), ctx, pairs, dummy);
+    CloneTree(e, *child->game_object(), go->transform(), ctx, pairs, dummy);
   }
 }
 
@@ -430,7 +430,7 @@ Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
   CloneTree(e, original, parent, ctx, pairs, root);
   if (!parent) {
     root->transform()->SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
-    root->transform()->set_localScale(original.transform()->lossyScale());
+    root->transform()->set_local_scale(original.transform()->lossy_scale());
   }
   for (auto& [src, dst] : pairs)
     for (const FieldInfo& f : src->type_info()->fields()) f.copy(*src, *dst, ctx);

@@ -10,8 +10,8 @@ namespace engine {
 
 /// The most objects and components one build (a template with everything it nests, or a scene)
 /// may make; a larger build fails naming the file and the chain of templates.
-inline constexpr std::size_t kMaxObjectsPerBuild = 50000;
-inline constexpr std::size_t kMaxComponentsPerBuild = 200000;
+inline constexpr std::size_t MAX_OBJECTS_PER_BUILD = 50000;
+inline constexpr std::size_t MAX_COMPONENTS_PER_BUILD = 200000;
 
 /// Builds a template's object tree under `parent` (or as a scene root). Every object exists, with
 /// its fields set and references resolved, before any Awake runs. On bad data nothing is left
@@ -31,7 +31,7 @@ Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quater
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
 T* Instantiate(const T& component, Transform* parent = nullptr) {
-  const GameObject& go = *component.gameObject();
+  const GameObject& go = *component.game_object();
   auto copy = Instantiate(go, parent);
   if (!copy) return nullptr;
   auto mine = go.GetComponents<T>();

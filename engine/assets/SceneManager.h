@@ -23,7 +23,7 @@ class SceneManager {
   /// Loads `path` now. On bad data or a missing file logs the error and returns false; the
   /// previous scene is then already gone only if the file parsed and its objects failed to build.
   bool LoadSceneNow(const std::string& path);
-  const std::string& activeSceneName() const { return active_; }
+  const std::string& active_scene_name() const { return active_; }
   void ProcessPendingLoad();
   void RegisterSection(std::string key, SectionReader reader) { sections_[std::move(key)] = std::move(reader); }
   /// Called with the scene's path once its objects are built (before the next frame).

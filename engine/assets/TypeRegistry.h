@@ -106,8 +106,8 @@ class TypeBuilder {
   }
   TypeBuilder& Message(const char* name, void (T::*fn)(const std::string&)) {
     info_.messages_[name] = [fn](Component& c, const MessageArg& a) {
-      static const std::string empty;
-      (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+      static const std::string NO_TEXT;
+      (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : NO_TEXT);
     };
     return *this;
   }

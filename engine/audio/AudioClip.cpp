@@ -23,9 +23,9 @@ std::string Printable(std::string_view id) {
   return s;
 }
 
-constexpr int kMaxFrequency = 384000;
-constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr int MAX_FREQUENCY = 384000;
+constexpr std::uint16_t FORMAT_PCM = 1;
+constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 
 }  // namespace
 
@@ -57,18 +57,18 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
       rate = U32(b, body + 4);
       block_align = U16(b, body + 12);
       bits = U16(b, body + 14);
-      if (format == kFormatExtensible) {
+      if (format == FORMAT_EXTENSIBLE) {
         // The sub-format's first two bytes carry the plain format code.
         if (size < 40) throw fail(chunk + ": extensible format chunk of " + std::to_string(size) + " bytes, needs 40");
         format = U16(b, body + 24);
       }
-      if (format != kFormatPcm)
+      if (format != FORMAT_PCM)
         throw fail(chunk + ": field audioFormat is " + std::to_string(format) + "; only PCM (1) is supported");
       if (channels != 1 && channels != 2)
         throw fail(chunk + ": field numChannels is " + std::to_string(channels) + "; only 1 or 2 are supported");
-      if (rate == 0 || rate > static_cast<std::uint32_t>(kMaxFrequency))
+      if (rate == 0 || rate > static_cast<std::uint32_t>(MAX_FREQUENCY))
         throw fail(chunk + ": field sampleRate is " + std::to_string(rate) + "; expected 1 to " +
-                   std::to_string(kMaxFrequency));
+                   std::to_string(MAX_FREQUENCY));
       if (bits != 8 && bits != 16)
         throw fail(chunk + ": field bitsPerSample is " + std::to_string(bits) + "; only 8 and 16 are supported");
       if (block_align != channels * (bits / 8))

@@ -15,16 +15,16 @@ namespace engine::vorbis_support {
 
 // The decoder's memory while one clip decodes. Some of its error paths return without freeing what
 // they took, so what is left when the clip's decoder closes is freed with it; and a block larger
-// than kMaxBlock is refused (the decoder reports that as out of memory) instead of granting
+// than MAX_BLOCK is refused (the decoder reports that as out of memory) instead of granting
 // whatever a damaged header asks for. Set only for the length of one FromOgg call.
 struct Heap {
   std::unordered_set<void*> live;
 };
 thread_local Heap* current = nullptr;
-constexpr std::size_t kMaxBlock = std::size_t{64} << 20;
+constexpr std::size_t MAX_BLOCK = std::size_t{64} << 20;
 
 void* Alloc(std::size_t n) {
-  if (n == 0 || n > kMaxBlock) return nullptr;
+  if (n == 0 || n > MAX_BLOCK) return nullptr;
   void* p = std::malloc(n);
   if (p && current) current->live.insert(p);
   return p;
@@ -87,7 +87,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxFrequency = 384000;
+constexpr int MAX_FREQUENCY = 384000;
 
 std::string DecoderError(int code) {
   switch (code) {
@@ -187,21 +187,21 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::str
   const stb_vorbis_info info = stb_vorbis_get_info(dec.v);
   if (info.channels != 1 && info.channels != 2)
     throw fail("field channels is " + std::to_string(info.channels) + "; only 1 or 2 are supported");
-  if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(kMaxFrequency))
+  if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(MAX_FREQUENCY))
     throw fail("field sample_rate is " + std::to_string(info.sample_rate) + "; expected 1 to " +
-               std::to_string(kMaxFrequency));
+               std::to_string(MAX_FREQUENCY));
 
-  // The length a stream claims is not trusted: the decode stops at kMaxSeconds whatever it says.
-  const std::size_t max_frames = static_cast<std::size_t>(kMaxSeconds) * info.sample_rate;
+  // The length a stream claims is not trusted: the decode stops at MAX_SECONDS whatever it says.
+  const std::size_t max_frames = static_cast<std::size_t>(MAX_SECONDS) * info.sample_rate;
   const int cc = info.channels;
   std::vector<float> data;
-  constexpr int kChunk = 4096;
-  float buffer[kChunk * 2];
+  constexpr int CHUNK = 4096;
+  float buffer[CHUNK * 2];
   for (;;) {
-    const int got = stb_vorbis_get_samples_float_interleaved(dec.v, cc, buffer, kChunk * cc);
+    const int got = stb_vorbis_get_samples_float_interleaved(dec.v, cc, buffer, CHUNK * cc);
     if (got <= 0) break;
     if (data.size() / cc + static_cast<std::size_t>(got) > max_frames)
-      throw fail("longer than " + std::to_string(kMaxSeconds) + " s; a clip may be at most that long");
+      throw fail("longer than " + std::to_string(MAX_SECONDS) + " s; a clip may be at most that long");
     data.insert(data.end(), buffer, buffer + static_cast<std::ptrdiff_t>(got) * cc);
   }
   if (data.empty()) throw fail("an Ogg Vorbis stream without audio: " + DecoderError(stb_vorbis_get_error(dec.v)));

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioSystem& AudioSource::System() const { return gameObject()->engine()->GetOrAddModule<AudioSystem>(); }
+AudioSystem& AudioSource::System() const { return game_object()->engine()->GetOrAddModule<AudioSystem>(); }
 
 VoiceParams AudioSource::ParamsOf(const Voice& v, bool loop) const {
   VoiceParams p;
@@ -47,7 +47,7 @@ void AudioSource::PushParams() {
 }
 
 void AudioSource::ReportPlay(const AudioClip& c, float scale, bool one_shot) {
-  const TimeState& t = gameObject()->engine()->time();
+  const TimeState& t = game_object()->engine()->time();
   AudioPlay p;
   p.source_path = transform()->GetPath();
   p.clip_name = c.name();
@@ -73,7 +73,7 @@ void AudioSource::set_volume(float v) {
   PushParams();
 }
 
-void AudioSource::set_duckVolume(float d) {
+void AudioSource::set_duck_volume(float d) {
   duck_volume_ = std::clamp(d, 0.0f, 1.0f);
   PushParams();
 }
@@ -94,7 +94,7 @@ void AudioSource::set_mute(bool m) {
 }
 
 void AudioSource::Play() {
-  if (!isActiveAndEnabled()) {
+  if (!is_active_and_enabled()) {
     Log::Warning("AudioSource \"" + transform()->GetPath() + "\": cannot play while disabled or inactive");
     return;
   }
@@ -109,7 +109,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
   if (!c) return;
-  if (!isActiveAndEnabled()) {
+  if (!is_active_and_enabled()) {
     Log::Warning("AudioSource \"" + transform()->GetPath() + "\": cannot play while disabled or inactive");
     return;
   }
@@ -153,10 +153,10 @@ void AudioSource::Stop() {
   one_shots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return main_.id != 0 && !main_.paused; }
+bool AudioSource::is_playing() const { return main_.id != 0 && !main_.paused; }
 
-bool AudioSource::isSounding() const {
-  return isPlaying() || std::any_of(one_shots_.begin(), one_shots_.end(), [](const Voice& v) { return !v.paused; });
+bool AudioSource::is_sounding() const {
+  return is_playing() || std::any_of(one_shots_.begin(), one_shots_.end(), [](const Voice& v) { return !v.paused; });
 }
 
 float AudioSource::time() const { return static_cast<float>(main_.id ? main_.time : start_time_); }
@@ -226,11 +226,11 @@ void AudioSource::OnDisable() {
 void AudioSource::OnDestroy() { Stop(); }
 
 bool AudioSource::Audible() const {
-  constexpr float kWhisper = 0.02f;
-  if (mute_ || volume_ < kWhisper) return false;
+  constexpr float WHISPER = 0.02f;
+  if (mute_ || volume_ < WHISPER) return false;
   if (main_.id && !main_.paused) return true;
   return std::any_of(one_shots_.begin(), one_shots_.end(),
-                     [this](const Voice& v) { return !v.paused && volume_ * v.scale >= kWhisper; });
+                     [this](const Voice& v) { return !v.paused && volume_ * v.scale >= WHISPER; });
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
@@ -241,7 +241,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
       .Field("mute", &AudioSource::mute_)
       .Field("playOnAwake", &AudioSource::play_on_awake_)
       .Field("finishWhenDisabled", &AudioSource::finish_when_disabled_)
-      .Property("duckVolume", &AudioSource::duckVolume, &AudioSource::set_duckVolume);
+      .Property("duckVolume", &AudioSource::duck_volume, &AudioSource::set_duck_volume);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class AudioSystem;
 /// Plays clips on its object: one main clip (`Play`, with pause, resume, stop, loop and a
 /// playback `time`) and any number of overlapping one-shot sounds (`PlayOneShot`). Time runs with
 /// real time (a time scale of 0 does not hold sound), multiplied by `pitch`. Disabling the
-/// source stops everything it plays, unless `finishWhenDisabled` lets what does not loop ring out
+/// source stops everything it plays, unless `finish_when_disabled` lets what does not loop ring out
 /// (an effect whose object hides itself before its sound ends); destroying it always stops
 /// everything. A disabled source starts nothing.
 class AudioSource final : public Behaviour {
@@ -32,15 +32,15 @@ class AudioSource final : public Behaviour {
   bool mute() const { return mute_; }
   void set_mute(bool m);
   /// Play the clip each time the source becomes enabled on an active object.
-  bool playOnAwake() const { return play_on_awake_; }
-  void set_playOnAwake(bool p) { play_on_awake_ = p; }
+  bool play_on_awake() const { return play_on_awake_; }
+  void set_play_on_awake(bool p) { play_on_awake_ = p; }
   /// Sounds that do not loop play to their end when the source is disabled or its object hidden.
-  bool finishWhenDisabled() const { return finish_when_disabled_; }
-  void set_finishWhenDisabled(bool f) { finish_when_disabled_ = f; }
+  bool finish_when_disabled() const { return finish_when_disabled_; }
+  void set_finish_when_disabled(bool f) { finish_when_disabled_ = f; }
   /// The factor on this source's volume while effects sound (1: never ducked). Any source with a
   /// factor of 1 that is audibly sounding counts as an effect; see AudioSystem::duck_level.
-  float duckVolume() const { return duck_volume_; }
-  void set_duckVolume(float d);
+  float duck_volume() const { return duck_volume_; }
+  void set_duck_volume(float d);
 
   /// Starts the clip from the beginning (or from a `time` set while it was stopped).
   void Play();
@@ -53,14 +53,14 @@ class AudioSource final : public Behaviour {
   void Stop();
 
   /// The main clip is sounding (started and not paused). One-shots do not count.
-  bool isPlaying() const;
+  bool is_playing() const;
   /// The main clip or a one-shot is sounding.
-  bool isSounding() const;
+  bool is_sounding() const;
   /// Seconds into the main clip.
   float time() const;
   /// Seeks the main clip (clamped to its length); while stopped, the next Play starts there.
   void set_time(float t);
-  int oneShotCount() const { return static_cast<int>(one_shots_.size()); }
+  int one_shot_count() const { return static_cast<int>(one_shots_.size()); }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -94,7 +94,7 @@ void AudioSystem::UpdateDuck(double dt) {
       effects = true;
   }
   const float before = duck_level_;
-  const double step = dt / (effects ? kDuckAttack : kDuckRelease);
+  const double step = dt / (effects ? DUCK_ATTACK : DUCK_RELEASE);
   duck_level_ = static_cast<float>(std::clamp(duck_level_ + (effects ? step : -step), 0.0, 1.0));
   if (!ducked || duck_level_ == before) return;
   for (auto& r : sources_)

@@ -40,12 +40,12 @@ class AudioSystem final : public EngineModule {
   bool paused() const { return paused_; }
   void set_paused(bool p);
 
-  /// How far ducked sources (AudioSource::duckVolume below 1) are lowered now, in [0, 1]: it rises
-  /// to 1 over kDuckAttack seconds while any other source audibly sounds and falls back to 0
-  /// over kDuckRelease seconds once none does, so music dips under effects and swells back.
+  /// How far ducked sources (AudioSource::duck_volume below 1) are lowered now, in [0, 1]: it rises
+  /// to 1 over DUCK_ATTACK seconds while any other source audibly sounds and falls back to 0
+  /// over DUCK_RELEASE seconds once none does, so music dips under effects and swells back.
   float duck_level() const { return duck_level_; }
-  static constexpr double kDuckAttack = 0.05;
-  static constexpr double kDuckRelease = 0.6;
+  static constexpr double DUCK_ATTACK = 0.05;
+  static constexpr double DUCK_RELEASE = 0.6;
 
   /// Sources with at least one voice.
   std::size_t sounding_sources() const { return sources_.size(); }

@@ -14,33 +14,33 @@ void ContactSound::Describe(TypeBuilder<ContactSound>& b) {
   b.Field("clip", &ContactSound::clip)
       .Field("volume", &ContactSound::volume)
       .Field("tags", &ContactSound::tags)
-      .Field("minInterval", &ContactSound::minInterval);
+      .Field("minInterval", &ContactSound::min_interval);
 }
 
 void ContactSound::Awake() {
   AudioSource* s = GetComponent<AudioSource>();
   if (!s) {
-    s = gameObject()->AddComponent<AudioSource>();
-    s->set_playOnAwake(false);
+    s = game_object()->AddComponent<AudioSource>();
+    s->set_play_on_awake(false);
   }
   source_ = s;
 }
 
 bool ContactSound::Touched(const GameObject* other) {
-  if (!other || !clip || !isActiveAndEnabled()) return false;
+  if (!other || !clip || !is_active_and_enabled()) return false;
   if (!tags.empty() && std::find(tags.begin(), tags.end(), other->tag()) == tags.end()) return false;
   AudioSource* s = source_.get();
-  if (!s || !s->isActiveAndEnabled()) return false;
-  const double now = gameObject()->engine()->time().realtime;
-  if (now - last_ < minInterval) return false;
+  if (!s || !s->is_active_and_enabled()) return false;
+  const double now = game_object()->engine()->time().realtime;
+  if (now - last_ < min_interval) return false;
   last_ = now;
   ++plays_;
   s->PlayOneShot(clip, volume);
   return true;
 }
 
-void ContactSound::OnCollisionEnter(const Collision& c) { Touched(c.gameObject.get()); }
+void ContactSound::OnCollisionEnter(const Collision& c) { Touched(c.game_object.get()); }
 
-void ContactSound::OnTriggerEnter(Collider* other) { Touched(other ? other->gameObject() : nullptr); }
+void ContactSound::OnTriggerEnter(Collider* other) { Touched(other ? other->game_object() : nullptr); }
 
 }  // namespace engine

@@ -17,14 +17,14 @@ class GameObject;
 /// whenever something touches the body (a contact, or a trigger) whose tag is one of `tags` (any
 /// tag when the list is empty). Sits beside the collider or the rigid body that receives the
 /// contact; uses the object's AudioSource, adding one when there is none. Touches closer together
-/// than `minInterval` seconds of real time sound once, so a body that settles or is struck by
+/// than `min_interval` seconds of real time sound once, so a body that settles or is struck by
 /// several colliders of one object does not stutter.
 class ContactSound final : public Behaviour {
  public:
   std::shared_ptr<const AudioClip> clip;
   float volume = 1.0f;
   std::vector<std::string> tags;
-  float minInterval = 0.05f;
+  float min_interval = 0.05f;
 
   /// Plays the clip when `other` counts; false when it does not or is too soon after the last.
   bool Touched(const GameObject* other);

@@ -10,8 +10,8 @@
 namespace engine {
 
 void SpeedVolume::Describe(TypeBuilder<SpeedVolume>& b) {
-  b.Field("silentSpeed", &SpeedVolume::silentSpeed)
-      .Field("fullSpeed", &SpeedVolume::fullSpeed)
+  b.Field("silentSpeed", &SpeedVolume::silent_speed)
+      .Field("fullSpeed", &SpeedVolume::full_speed)
       .Field("volume", &SpeedVolume::volume)
       .Field("smoothing", &SpeedVolume::smoothing);
 }
@@ -32,7 +32,7 @@ void SpeedVolume::LateUpdate() {
   AudioSource* s = source_.get();
   if (!s) return;
   const Vector3 pos = transform()->position();
-  const double dt = gameObject()->engine()->time().delta_time;
+  const double dt = game_object()->engine()->time().delta_time;
   if (!have_last_) {
     have_last_ = true;
     last_ = pos;
@@ -41,8 +41,8 @@ void SpeedVolume::LateUpdate() {
   if (dt <= 0.0) return;
   const float speed = (pos - last_).magnitude() / static_cast<float>(dt);
   last_ = pos;
-  const float span = fullSpeed - silentSpeed;
-  const float target = span > 0.0f ? std::clamp((speed - silentSpeed) / span, 0.0f, 1.0f) : (speed > silentSpeed);
+  const float span = full_speed - silent_speed;
+  const float target = span > 0.0f ? std::clamp((speed - silent_speed) / span, 0.0f, 1.0f) : (speed > silent_speed);
   const float k = smoothing > 0.0f ? std::min(1.0f, static_cast<float>(dt) / smoothing) : 1.0f;
   level_ += (target - level_) * k;
   s->set_volume(volume * level_);

@@ -9,14 +9,14 @@ namespace engine {
 class AudioSource;
 
 /// Makes the AudioSource on its object as loud as the object is fast: silent at or below
-/// `silentSpeed` units per second, at `volume` from `fullSpeed` up, smoothed over about
+/// `silent_speed` units per second, at `volume` from `full_speed` up, smoothed over about
 /// `smoothing` seconds. For the rush of a thrown or shot thing, looped: it sounds while the thing
 /// flies, not while it is carried or lies still. Speed is measured in world space between frames
 /// of game time (a frame with no game time keeps the volume).
 class SpeedVolume final : public Behaviour {
  public:
-  float silentSpeed = 2.0f;
-  float fullSpeed = 10.0f;
+  float silent_speed = 2.0f;
+  float full_speed = 10.0f;
   float volume = 1.0f;
   float smoothing = 0.08f;
 

@@ -6,38 +6,38 @@
 
 namespace engine {
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !destroy_pending();
+bool Behaviour::is_active_and_enabled() const {
+  return enabled_ && game_object() && game_object()->active_in_hierarchy() && !destroy_pending();
 }
 
 void Behaviour::set_enabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  GameObject* go = gameObject();
+  GameObject* go = game_object();
   if (!go) return;
   Engine* engine = go->engine();
   if (e) {
-    if (isActiveAndEnabled() && awoken() && !enable_called_) engine->EnableBehaviour(this);
+    if (is_active_and_enabled() && awoken() && !enable_called_) engine->EnableBehaviour(this);
   } else {
     engine->DisableBehaviour(this);
   }
 }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
-  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+  if (!game_object() || !game_object()->active_in_hierarchy()) {
     Log::Error("Coroutine couldn't be started because the game object '" +
-               (gameObject() ? gameObject()->name() : std::string("?")) + "' is inactive");
+               (game_object() ? game_object()->name() : std::string("?")) + "' is inactive");
     return {};
   }
-  return gameObject()->engine()->routines().Start(this, std::move(routine));
+  return game_object()->engine()->routines().Start(this, std::move(routine));
 }
 
 void Behaviour::StopCoroutine(Coroutine c) {
-  if (gameObject()) gameObject()->engine()->routines().Stop(c);
+  if (game_object()) game_object()->engine()->routines().Stop(c);
 }
 
 void Behaviour::StopAllCoroutines() {
-  if (gameObject()) gameObject()->engine()->routines().StopAll(this);
+  if (game_object()) game_object()->engine()->routines().StopAll(this);
 }
 
 }  // namespace engine

@@ -20,15 +20,15 @@ class Collider;
 class Behaviour : public Component {
  public:
   enum Hook : unsigned {
-    kUpdate = 1u << 0,
-    kFixedUpdate = 1u << 1,
-    kLateUpdate = 1u << 2,
+    UpdateHook = 1u << 0,
+    FixedUpdateHook = 1u << 1,
+    LateUpdateHook = 1u << 2,
   };
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool e);
   /// Enabled and on an object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool is_active_and_enabled() const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -71,9 +71,9 @@ template <class T>
 constexpr unsigned DetectHooks() {
   unsigned h = 0;
   if constexpr (std::is_base_of_v<Behaviour, T>) {
-    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) h |= Behaviour::kUpdate;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) h |= Behaviour::kFixedUpdate;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) h |= Behaviour::kLateUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) h |= Behaviour::UpdateHook;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) h |= Behaviour::FixedUpdateHook;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) h |= Behaviour::LateUpdateHook;
   }
   return h;
 }

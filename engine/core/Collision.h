@@ -18,11 +18,11 @@ struct ContactPoint {
 
 /// What a contact callback receives: the other side of the contact.
 struct Collision {
-  Ref<Collider> collider;      ///< the other collider
-  Ref<Rigidbody> rigidbody;    ///< the other body, null for a static collider
-  Ref<GameObject> gameObject;  ///< the other collider's object
+  Ref<Collider> collider;       ///< the other collider
+  Ref<Rigidbody> rigidbody;     ///< the other body, null for a static collider
+  Ref<GameObject> game_object;  ///< the other collider's object
   Ref<Transform> transform;
-  Vector3 relativeVelocity;
+  Vector3 relative_velocity;
   std::vector<ContactPoint> contacts;
 };
 

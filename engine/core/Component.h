@@ -14,7 +14,7 @@ class TypeBuilder;
 /// Something attached to a GameObject. Owned by its GameObject; dies with it.
 class Component : public Object {
  public:
-  GameObject* gameObject() const { return game_object_; }
+  GameObject* game_object() const { return game_object_; }
   Transform* transform() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;

@@ -24,8 +24,8 @@ namespace {
 // The engine the static facades talk to. Set by the constructor, restored by the destructor.
 Engine* current_engine = nullptr;
 
-enum ListId { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
-constexpr unsigned kListHook[3] = {Behaviour::kUpdate, Behaviour::kFixedUpdate, Behaviour::kLateUpdate};
+enum ListId { UpdateList = 0, FixedList = 1, LateList = 2 };
+constexpr unsigned LIST_HOOK[3] = {Behaviour::UpdateHook, Behaviour::FixedUpdateHook, Behaviour::LateUpdateHook};
 
 // A behaviour's hook behind the exception barrier, logged as "<hook> of <object>: <message>".
 template <class F>
@@ -165,7 +165,7 @@ void Engine::RemoveRoot(GameObject* go) {
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
   if (!go) return;
-  go->transform()->root()->gameObject()->persistent_ = true;
+  go->transform()->root()->game_object()->persistent_ = true;
 }
 
 void DontDestroyOnLoad(GameObject* go) { Engine::Require().DontDestroyOnLoad(go); }
@@ -185,12 +185,12 @@ void Destroy(Object* obj) {
 }
 
 static void FindIn(GameObject* go, std::string_view name, GameObject*& out) {
-  if (out || !go->activeSelf() || go->destroy_pending()) return;
+  if (out || !go->active_self() || go->destroy_pending()) return;
   if (go->name() == name) {
     out = go;
     return;
   }
-  for (Transform* c : go->transform()->children()) FindIn(c->gameObject(), name, out);
+  for (Transform* c : go->transform()->children()) FindIn(c->game_object(), name, out);
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -198,9 +198,9 @@ GameObject* Engine::Find(std::string_view name) const {
   if (auto slash = name.find('/'); slash != std::string_view::npos) {
     std::string_view first = name.substr(0, slash);
     for (GameObject* r : roots_)
-      if (r->name() == first && r->activeSelf()) {
+      if (r->name() == first && r->active_self()) {
         Transform* t = r->transform()->Find(name.substr(slash + 1));
-        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        if (t && t->game_object()->active_in_hierarchy()) return t->game_object();
       }
     return nullptr;
   }
@@ -210,9 +210,9 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 static void CollectTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool first_only) {
-  if (!go->activeSelf() || go->destroy_pending() || (first_only && !out.empty())) return;
+  if (!go->active_self() || go->destroy_pending() || (first_only && !out.empty())) return;
   if (go->tag() == tag) out.push_back(go);
-  for (Transform* c : go->transform()->children()) CollectTag(c->gameObject(), tag, out, first_only);
+  for (Transform* c : go->transform()->children()) CollectTag(c->game_object(), tag, out, first_only);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
@@ -237,13 +237,13 @@ void Engine::EndConstruction(GameObject* built_root) {
   auto roots = std::move(constructed_roots_);
   constructed_roots_.clear();
   for (auto& h : roots)
-    if (auto* go = static_cast<GameObject*>(h->object); go && go->activeInHierarchy()) ActivateTree(go);
+    if (auto* go = static_cast<GameObject*>(h->object); go && go->active_in_hierarchy()) ActivateTree(go);
 }
 
 void Engine::OnComponentAttached(Component* c) {
-  if (construction_depth_ > 0 || !c->gameObject()->activeInHierarchy()) return;
+  if (construction_depth_ > 0 || !c->game_object()->active_in_hierarchy()) return;
   AwakeComponent(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled() && !b->enable_called_ && b->awoken_)
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_ && b->awoken_)
     EnableBehaviour(b);
 }
 
@@ -257,17 +257,18 @@ void Engine::ActivateTree(GameObject* go) {
   if (construction_depth_ > 0) return;
   // Awake and OnEnable per component, in component order, then the children in child order.
   for (std::size_t i = 0; i < go->components_.size(); ++i) {
-    if (!go->activeInHierarchy()) return;  // a hook deactivated it again
+    if (!go->active_in_hierarchy()) return;  // a hook deactivated it again
     Component* c = go->components_[i].get();
     if (c->destroy_pending()) continue;
     AwakeComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled() && !b->enable_called_) EnableBehaviour(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_)
+      EnableBehaviour(b);
   }
   std::vector<std::shared_ptr<ObjectHandle>> kids;
   kids.reserve(go->transform_->children_.size());
-  for (Transform* t : go->transform_->children_) kids.push_back(t->gameObject()->handle());
+  for (Transform* t : go->transform_->children_) kids.push_back(t->game_object()->handle());
   for (auto& h : kids)
-    if (auto* child = static_cast<GameObject*>(h->object); child && child->activeInHierarchy()) ActivateTree(child);
+    if (auto* child = static_cast<GameObject*>(h->object); child && child->active_in_hierarchy()) ActivateTree(child);
 }
 
 void Engine::DeactivateTree(GameObject* go) {
@@ -278,14 +279,14 @@ void Engine::DeactivateTree(GameObject* go) {
     }
   std::vector<Transform*> kids = go->transform_->children_;
   for (Transform* t : kids)
-    if (t->gameObject()->activeSelf()) DeactivateTree(t->gameObject());
+    if (t->game_object()->active_self()) DeactivateTree(t->game_object());
 }
 
 void Engine::EnableBehaviour(Behaviour* b) {
   if (b->enable_called_) return;
   b->enable_called_ = true;
   for (int l = 0; l < 3; ++l)
-    if ((b->hooks() & kListHook[l]) && b->list_index_[l] < 0) {
+    if ((b->hooks() & LIST_HOOK[l]) && b->list_index_[l] < 0) {
       b->list_index_[l] = static_cast<int>(lists_[l].size());
       lists_[l].push_back({b, b->started_});
     }
@@ -319,7 +320,7 @@ void Engine::RunStarts() {
     if (!b) continue;
     pending_start_[i] = nullptr;
     b->start_index_ = -1;
-    if (b->started_ || !b->isActiveAndEnabled()) continue;
+    if (b->started_ || !b->is_active_and_enabled()) continue;
     b->started_ = true;
     for (int l = 0; l < 3; ++l)
       if (b->list_index_[l] >= 0) lists_[l][static_cast<std::size_t>(b->list_index_[l])].started = true;
@@ -337,11 +338,11 @@ void RunListOf(List& list) {
     const auto entry = list[i];
     if (!entry.started) continue;
     Behaviour* b = entry.behaviour;
-    constexpr const char* kHook = Which == kUpdateList ? "Update" : Which == kFixedList ? "FixedUpdate" : "LateUpdate";
-    Guarded(kHook, b, [b] {
-      if constexpr (Which == kUpdateList)
+    constexpr const char* HOOK = Which == UpdateList ? "Update" : Which == FixedList ? "FixedUpdate" : "LateUpdate";
+    Guarded(HOOK, b, [b] {
+      if constexpr (Which == UpdateList)
         b->Update();
-      else if constexpr (Which == kFixedList)
+      else if constexpr (Which == FixedList)
         b->FixedUpdate();
       else
         b->LateUpdate();
@@ -352,9 +353,9 @@ void RunListOf(List& list) {
 
 void Engine::RunList(int which) {
   switch (which) {
-    case kUpdateList: RunListOf<kUpdateList>(lists_[kUpdateList]); break;
-    case kFixedList: RunListOf<kFixedList>(lists_[kFixedList]); break;
-    default: RunListOf<kLateList>(lists_[kLateList]); break;
+    case UpdateList: RunListOf<UpdateList>(lists_[UpdateList]); break;
+    case FixedList: RunListOf<FixedList>(lists_[FixedList]); break;
+    default: RunListOf<LateList>(lists_[LateList]); break;
   }
 }
 
@@ -375,11 +376,11 @@ void Engine::CompactLists() {
 
 static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
-  for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+  for (Transform* c : go->transform()->children()) CollectSubtree(c->game_object(), out);
 }
 
 void Engine::DestroyNow(GameObject* go) {
-  if (go->activeInHierarchy()) DeactivateTree(go);
+  if (go->active_in_hierarchy()) DeactivateTree(go);
   std::vector<GameObject*> subtree;
   CollectSubtree(go, subtree);
   for (GameObject* o : subtree) {
@@ -418,7 +419,7 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-  GameObject* go = c->gameObject();
+  GameObject* go = c->game_object();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     DisableBehaviour(b);
     routines_->StopAll(b);
@@ -478,7 +479,7 @@ void Engine::Step(double real_dt) {
   while (t.fixed_time + t.fixed_delta_time <= t.time + 1e-9) {
     t.fixed_time += t.fixed_delta_time;
     t.in_fixed_step = true;
-    RunList(kFixedList);
+    RunList(FixedList);
     ForEachModule(&EngineModule::OnFixedStep);
     routines_->RunFixed();
     t.in_fixed_step = false;
@@ -486,10 +487,10 @@ void Engine::Step(double real_dt) {
   }
   ForEachModule(&EngineModule::OnBeforeUpdate);
   RunStarts();
-  RunList(kUpdateList);
+  RunList(UpdateList);
   routines_->RunFrame(t.frame_count, t.time, t.realtime);
   ForEachModule(&EngineModule::OnAnimate);
-  RunList(kLateList);
+  RunList(LateList);
   ForEachModule(&EngineModule::OnRender);
   routines_->RunEndOfFrame();
   ProcessDestroys();
@@ -508,11 +509,11 @@ static void ForEachActiveBehaviour(std::vector<GameObject*> roots, F&& f) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    if (!go->activeInHierarchy()) continue;
+    if (!go->active_in_hierarchy()) continue;
     for (auto& c : go->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) targets.push_back(b->handle());
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->is_active_and_enabled()) targets.push_back(b->handle());
     const auto& kids = go->transform()->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object());
   }
   for (auto& h : targets)
     if (auto* b = static_cast<Behaviour*>(h->object)) f(b);

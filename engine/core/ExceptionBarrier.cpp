@@ -21,7 +21,7 @@ void LogCaughtException(std::string_view where) {
 }  // namespace detail
 
 std::string HookSite(const char* hook, const Component* component) {
-  const GameObject* go = component ? component->gameObject() : nullptr;
+  const GameObject* go = component ? component->game_object() : nullptr;
   return std::string(hook) + " of " + (go ? go->name() : std::string("(no object)"));
 }
 

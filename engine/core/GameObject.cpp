@@ -17,17 +17,17 @@ GameObject::GameObject(Engine* engine, std::string name) : engine_(engine) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::active_in_hierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->active_) return false;
+    if (!t->game_object()->active_) return false;
   return true;
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
-  bool was = activeInHierarchy();
+  bool was = active_in_hierarchy();
   active_ = active;
-  bool now = activeInHierarchy();
+  bool now = active_in_hierarchy();
   if (was == now) return;
   if (now)
     engine_->ActivateTree(this);
@@ -75,10 +75,10 @@ bool GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
 }
 
 bool GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg, bool include_inactive) {
-  if (!include_inactive && !activeInHierarchy()) return false;
+  if (!include_inactive && !active_in_hierarchy()) return false;
   bool any = SendMessage(method, arg);
   std::vector<Transform*> kids = transform_->children();
-  for (Transform* c : kids) any = c->gameObject()->BroadcastMessage(method, arg, include_inactive) || any;
+  for (Transform* c : kids) any = c->game_object()->BroadcastMessage(method, arg, include_inactive) || any;
   return any;
 }
 

@@ -28,9 +28,9 @@ class GameObject final : public Object {
   int layer() const { return layer_; }
   void set_layer(int l) { layer_ = l; }
 
-  bool activeSelf() const { return active_; }
+  bool active_self() const { return active_; }
   /// Active and every parent active.
-  bool activeInHierarchy() const;
+  bool active_in_hierarchy() const;
   /// Activating calls Awake (first time) and OnEnable on the object's enabled behaviours and those
   /// of its descendants that become active; deactivating calls OnDisable and ends their routines.
   void SetActive(bool active);
@@ -102,17 +102,17 @@ class GameObject final : public Object {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool include_inactive) const {
-  if (!include_inactive && !activeInHierarchy()) return nullptr;
+  if (!include_inactive && !active_in_hierarchy()) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
   for (Transform* c : transform_->children())
-    if (auto* t = c->gameObject()->GetComponentInChildren<T>(include_inactive)) return t;
+    if (auto* t = c->game_object()->GetComponentInChildren<T>(include_inactive)) return t;
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const {
   std::vector<T*> out;
-  if (!include_inactive && !activeInHierarchy()) return out;
+  if (!include_inactive && !active_in_hierarchy()) return out;
   CollectComponentsInChildren(out, include_inactive);
   return out;
 }
@@ -125,7 +125,7 @@ void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool include_
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
   for (Transform* c : transform_->children()) {
-    const GameObject* child = c->gameObject();
+    const GameObject* child = c->game_object();
     if (include_inactive || child->active_) child->CollectComponentsInChildren(out, include_inactive);
   }
 }
@@ -133,7 +133,7 @@ void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool include_
 template <class T>
 T* GameObject::GetComponentInParent() const {
   for (Transform* t = transform_; t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    if (auto* c = t->game_object()->GetComponent<T>()) return c;
   return nullptr;
 }
 

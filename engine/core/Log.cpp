@@ -25,8 +25,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   // A text from outside data (a stage name of 50 MB, say) would be copied into every sink: the
   // terminal, the event log. Its start says what happened.
   std::string s;
-  if (text.size() > kMaxText) {
-    std::size_t cut = kMaxText;
+  if (text.size() > MAX_TEXT) {
+    std::size_t cut = MAX_TEXT;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     s = std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
   } else {

@@ -14,12 +14,12 @@ enum class LogLevel { Info, Warning, Error, Exception };
 const char* LogLevelName(LogLevel level);
 
 /// The engine's log. Messages go to every sink of the current engine in the order they were added;
-/// with no engine running they go to standard error. A message longer than kMaxText bytes is cut
+/// with no engine running they go to standard error. A message longer than MAX_TEXT bytes is cut
 /// there (at a character boundary) and says how much was left out.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
-  static constexpr std::size_t kMaxText = 16 * 1024;
+  static constexpr std::size_t MAX_TEXT = 16 * 1024;
 
   static void Info(std::string_view text);
   static void Warning(std::string_view text);

@@ -7,9 +7,9 @@ namespace engine {
 /// Scalar helpers with the engine's conventions: angles in degrees at the API, Lerp clamps t.
 struct Mathf {
   static constexpr float PI = 3.14159265358979323846f;
-  static constexpr float Deg2Rad = PI / 180.0f;
-  static constexpr float Rad2Deg = 180.0f / PI;
-  static constexpr float Epsilon = 1.17549435e-38f;
+  static constexpr float DEG2RAD = PI / 180.0f;
+  static constexpr float RAD2DEG = 180.0f / PI;
+  static constexpr float EPSILON = 1.17549435e-38f;
 
   static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
   static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -36,7 +36,7 @@ struct Mathf {
   }
   static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
   static bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), EPSILON * 8.0f);
   }
   static float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
   static float SmoothStep(float from, float to, float t) {

@@ -30,7 +30,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
 
 Matrix4x4 Matrix4x4::Perspective(float fov_deg, float aspect, float near_z, float far_z) {
   Matrix4x4 o;
-  float f = 1.0f / std::tan(fov_deg * Mathf::Deg2Rad * 0.5f);
+  float f = 1.0f / std::tan(fov_deg * Mathf::DEG2RAD * 0.5f);
   for (auto& c : o.m)
     for (float& v : c) v = 0;
   o(0, 0) = f / aspect;

@@ -21,11 +21,11 @@ bool IsAlive(const GameObject* go) {
   if (!go || go->destroy_pending()) return false;
   // Destroy marks only the object it is given; its subtree is collected when the frame ends.
   for (const Transform* t = go->transform() ? go->transform()->parent() : nullptr; t; t = t->parent())
-    if (t->gameObject()->destroy_pending()) return false;
+    if (t->game_object()->destroy_pending()) return false;
   return true;
 }
 
-bool IsAlive(const Component* c) { return c && !c->destroy_pending() && IsAlive(c->gameObject()); }
+bool IsAlive(const Component* c) { return c && !c->destroy_pending() && IsAlive(c->game_object()); }
 
 bool IsAlive(const Object* o) {
   if (const auto* c = dynamic_cast<const Component*>(o)) return IsAlive(c);

@@ -6,8 +6,8 @@ namespace engine {
 
 Quaternion Quaternion::AngleAxis(float angle_deg, Vector3 axis) {
   Vector3 n = axis.normalized();
-  if (n.sqrMagnitude() == 0.0f) return identity();
-  float h = angle_deg * Mathf::Deg2Rad * 0.5f;
+  if (n.sqr_magnitude() == 0.0f) return identity();
+  float h = angle_deg * Mathf::DEG2RAD * 0.5f;
   float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -18,7 +18,7 @@ Quaternion Quaternion::Euler(float x_deg, float y_deg, float z_deg) {
 
 Quaternion Quaternion::Normalize(Quaternion q) {
   float m = std::sqrt(Dot(q, q));
-  if (m < Mathf::Epsilon) return identity();
+  if (m < Mathf::EPSILON) return identity();
   return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
@@ -47,9 +47,9 @@ static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
-  if (f.sqrMagnitude() == 0.0f) return identity();
+  if (f.sqr_magnitude() == 0.0f) return identity();
   Vector3 r = Vector3::Cross(up, f).normalized();
-  if (r.sqrMagnitude() == 0.0f) {
+  if (r.sqr_magnitude() == 0.0f) {
     // forward is parallel to up: any right axis perpendicular to forward will do.
     return FromToRotation(Vector3::forward(), f);
   }
@@ -59,12 +59,12 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   Vector3 a = from.normalized(), b = to.normalized();
-  if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
+  if (a.sqr_magnitude() == 0.0f || b.sqr_magnitude() == 0.0f) return identity();
   float d = Vector3::Dot(a, b);
   if (d > 0.999999f) return identity();
   if (d < -0.999999f) {
     Vector3 axis = Vector3::Cross(Vector3::right(), a);
-    if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+    if (axis.sqr_magnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
     return AngleAxis(180.0f, axis);
   }
   Vector3 c = Vector3::Cross(a, b);
@@ -74,7 +74,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   float d = std::fabs(Dot(Normalize(a), Normalize(b)));
   if (d > 0.999999f) return 0.0f;
-  return std::acos(std::fmin(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
+  return std::acos(std::fmin(d, 1.0f)) * 2.0f * Mathf::RAD2DEG;
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -113,7 +113,7 @@ static float Wrap360(float deg) {
   return r;
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::euler_angles() const {
   Quaternion q = Normalize(*this);
   // Rotation matrix entries needed for R = Ry * Rx * Rz.
   float m01 = 2.0f * (q.x * q.y - q.w * q.z);
@@ -135,7 +135,7 @@ Vector3 Quaternion::eulerAngles() const {
     ey = std::atan2(-m20, m00);
     ez = 0.0f;
   }
-  return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
+  return {Wrap360(ex * Mathf::RAD2DEG), Wrap360(ey * Mathf::RAD2DEG), Wrap360(ez * Mathf::RAD2DEG)};
 }
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
@@ -152,7 +152,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
   } else {
     axis = Cross(na, nb).normalized();
   }
-  return (Quaternion::AngleAxis(theta * t * Mathf::Rad2Deg, axis) * na) * len;
+  return (Quaternion::AngleAxis(theta * t * Mathf::RAD2DEG, axis) * na) * len;
 }
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }

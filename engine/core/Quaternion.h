@@ -31,7 +31,7 @@ struct Quaternion {
   static Quaternion Normalize(Quaternion q);
 
   /// Euler angles in degrees, each in [0, 360).
-  Vector3 eulerAngles() const;
+  Vector3 euler_angles() const;
   Quaternion normalized() const { return Normalize(*this); }
 
   Quaternion operator*(Quaternion o) const {

@@ -10,10 +10,10 @@ struct Rect {
   constexpr Rect() = default;
   constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
 
-  float xMin() const { return x; }
-  float yMin() const { return y; }
-  float xMax() const { return x + width; }
-  float yMax() const { return y + height; }
+  float x_min() const { return x; }
+  float y_min() const { return y; }
+  float x_max() const { return x + width; }
+  float y_max() const { return y + height; }
   Vector2 position() const { return {x, y}; }
   Vector2 size() const { return {width, height}; }
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }

@@ -10,22 +10,12 @@ namespace engine {
 /// What a suspended routine waits for. Plain data: the scheduler checks it once per frame
 /// (or once per fixed step, or at the end of the frame) and resumes the routine when it holds.
 struct RoutineWait {
-  enum Kind : std::uint8_t {
-    kNone,
-    kNextFrame,
-    kSeconds,
-    kRealSeconds,
-    kUntil,
-    kWhile,
-    kFixedStep,
-    kEndOfFrame,
-    kRoutine
-  };
-  Kind kind = kNone;
-  std::int64_t frame = 0;           // kNextFrame: resume in a later frame than this one
-  double until = 0.0;               // kSeconds: game time; kRealSeconds: real time
-  std::function<bool()> condition;  // kUntil / kWhile
-  std::uint32_t slot = 0;           // kRoutine: the awaited routine's slot and generation
+  enum Kind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, FixedStep, EndOfFrame, Routine };
+  Kind kind = None;
+  std::int64_t frame = 0;           // NextFrame: resume in a later frame than this one
+  double until = 0.0;               // Seconds: game time; RealSeconds: real time
+  std::function<bool()> condition;  // Until / While
+  std::uint32_t slot = 0;           // Routine: the awaited routine's slot and generation
   std::uint32_t generation = 0;
 };
 
@@ -91,7 +81,7 @@ bool RoutineRunning(std::uint32_t slot, std::uint32_t generation);
 struct WaitForNextFrame : detail::WaitBase<WaitForNextFrame> {
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kNextFrame;
+    w.kind = RoutineWait::NextFrame;
     w.frame = detail::CurrentFrame();
   }
 };
@@ -102,7 +92,7 @@ struct WaitForSeconds : detail::WaitBase<WaitForSeconds> {
   double seconds;
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kSeconds;
+    w.kind = RoutineWait::Seconds;
     w.until = detail::CurrentGameTime() + seconds;
   }
 };
@@ -113,7 +103,7 @@ struct WaitForSecondsRealtime : detail::WaitBase<WaitForSecondsRealtime> {
   double seconds;
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kRealSeconds;
+    w.kind = RoutineWait::RealSeconds;
     w.until = detail::CurrentRealTime() + seconds;
   }
 };
@@ -124,7 +114,7 @@ struct WaitUntil : detail::WaitBase<WaitUntil> {
   std::function<bool()> condition;
   void Fill(RoutineWait& w) {
     w = {};
-    w.kind = RoutineWait::kUntil;
+    w.kind = RoutineWait::Until;
     w.condition = std::move(condition);
   }
 };
@@ -135,7 +125,7 @@ struct WaitWhile : detail::WaitBase<WaitWhile> {
   std::function<bool()> condition;
   void Fill(RoutineWait& w) {
     w = {};
-    w.kind = RoutineWait::kWhile;
+    w.kind = RoutineWait::While;
     w.condition = std::move(condition);
   }
 };
@@ -144,7 +134,7 @@ struct WaitWhile : detail::WaitBase<WaitWhile> {
 struct WaitForFixedUpdate : detail::WaitBase<WaitForFixedUpdate> {
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kFixedStep;
+    w.kind = RoutineWait::FixedStep;
   }
 };
 
@@ -152,7 +142,7 @@ struct WaitForFixedUpdate : detail::WaitBase<WaitForFixedUpdate> {
 struct WaitForEndOfFrame : detail::WaitBase<WaitForEndOfFrame> {
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kEndOfFrame;
+    w.kind = RoutineWait::EndOfFrame;
   }
 };
 
@@ -163,7 +153,7 @@ struct WaitForRoutine : detail::WaitBase<WaitForRoutine> {
   bool await_ready() const { return !detail::RoutineRunning(target.slot, target.generation); }
   void Fill(RoutineWait& w) const {
     w = {};
-    w.kind = RoutineWait::kRoutine;
+    w.kind = RoutineWait::Routine;
     w.slot = target.slot;
     w.generation = target.generation;
   }

@@ -71,7 +71,7 @@ void RoutineScheduler::ResumeWaitersOf(std::uint32_t slot, std::uint32_t generat
     Slot& w = slots_[j];
     if (!w.in_use || w.running) continue;
     const RoutineWait& wait = w.handle.promise().wait;
-    if (wait.kind == RoutineWait::kRoutine && wait.slot == slot && wait.generation == generation) Resume(j);
+    if (wait.kind == RoutineWait::Routine && wait.slot == slot && wait.generation == generation) Resume(j);
   }
 }
 
@@ -125,18 +125,18 @@ bool RoutineScheduler::IsRunning(Coroutine c) const {
 bool RoutineScheduler::Ready(std::uint32_t i, std::int64_t frame, double game_time, double real_time) {
   RoutineWait& w = slots_[i].handle.promise().wait;
   switch (w.kind) {
-    case RoutineWait::kNone: return true;
-    case RoutineWait::kNextFrame: return frame > w.frame;
-    case RoutineWait::kSeconds: return game_time + 1e-9 >= w.until;
-    case RoutineWait::kRealSeconds: return real_time + 1e-9 >= w.until;
-    case RoutineWait::kUntil:
-    case RoutineWait::kWhile: {
+    case RoutineWait::None: return true;
+    case RoutineWait::NextFrame: return frame > w.frame;
+    case RoutineWait::Seconds: return game_time + 1e-9 >= w.until;
+    case RoutineWait::RealSeconds: return real_time + 1e-9 >= w.until;
+    case RoutineWait::Until:
+    case RoutineWait::While: {
       bool v = w.condition ? w.condition() : true;
-      return w.kind == RoutineWait::kUntil ? v : !v;
+      return w.kind == RoutineWait::Until ? v : !v;
     }
-    case RoutineWait::kRoutine: return !IsRunning(Coroutine{w.slot, w.generation});
-    case RoutineWait::kFixedStep:
-    case RoutineWait::kEndOfFrame: return false;
+    case RoutineWait::Routine: return !IsRunning(Coroutine{w.slot, w.generation});
+    case RoutineWait::FixedStep:
+    case RoutineWait::EndOfFrame: return false;
   }
   return false;
 }
@@ -163,7 +163,7 @@ void RoutineScheduler::RunFixed() {
   const auto n = static_cast<std::uint32_t>(slots_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     Slot& s = slots_[i];
-    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::kFixedStep) Resume(i);
+    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::FixedStep) Resume(i);
   }
 }
 
@@ -172,8 +172,7 @@ void RoutineScheduler::RunEndOfFrame() {
   const auto n = static_cast<std::uint32_t>(slots_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     Slot& s = slots_[i];
-    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::kEndOfFrame)
-      Resume(i);
+    if (s.in_use && !s.running && s.pass != pass_ && s.handle.promise().wait.kind == RoutineWait::EndOfFrame) Resume(i);
   }
 }
 

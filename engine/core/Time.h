@@ -23,19 +23,19 @@ class Time {
  public:
   static float time();
   /// Inside FixedUpdate this is the fixed step, as the engine reports it there.
-  static float deltaTime();
-  static float unscaledTime();
-  static float unscaledDeltaTime();
-  static float fixedDeltaTime();
-  static void set_fixedDeltaTime(float dt);
-  static float fixedTime();
-  static float timeScale();
-  static void set_timeScale(float s);
-  static std::int64_t frameCount();
-  static float realtimeSinceStartup();
-  static double timeAsDouble();
-  static double realtimeAsDouble();
-  static float maximumDeltaTime();
+  static float delta_time();
+  static float unscaled_time();
+  static float unscaled_delta_time();
+  static float fixed_delta_time();
+  static void set_fixed_delta_time(float dt);
+  static float fixed_time();
+  static float time_scale();
+  static void set_time_scale(float s);
+  static std::int64_t frame_count();
+  static float realtime_since_startup();
+  static double time_as_double();
+  static double realtime_as_double();
+  static float maximum_delta_time();
 };
 
 }  // namespace engine

@@ -31,15 +31,15 @@ void Transform::set_position(Vector3 p) {
   Touch();
 }
 
-int Transform::ParentChain(const Transform* (&chain)[kChainMax]) const {
+int Transform::ParentChain(const Transform* (&chain)[CHAIN_MAX]) const {
   int n = 0;
-  for (const Transform* t = this; t && n < kChainMax; t = t->parent_) chain[n++] = t;
+  for (const Transform* t = this; t && n < CHAIN_MAX; t = t->parent_) chain[n++] = t;
   return n;
 }
 
 Quaternion Transform::ChainRotation(const Transform* const* chain, int n) {
   // The product from the root down, as parent->rotation() * local_rotation_ recursively, without
-  // a call per level (a chain cut short at kChainMax takes the rest from its top's parent).
+  // a call per level (a chain cut short at CHAIN_MAX takes the rest from its top's parent).
   const Transform* top = chain[n - 1];
   Quaternion q = top->parent_ ? top->parent_->rotation() * top->local_rotation_ : top->local_rotation_;
   for (int k = n - 2; k >= 0; --k) q = q * chain[k]->local_rotation_;
@@ -47,12 +47,12 @@ Quaternion Transform::ChainRotation(const Transform* const* chain, int n) {
 }
 
 Quaternion Transform::rotation() const {
-  const Transform* chain[kChainMax];
+  const Transform* chain[CHAIN_MAX];
   return ChainRotation(chain, ParentChain(chain));
 }
 
 void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
-  const Transform* chain[kChainMax];
+  const Transform* chain[CHAIN_MAX];
   const int n = ParentChain(chain);
   q = ChainRotation(chain, n);
   if (chain[n - 1]->parent_) {  // deeper than the chain: the plain walk
@@ -70,8 +70,8 @@ void Transform::set_rotation(Quaternion q) {
   Touch();
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+Vector3 Transform::lossy_scale() const {
+  return parent_ ? Vector3::Scale(parent_->lossy_scale(), local_scale_) : local_scale_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -85,9 +85,9 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   Touch();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+Matrix4x4 Transform::local_to_world_matrix() const {
   Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  return parent_ ? parent_->local_to_world_matrix() * local : local;
 }
 
 void Transform::Translate(Vector3 d, Space s) {
@@ -98,7 +98,7 @@ void Transform::Translate(Vector3 d, Space s) {
 void Transform::Rotate(Vector3 euler, Space s) {
   Quaternion r = Quaternion::Euler(euler);
   if (s == Space::Self)
-    set_localRotation(local_rotation_ * r);
+    set_local_rotation(local_rotation_ * r);
   else
     set_rotation(r * rotation());
 }
@@ -106,14 +106,14 @@ void Transform::Rotate(Vector3 euler, Space s) {
 void Transform::Rotate(Vector3 axis, float angle, Space s) {
   Quaternion r = Quaternion::AngleAxis(angle, axis);
   if (s == Space::Self)
-    set_localRotation(local_rotation_ * r);
+    set_local_rotation(local_rotation_ * r);
   else
     set_rotation(r * rotation());
 }
 
 void Transform::LookAt(Vector3 world_point, Vector3 up) {
   Vector3 d = world_point - position();
-  if (d.sqrMagnitude() < 1e-12f) return;
+  if (d.sqr_magnitude() < 1e-12f) return;
   set_rotation(Quaternion::LookRotation(d, up));
 }
 
@@ -124,7 +124,7 @@ Transform* Transform::root() const {
 }
 
 Transform* Transform::GetChild(int i) const {
-  return i >= 0 && i < childCount() ? children_[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < child_count() ? children_[static_cast<std::size_t>(i)] : nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -136,7 +136,7 @@ Transform* Transform::Find(std::string_view path) const {
     if (part.empty()) continue;
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
-      if (c->gameObject()->name() == part && !c->gameObject()->destroy_pending()) {
+      if (c->game_object()->name() == part && !c->game_object()->destroy_pending()) {
         next = c;
         break;
       }
@@ -148,8 +148,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) {
-    const auto& roots = gameObject()->engine()->roots();
-    auto it = std::find(roots.begin(), roots.end(), gameObject());
+    const auto& roots = game_object()->engine()->roots();
+    auto it = std::find(roots.begin(), roots.end(), game_object());
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
   }
   auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
@@ -165,7 +165,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-  if (parent_) SetSiblingIndex(parent_->childCount());
+  if (parent_) SetSiblingIndex(parent_->child_count());
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
@@ -175,8 +175,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 std::string Transform::GetPath() const {
-  std::string p = gameObject()->name();
-  for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject()->name() + "/" + p;
+  std::string p = game_object()->name();
+  for (const Transform* t = parent_; t; t = t->parent_) p = t->game_object()->name() + "/" + p;
   return p;
 }
 
@@ -193,12 +193,12 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     Log::Error("SetParent: cannot make " + GetPath() + " a child of its own descendant " + parent->GetPath());
     return;
   }
-  GameObject* go = gameObject();
+  GameObject* go = game_object();
   Engine* engine = go->engine();
-  bool was_active = go->activeInHierarchy();
+  bool was_active = go->active_in_hierarchy();
   Vector3 wp = position();
   Quaternion wr = rotation();
-  Vector3 ws = lossyScale();
+  Vector3 ws = lossy_scale();
   if (parent_) {
     DetachFromParent();
   } else {
@@ -213,12 +213,12 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   if (world_position_stays) {
     set_position(wp);
     set_rotation(wr);
-    Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
+    Vector3 ps = parent ? parent->lossy_scale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     local_scale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
   Touch();
-  bool now_active = go->activeInHierarchy();
+  bool now_active = go->active_in_hierarchy();
   if (was_active != now_active) {
     if (now_active)
       engine->ActivateTree(go);

@@ -13,33 +13,33 @@ namespace engine {
 /// Every GameObject has exactly one; it is created and destroyed with the object.
 class Transform final : public Component {
  public:
-  Vector3 localPosition() const { return local_position_; }
-  void set_localPosition(Vector3 p) {
+  Vector3 local_position() const { return local_position_; }
+  void set_local_position(Vector3 p) {
     local_position_ = p;
     Touch();
   }
-  Quaternion localRotation() const { return local_rotation_; }
-  void set_localRotation(Quaternion q) {
+  Quaternion local_rotation() const { return local_rotation_; }
+  void set_local_rotation(Quaternion q) {
     local_rotation_ = q.normalized();
     Touch();
   }
-  Vector3 localScale() const { return local_scale_; }
-  void set_localScale(Vector3 s) {
+  Vector3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vector3 s) {
     local_scale_ = s;
     Touch();
   }
   /// Euler angles in degrees, each read back in [0, 360).
-  Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
-  void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
+  Vector3 local_euler_angles() const { return local_rotation_.euler_angles(); }
+  void set_local_euler_angles(Vector3 e) { set_local_rotation(Quaternion::Euler(e)); }
 
   Vector3 position() const;
   void set_position(Vector3 p);
   Quaternion rotation() const;
   void set_rotation(Quaternion q);
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-  void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+  Vector3 euler_angles() const { return rotation().euler_angles(); }
+  void set_euler_angles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
   /// Approximate world scale (ignores skew from rotated, non-uniformly scaled parents).
-  Vector3 lossyScale() const;
+  Vector3 lossy_scale() const;
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   /// position() and rotation() in one walk up the parents (the same values, bit for bit).
   void GetPositionAndRotation(Vector3& p, Quaternion& q) const;
@@ -55,8 +55,8 @@ class Transform final : public Component {
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
   Vector3 TransformVector(Vector3 local) const;
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4x4 local_to_world_matrix() const;
+  Matrix4x4 world_to_local_matrix() const { return local_to_world_matrix().inverse(); }
 
   enum class Space { Self, World };
   void Translate(Vector3 d, Space s = Space::Self);
@@ -71,7 +71,7 @@ class Transform final : public Component {
   /// kept and the local values change; without it the local values are kept.
   void SetParent(Transform* parent, bool world_position_stays = true);
   void set_parent(Transform* p) { SetParent(p, true); }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int child_count() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const;
   const std::vector<Transform*>& children() const { return children_; }
   /// Finds a descendant by a path of child names ("a/b/c"); inactive children count.
@@ -92,9 +92,9 @@ class Transform final : public Component {
   friend class Engine;
   void Touch() { ++version_; }
   void DetachFromParent();
-  /// This transform and its parents, nearest first, at most kChainMax of them; answers how many.
-  static constexpr int kChainMax = 32;
-  int ParentChain(const Transform* (&chain)[kChainMax]) const;
+  /// This transform and its parents, nearest first, at most CHAIN_MAX of them; answers how many.
+  static constexpr int CHAIN_MAX = 32;
+  int ParentChain(const Transform* (&chain)[CHAIN_MAX]) const;
   /// The world rotation of chain[0], given the chain ParentChain filled.
   static Quaternion ChainRotation(const Transform* const* chain, int n);
 

@@ -15,7 +15,7 @@ struct Vector2 {
   static constexpr Vector2 one() { return {1, 1}; }
 
   float magnitude() const { return std::sqrt(x * x + y * y); }
-  float sqrMagnitude() const { return x * x + y * y; }
+  float sqr_magnitude() const { return x * x + y * y; }
   Vector2 normalized() const {
     float m = magnitude();
     return m > 1e-5f ? Vector2{x / m, y / m} : Vector2{};
@@ -48,7 +48,7 @@ struct Vector2 {
     y *= s;
     return *this;
   }
-  bool operator==(const Vector2& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+  bool operator==(const Vector2& o) const { return (*this - o).sqr_magnitude() < 1e-10f; }
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 

@@ -22,7 +22,7 @@ struct Vector3 {
   static constexpr Vector3 back() { return {0, 0, -1}; }
 
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-  float sqrMagnitude() const { return x * x + y * y + z * z; }
+  float sqr_magnitude() const { return x * x + y * y + z * z; }
   /// Unit vector in the same direction; zero for vectors shorter than 1e-5.
   Vector3 normalized() const {
     float m = magnitude();
@@ -50,13 +50,13 @@ struct Vector3 {
   }
   /// Angle in degrees between two directions, in [0, 180].
   static float Angle(Vector3 from, Vector3 to) {
-    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    float denom = std::sqrt(from.sqr_magnitude() * to.sqr_magnitude());
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::RAD2DEG;
   }
   static Vector3 Project(Vector3 v, Vector3 on_normal) {
-    float sq = on_normal.sqrMagnitude();
-    if (sq < Mathf::Epsilon) return {};
+    float sq = on_normal.sqr_magnitude();
+    if (sq < Mathf::EPSILON) return {};
     return on_normal * (Dot(v, on_normal) / sq);
   }
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 plane_normal) { return v - Project(v, plane_normal); }
@@ -94,7 +94,7 @@ struct Vector3 {
     return *this;
   }
   /// Approximate equality, as the engine compares vectors (squared distance below 1e-10).
-  bool operator==(const Vector3& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+  bool operator==(const Vector3& o) const { return (*this - o).sqr_magnitude() < 1e-10f; }
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 };
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

@@ -17,7 +17,7 @@ void CharacterJoint::Describe(TypeBuilder<CharacterJoint>& b) {
       .Field("swing2Limit", &CharacterJoint::swing2_limit_);
 }
 
-void CharacterJoint::set_swingAxis(Vector3 a) {
+void CharacterJoint::set_swing_axis(Vector3 a) {
   swing_axis_ = a;
   Changed(true);
 }
@@ -32,9 +32,9 @@ void CharacterJoint::SetLimits(float low_twist, float high_twist, float swing1, 
 
 Quaternion CharacterJoint::FrameRotation() const {
   Vector3 x = axis_.normalized();
-  if (x.sqrMagnitude() == 0.0f) x = Vector3::right();
+  if (x.sqr_magnitude() == 0.0f) x = Vector3::right();
   Vector3 z = Vector3::ProjectOnPlane(swing_axis_, x).normalized();
-  if (z.sqrMagnitude() == 0.0f)
+  if (z.sqr_magnitude() == 0.0f)
     z = Vector3::ProjectOnPlane(std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::forward(), x).normalized();
   return Quaternion::LookRotation(z, Vector3::Cross(z, x));
 }
@@ -43,7 +43,7 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::BuildConstraint(btRigidBody& 
                                                                    const btTransform& frame_a,
                                                                    const btTransform& frame_b) const {
   auto c = std::make_unique<btConeTwistConstraint>(a, b, frame_a, frame_b);
-  auto rad = [](float deg) { return std::clamp(std::fabs(deg), 0.0f, 177.0f) * Mathf::Deg2Rad; };
+  auto rad = [](float deg) { return std::clamp(std::fabs(deg), 0.0f, 177.0f) * Mathf::DEG2RAD; };
   float low = std::min(low_twist_limit_, high_twist_limit_);
   float high = std::max(low_twist_limit_, high_twist_limit_);
   c->setLimit(rad(swing1_limit_), rad(swing2_limit_), rad(0.5f * (high - low)));

@@ -12,7 +12,7 @@ void Collider::Describe(TypeBuilder<Collider>& b) {
   b.Field("center", &Collider::center_).Field("isTrigger", &Collider::is_trigger_);
 }
 
-void Collider::OnEnable() { gameObject()->engine()->GetOrAddModule<PhysicsWorld>().Add(this); }
+void Collider::OnEnable() { game_object()->engine()->GetOrAddModule<PhysicsWorld>().Add(this); }
 
 void Collider::OnDisable() {
   if (world_) world_->Remove(this);
@@ -27,13 +27,13 @@ void Collider::set_center(Vector3 c) {
   ShapeChanged();
 }
 
-void Collider::set_isTrigger(bool t) {
+void Collider::set_is_trigger(bool t) {
   if (is_trigger_ == t) return;
   is_trigger_ = t;
   ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::attached_rigidbody() const {
   if (!world_ || !rec_) return nullptr;
   world_->SyncStructure();
   return rec_ && rec_->body ? rec_->body->rb : nullptr;

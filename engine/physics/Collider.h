@@ -30,10 +30,10 @@ class Collider : public Behaviour {
  public:
   Vector3 center() const { return center_; }
   void set_center(Vector3 c);
-  bool isTrigger() const { return is_trigger_; }
-  void set_isTrigger(bool t);
+  bool is_trigger() const { return is_trigger_; }
+  void set_is_trigger(bool t);
   /// The Rigidbody this collider is part of (after the world has taken in the latest changes), or null.
-  Rigidbody* attachedRigidbody() const;
+  Rigidbody* attached_rigidbody() const;
 
   void OnEnable() override;
   void OnDisable() override;

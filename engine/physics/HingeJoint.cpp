@@ -23,7 +23,7 @@ void HingeJoint::SetLimits(bool use, float min_degrees, float max_degrees) {
 
 Quaternion HingeJoint::FrameRotation() const {
   Vector3 z = axis_.normalized();
-  if (z.sqrMagnitude() == 0.0f) z = Vector3::right();
+  if (z.sqr_magnitude() == 0.0f) z = Vector3::right();
   Vector3 y = Vector3::ProjectOnPlane(std::fabs(z.y) < 0.9f ? Vector3::up() : Vector3::forward(), z).normalized();
   return Quaternion::LookRotation(z, y);
 }
@@ -32,7 +32,7 @@ std::unique_ptr<btTypedConstraint> HingeJoint::BuildConstraint(btRigidBody& a, b
                                                                const btTransform& frame_a,
                                                                const btTransform& frame_b) const {
   auto c = std::make_unique<btHingeConstraint>(a, b, frame_a, frame_b);
-  if (use_limits_) c->setLimit(min_limit_ * Mathf::Deg2Rad, max_limit_ * Mathf::Deg2Rad);
+  if (use_limits_) c->setLimit(min_limit_ * Mathf::DEG2RAD, max_limit_ * Mathf::DEG2RAD);
   return c;
 }
 

@@ -3,13 +3,13 @@
 
 namespace engine {
 
-/// A hinge around `axis` through `anchor`, for knees and elbows. With `useLimits` the angle from the
-/// rest pose stays within [minLimit, maxLimit] degrees.
+/// A hinge around `axis` through `anchor`, for knees and elbows. With `use_limits` the angle from the
+/// rest pose stays within [min_limit, max_limit] degrees.
 class HingeJoint final : public Joint {
  public:
-  bool useLimits() const { return use_limits_; }
-  float minLimit() const { return min_limit_; }
-  float maxLimit() const { return max_limit_; }
+  bool use_limits() const { return use_limits_; }
+  float min_limit() const { return min_limit_; }
+  float max_limit() const { return max_limit_; }
   void SetLimits(bool use, float min_degrees, float max_degrees);
 
   std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frame_a,

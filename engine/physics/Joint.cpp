@@ -15,7 +15,7 @@ void Joint::Describe(TypeBuilder<Joint>& b) {
       .Field("enableCollision", &Joint::enable_collision_);
 }
 
-void Joint::OnEnable() { gameObject()->engine()->GetOrAddModule<PhysicsWorld>().Add(this); }
+void Joint::OnEnable() { game_object()->engine()->GetOrAddModule<PhysicsWorld>().Add(this); }
 
 void Joint::OnDisable() {
   if (world_) world_->Remove(this);
@@ -25,7 +25,7 @@ void Joint::Changed(bool reanchor) {
   if (world_) world_->JointChanged(this, reanchor);
 }
 
-void Joint::set_connectedBody(Ref<Rigidbody> b) {
+void Joint::set_connected_body(Ref<Rigidbody> b) {
   connected_body_ = b;
   Changed(true);
 }
@@ -37,7 +37,7 @@ void Joint::set_axis(Vector3 a) {
   axis_ = a;
   Changed(true);
 }
-void Joint::set_enableCollision(bool e) {
+void Joint::set_enable_collision(bool e) {
   enable_collision_ = e;
   Changed(false);
 }

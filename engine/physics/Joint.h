@@ -20,7 +20,7 @@ class TypeBuilder;
 class PhysicsWorld;
 class Rigidbody;
 
-/// Base of the constraints between the Rigidbody on the joint's object and `connectedBody` (or a
+/// Base of the constraints between the Rigidbody on the joint's object and `connected_body` (or a
 /// fixed point in the world when that is null). The joint's frame is `anchor` and `axis` in the
 /// object's local space; the connected body's side of the frame is taken from the poses at the
 /// moment the joint first comes into a world, so the bodies keep that relative placement as rest.
@@ -28,16 +28,16 @@ class Rigidbody;
 /// kinematic.
 class Joint : public Behaviour {
  public:
-  Ref<Rigidbody> connectedBody() const { return connected_body_; }
+  Ref<Rigidbody> connected_body() const { return connected_body_; }
   /// Changing the connected body or the frame re-anchors the joint at the current poses.
-  void set_connectedBody(Ref<Rigidbody> b);
+  void set_connected_body(Ref<Rigidbody> b);
   Vector3 anchor() const { return anchor_; }
   void set_anchor(Vector3 a);
   Vector3 axis() const { return axis_; }
   void set_axis(Vector3 a);
   /// Whether the two bodies still collide with each other (they do not by default).
-  bool enableCollision() const { return enable_collision_; }
-  void set_enableCollision(bool e);
+  bool enable_collision() const { return enable_collision_; }
+  void set_enable_collision(bool e);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -42,12 +42,12 @@ Vector3 Physics::gravity() {
 
 void Physics::set_gravity(Vector3 g) { RequireWorld().set_gravity(g); }
 
-bool Physics::queriesHitTriggers() {
+bool Physics::queries_hit_triggers() {
   PhysicsWorld* w = CurrentWorld();
-  return !w || w->queriesHitTriggers();
+  return !w || w->queries_hit_triggers();
 }
 
-void Physics::set_queriesHitTriggers(bool hit) { RequireWorld().set_queriesHitTriggers(hit); }
+void Physics::set_queries_hit_triggers(bool hit) { RequireWorld().set_queries_hit_triggers(hit); }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { RequireWorld().IgnoreLayerCollision(a, b, ignore); }
 

@@ -46,7 +46,7 @@ inline std::uint64_t ChainHash(const Transform* t, const Transform* stop) {
 }
 
 /// What a Bullet object's user index 3 says it belongs to; its user pointer is then the record.
-enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+enum ObjectKind : int { BodyObject = 1, ColliderObject = 2 };
 
 struct ColliderRec;
 struct JointRec;

@@ -27,14 +27,14 @@ namespace {
 
 // Contact points further apart than this do not count as touching (Bullet keeps points a little
 // beyond the surface in its manifolds).
-constexpr float kTouchDistance = 0.01f;
+constexpr float TOUCH_DISTANCE = 0.01f;
 // "Unlimited" ray length: far beyond any stage, short enough for float precision at the hit.
-constexpr float kMaxRayLength = 1.0e4f;
-constexpr float kFriction = 0.6f;
-constexpr short kDynamicGroup = btBroadphaseProxy::DefaultFilter;
-constexpr short kStaticGroup = btBroadphaseProxy::StaticFilter;
-constexpr short kAllMask = btBroadphaseProxy::AllFilter;
-constexpr short kNotStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+constexpr float MAX_RAY_LENGTH = 1.0e4f;
+constexpr float FRICTION = 0.6f;
+constexpr short DYNAMIC_GROUP = btBroadphaseProxy::DefaultFilter;
+constexpr short STATIC_GROUP = btBroadphaseProxy::StaticFilter;
+constexpr short ALL_MASK = btBroadphaseProxy::AllFilter;
+constexpr short NOT_STATIC_MASK = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (static_cast<std::uint64_t>(a) << 32) | b : (static_cast<std::uint64_t>(b) << 32) | a;
@@ -49,8 +49,8 @@ float DampingFor(float drag, float dt) {
 // The collider a Bullet object (and a child index inside a compound) stands for.
 ColliderRec* ResolveCollider(const btCollisionObject* o, int child) {
   if (!o) return nullptr;
-  if (o->getUserIndex3() == detail::kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
-  if (o->getUserIndex3() != detail::kBodyObject) return nullptr;
+  if (o->getUserIndex3() == detail::ColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
+  if (o->getUserIndex3() != detail::BodyObject) return nullptr;
   auto* b = static_cast<BodyRec*>(o->getUserPointer());
   if (b->solids.empty()) return nullptr;
   if (b->solids.size() == 1) return b->solids.front();
@@ -59,7 +59,7 @@ ColliderRec* ResolveCollider(const btCollisionObject* o, int child) {
 }
 
 bool SingleCollider(const btCollisionObject* o) {
-  if (o->getUserIndex3() == detail::kColliderObject) return true;
+  if (o->getUserIndex3() == detail::ColliderObject) return true;
   return static_cast<const BodyRec*>(o->getUserPointer())->solids.size() <= 1;
 }
 
@@ -69,7 +69,7 @@ bool Kinematic(const BodyRec* b) { return b && b->body->isKinematicObject(); }
 // other bodies) are posed together by their animation: their overlaps are the rig's own shape,
 // never a contact, so the pair skips the narrow phase and the kinematic sweeps.
 bool SameKinematicRig(const btCollisionObject* a, const btCollisionObject* b) {
-  if (a->getUserIndex3() != detail::kBodyObject || b->getUserIndex3() != detail::kBodyObject) return false;
+  if (a->getUserIndex3() != detail::BodyObject || b->getUserIndex3() != detail::BodyObject) return false;
   if (!a->isKinematicObject() || !b->isKinematicObject()) return false;
   std::uint32_t rig = static_cast<const BodyRec*>(a->getUserPointer())->rig;
   return rig != 0 && rig == static_cast<const BodyRec*>(b->getUserPointer())->rig;
@@ -186,7 +186,7 @@ struct PhysicsWorld::Impl {
   void AddBodyToWorld(BodyRec& b) {
     if (b.in_world) return;
     b.body->setUserIndex(b.layer);
-    world.addRigidBody(b.body.get(), kDynamicGroup, b.solids.empty() ? short(0) : kAllMask);
+    world.addRigidBody(b.body.get(), DYNAMIC_GROUP, b.solids.empty() ? short(0) : ALL_MASK);
     b.in_world = true;
   }
   void RemoveBodyFromWorld(BodyRec& b) {
@@ -198,9 +198,9 @@ struct PhysicsWorld::Impl {
     if (c.in_world || !c.object) return;
     c.object->setUserIndex(c.layer);
     if (c.body)
-      world.addCollisionObject(c.object.get(), kDynamicGroup, kAllMask);
+      world.addCollisionObject(c.object.get(), DYNAMIC_GROUP, ALL_MASK);
     else
-      world.addCollisionObject(c.object.get(), kStaticGroup, kNotStaticMask);
+      world.addCollisionObject(c.object.get(), STATIC_GROUP, NOT_STATIC_MASK);
     c.in_world = true;
   }
   void RemoveObjectFromWorld(ColliderRec& c) {
@@ -213,7 +213,7 @@ struct PhysicsWorld::Impl {
 
   static BodyRec* NearestBody(Collider* c) {
     for (Transform* t = c->transform(); t; t = t->parent())
-      if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->rec_) return rb->rec_;
+      if (auto* rb = t->game_object()->GetComponent<Rigidbody>(); rb && rb->rec_) return rb->rec_;
     return nullptr;
   }
 
@@ -232,8 +232,8 @@ struct PhysicsWorld::Impl {
   void Resolve(ColliderRec& c) {
     Collider* col = c.collider;
     BodyRec* body = NearestBody(col);
-    bool trigger = col->isTrigger();
-    Vector3 scale = col->transform()->lossyScale();
+    bool trigger = col->is_trigger();
+    Vector3 scale = col->transform()->lossy_scale();
     if (!c.shape_dirty && body == c.body && trigger == c.trigger && scale == c.built_scale) {
       c.resolve_pending = false;
       return;
@@ -245,7 +245,7 @@ struct PhysicsWorld::Impl {
     c.resolve_pending = false;
     c.trigger = trigger;
     c.body = body;
-    c.layer = col->gameObject()->layer();
+    c.layer = col->game_object()->layer();
     if (body && !trigger) {
       body->solids.push_back(&c);
       body->shape_dirty = true;
@@ -254,10 +254,10 @@ struct PhysicsWorld::Impl {
     // A static collider or a trigger: its own object, placed at its centre.
     c.local = btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(scale, col->center())));
     c.object = std::make_unique<btCollisionObject>();
-    c.object->setFriction(kFriction);
+    c.object->setFriction(FRICTION);
     c.object->setCollisionShape(c.shape.get());
     c.object->setUserPointer(&c);
-    c.object->setUserIndex3(detail::kColliderObject);
+    c.object->setUserIndex3(detail::ColliderObject);
     c.object->setUserIndex2(body ? static_cast<int>(body->id) : 0);
     int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (body) {
@@ -337,7 +337,7 @@ struct PhysicsWorld::Impl {
     Rigidbody* rb = b.rb;
     btRigidBody& r = *b.body;
     int flags = r.getCollisionFlags();
-    if (rb->isKinematic()) {
+    if (rb->is_kinematic()) {
       r.setMassProps(0.0f, btVector3(0, 0, 0));
       // Mass 0 marks a Bullet body static; ours stays kinematic so the world keeps moving it.
       r.setCollisionFlags((flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
@@ -349,7 +349,7 @@ struct PhysicsWorld::Impl {
       r.setMassProps(rb->mass(), b.unit_inertia * rb->mass());
       if (r.getActivationState() == DISABLE_DEACTIVATION) r.forceActivationState(ACTIVE_TAG);
       r.setDeactivationTime(0);
-      if (rb->useGravity()) {
+      if (rb->use_gravity()) {
         r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(world.getGravity());
       } else {
@@ -358,13 +358,14 @@ struct PhysicsWorld::Impl {
       }
     }
     r.updateInertiaTensor();
-    r.setDamping(DampingFor(rb->drag(), fixed_dt), DampingFor(rb->angularDrag(), fixed_dt));
+    r.setDamping(DampingFor(rb->drag(), fixed_dt), DampingFor(rb->angular_drag(), fixed_dt));
     int c = rb->constraints();
-    r.setLinearFactor(btVector3(c & kFreezePositionX ? 0.f : 1.f, c & kFreezePositionY ? 0.f : 1.f,
-                                c & kFreezePositionZ ? 0.f : 1.f));
-    r.setAngularFactor(btVector3(c & kFreezeRotationX ? 0.f : 1.f, c & kFreezeRotationY ? 0.f : 1.f,
-                                 c & kFreezeRotationZ ? 0.f : 1.f));
-    if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && !rb->isKinematic() && b.sweep_min > 0) {
+    r.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0.f : 1.f, c & FreezePositionY ? 0.f : 1.f, c & FreezePositionZ ? 0.f : 1.f));
+    r.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0.f : 1.f, c & FreezeRotationY ? 0.f : 1.f, c & FreezeRotationZ ? 0.f : 1.f));
+    if (rb->collision_detection_mode() == CollisionDetectionMode::Continuous && !rb->is_kinematic() &&
+        b.sweep_min > 0) {
       r.setCcdMotionThreshold(b.sweep_min);
       r.setCcdSweptSphereRadius(b.sweep_min * 0.8f);
     } else {
@@ -385,7 +386,7 @@ struct PhysicsWorld::Impl {
   static void Anchor(JointRec& j) {
     Joint* joint = j.joint;
     Transform* ta = joint->transform();
-    Rigidbody* rb_b = joint->connectedBody().get();
+    Rigidbody* rb_b = joint->connected_body().get();
     btTransform frame_world(ToBt(ta->rotation() * joint->FrameRotation()), ToBt(ta->TransformPoint(joint->anchor())));
     j.frame_a = detail::PoseOf(*ta).inverse() * frame_world;
     j.frame_b = rb_b ? detail::PoseOf(*rb_b->transform()).inverse() * frame_world : frame_world;
@@ -397,7 +398,7 @@ struct PhysicsWorld::Impl {
     j.dirty = false;
     RemoveConstraint(j);
     Joint* joint = j.joint;
-    auto* rb_a = joint->gameObject()->GetComponent<Rigidbody>();
+    auto* rb_a = joint->game_object()->GetComponent<Rigidbody>();
     if (!rb_a || !rb_a->rec_) {
       if (!rb_a && !j.warned) {
         j.warned = true;
@@ -405,7 +406,7 @@ struct PhysicsWorld::Impl {
       }
       return;
     }
-    Rigidbody* rb_b = joint->connectedBody().get();
+    Rigidbody* rb_b = joint->connected_body().get();
     if (rb_b == rb_a) return;
     if (j.anchored && !j.to_world && !rb_b) return;  // the connected body is gone: the joint is broken
     if (j.anchored && j.to_world && rb_b) Anchor(j);
@@ -418,7 +419,7 @@ struct PhysicsWorld::Impl {
     btTransform fb = (b ? b->com_inv * j.frame_b : j.frame_b) * btTransform(ToBt(joint->ConnectedFrameOffset()));
     j.constraint = joint->BuildConstraint(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(), fa, fb);
     if (!j.constraint) return;
-    world.addConstraint(j.constraint.get(), !joint->enableCollision());
+    world.addConstraint(j.constraint.get(), !joint->enable_collision());
     j.a = a;
     j.b = b;
     a->joints.push_back(&j);
@@ -448,7 +449,7 @@ struct PhysicsWorld::Impl {
       return i;
     };
     for (auto& j : joints) {
-      if (!j->constraint || !j->a || !j->b || j->joint->enableCollision()) continue;
+      if (!j->constraint || !j->a || !j->b || j->joint->enable_collision()) continue;
       std::size_t x = find(j->a->slot), y = find(j->b->slot);
       if (x != y) rig_parent[x] = y;
     }
@@ -497,7 +498,7 @@ struct PhysicsWorld::Impl {
       BodyRec& b = *bp;
       if (!b.in_world) continue;
       Transform* t = b.rb->transform();
-      int layer = b.rb->gameObject()->layer();
+      int layer = b.rb->game_object()->layer();
       if (layer != b.layer) {
         b.layer = layer;
         RemoveBodyFromWorld(b);
@@ -526,7 +527,7 @@ struct PhysicsWorld::Impl {
       }
       // A child collider that moved on its body, or left it (re-parented elsewhere).
       for (ColliderRec* s : b.solids)
-        if (s->collider->gameObject() != b.rb->gameObject() &&
+        if (s->collider->game_object() != b.rb->game_object() &&
             detail::ChainHash(s->collider->transform(), t) != s->chain_hash) {
           s->resolve_pending = true;
           b.shape_dirty = true;
@@ -537,7 +538,7 @@ struct PhysicsWorld::Impl {
       ColliderRec& c = *cp;
       if (!c.in_world) continue;
       Transform* t = c.collider->transform();
-      int layer = c.collider->gameObject()->layer();
+      int layer = c.collider->game_object()->layer();
       if (layer != c.layer) {
         c.layer = layer;
         RemoveObjectFromWorld(c);
@@ -550,9 +551,9 @@ struct PhysicsWorld::Impl {
       world.updateSingleAabb(c.object.get());
       // Re-parenting may have put it under a body, or taken it from its body.
       bool moved_owner = c.body ? !t->IsChildOf(*c.body->rb->transform()) : NearestBody(c.collider) != nullptr;
-      if (moved_owner || !(t->lossyScale() == c.built_scale)) {
+      if (moved_owner || !(t->lossy_scale() == c.built_scale)) {
         c.resolve_pending = true;
-        c.shape_dirty = !(t->lossyScale() == c.built_scale);
+        c.shape_dirty = !(t->lossy_scale() == c.built_scale);
         rebuilt = true;
       }
     }
@@ -565,7 +566,7 @@ struct PhysicsWorld::Impl {
   bool CheckScale(BodyRec& b) {
     bool changed = false;
     for (ColliderRec* s : b.solids)
-      if (!(s->collider->transform()->lossyScale() == s->built_scale)) {
+      if (!(s->collider->transform()->lossy_scale() == s->built_scale)) {
         s->shape_dirty = true;
         changed = true;
       }
@@ -607,7 +608,7 @@ struct PhysicsWorld::Impl {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (o == self || (self_body != 0 && o->getUserIndex2() == self_body)) return false;
-      if (!(proxy->m_collisionFilterGroup & kAllMask) || !(kDynamicGroup & proxy->m_collisionFilterMask)) return false;
+      if (!(proxy->m_collisionFilterGroup & ALL_MASK) || !(DYNAMIC_GROUP & proxy->m_collisionFilterMask)) return false;
       if (SameKinematicRig(self, o)) return false;
       return (impl->layer_matrix[self_layer & 31] >> (o->getUserIndex() & 31)) & 1u;
     }
@@ -675,7 +676,7 @@ struct PhysicsWorld::Impl {
         for (int p = 1; p < points; ++p)
           if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
-        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
+        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < TOUCH_DISTANCE,
                                             (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
                                             pt.m_normalWorldOnB});
         continue;
@@ -685,7 +686,7 @@ struct PhysicsWorld::Impl {
         ColliderRec* a = ResolveCollider(o0, pt.m_index0);
         ColliderRec* b = ResolveCollider(o1, pt.m_index1);
         if (!a || !b) continue;
-        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < kTouchDistance,
+        candidates.push_back(TouchCandidate{PairKey(a->id, b->id), a, b, pt.getDistance() < TOUCH_DISTANCE,
                                             (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
                                             pt.m_normalWorldOnB});
       }
@@ -740,7 +741,7 @@ struct PhysicsWorld::Impl {
   }
 
   static void CollectTargets(GameObject* go, std::vector<Ref<Behaviour>>& out) {
-    if (!IsAlive(go) || !go->activeInHierarchy()) return;
+    if (!IsAlive(go) || !go->active_in_hierarchy()) return;
     for (auto& c : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroy_pending()) out.emplace_back(b);
   }
@@ -756,28 +757,28 @@ struct PhysicsWorld::Impl {
     } nest(delivery_depth);
     std::vector<Ref<Behaviour>>& targets = scratch.targets;
     targets.clear();
-    CollectTargets(self->gameObject(), targets);
-    if (self_body && self_body->gameObject() != self->gameObject()) CollectTargets(self_body->gameObject(), targets);
+    CollectTargets(self->game_object(), targets);
+    if (self_body && self_body->game_object() != self->game_object()) CollectTargets(self_body->game_object(), targets);
     if (targets.empty()) return;
     Collision& col = scratch.col;
     col.collider = nullptr;
     col.rigidbody = nullptr;
-    col.gameObject = nullptr;
+    col.game_object = nullptr;
     col.transform = nullptr;
-    col.relativeVelocity = Vector3();
+    col.relative_velocity = Vector3();
     col.contacts.clear();
     if (!e.trigger) {
       col.collider = other;
       col.rigidbody = other_body;
-      col.gameObject = other->gameObject();
+      col.game_object = other->game_object();
       col.transform = other_body ? other_body->transform() : other->transform();
-      col.relativeVelocity = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
+      col.relative_velocity = self_is_a ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
       col.contacts.push_back(e.contact);
       if (!self_is_a) col.contacts.back().normal = -col.contacts.back().normal;
     }
     for (auto& h : targets) {
       Behaviour* b = h.get();
-      if (!h.alive() || !b->gameObject()->activeInHierarchy()) continue;
+      if (!h.alive() || !b->game_object()->active_in_hierarchy()) continue;
       if (e.trigger)
         CatchAndLog([&] { return HookSite("OnTriggerEnter", b); }, [&] { b->OnTriggerEnter(other); });
       else
@@ -847,9 +848,9 @@ void PhysicsWorld::set_gravity(Vector3 g) {
 
 void PhysicsWorld::set_substeps(int n) { substeps_ = std::clamp(n, 1, 16); }
 
-int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solver_iterations() const { return impl_->world.getSolverInfo().m_numIterations; }
 
-void PhysicsWorld::set_solverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
+void PhysicsWorld::set_solver_iterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -908,9 +909,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex3() == detail::kColliderObject)
+    if (o->getUserIndex3() == detail::ColliderObject)
       return Accepts(static_cast<const ColliderRec*>(o->getUserPointer()));
-    return o->getUserIndex3() == detail::kBodyObject;
+    return o->getUserIndex3() == detail::BodyObject;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -951,8 +952,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float max_distance, 
                            QueryTriggerInteraction q) {
   Impl& m = *impl_;
   m.PushTransforms(true);
-  float length = std::min(max_distance, kMaxRayLength);
-  if (!(length > 0.0f) || ray.direction.sqrMagnitude() < 0.5f) return false;
+  float length = std::min(max_distance, MAX_RAY_LENGTH);
+  if (!(length > 0.0f) || ray.direction.sqr_magnitude() < 0.5f) return false;
   bool triggers =
       q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
   RayCallback cb(layer_mask, triggers, false);
@@ -967,8 +968,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
   Impl& m = *impl_;
   m.PushTransforms(true);
   std::vector<RaycastHit> out;
-  float length = std::min(max_distance, kMaxRayLength);
-  if (!(length > 0.0f) || ray.direction.sqrMagnitude() < 0.5f) return out;
+  float length = std::min(max_distance, MAX_RAY_LENGTH);
+  if (!(length > 0.0f) || ray.direction.sqr_magnitude() < 0.5f) return out;
   bool triggers =
       q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
   RayCallback cb(layer_mask, triggers, true);
@@ -1005,13 +1006,13 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   b.id = m.next_body_id++;
   if (m.next_body_id == 0) m.next_body_id = 1;
   b.slot = m.bodies.size();
-  b.layer = rb->gameObject()->layer();
+  b.layer = rb->game_object()->layer();
   btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, &m.empty_shape, btVector3(0.1f, 0.1f, 0.1f));
-  info.m_friction = kFriction;
+  info.m_friction = FRICTION;
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex2(static_cast<int>(b.id));
-  b.body->setUserIndex3(detail::kBodyObject);
+  b.body->setUserIndex3(detail::BodyObject);
   b.body->setSleepingThresholds(0.1f, 0.1f);
   Transform* t = rb->transform();
   b.body->setWorldTransform(detail::PoseOf(*t));
@@ -1027,13 +1028,13 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   m.joints_dirty = true;
   b.shape_dirty = true;
   // Colliders below may belong to this body now.
-  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(false))
+  for (Collider* c : rb->game_object()->GetComponentsInChildren<Collider>(false))
     if (c->rec_) c->rec_->resolve_pending = true;
   for (auto& j : m.joints)
     if (!j->constraint) j->dirty = true;
   // The body enters Bullet at the next sync, with its shape; until then forces and velocities
   // still act on it.
-  if (!rb->isKinematic()) {
+  if (!rb->is_kinematic()) {
     b.body->setLinearVelocity(ToBt(rb->pending_velocity_));
     b.body->setAngularVelocity(ToBt(rb->pending_angular_velocity_));
   }
@@ -1043,7 +1044,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
   Impl& m = *impl_;
   BodyRec* b = rb->rec_;
   if (!b) return;
-  if (!rb->isKinematic()) {
+  if (!rb->is_kinematic()) {
     rb->pending_velocity_ = FromBt(b->body->getLinearVelocity());
     rb->pending_angular_velocity_ = FromBt(b->body->getAngularVelocity());
   }

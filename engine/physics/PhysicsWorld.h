@@ -44,10 +44,10 @@ class PhysicsWorld final : public EngineModule {
   /// Bullet steps per fixed step (1 = none); clamped to 1..16.
   int substeps() const { return substeps_; }
   void set_substeps(int n);
-  int solverIterations() const;
-  void set_solverIterations(int n);
-  bool queriesHitTriggers() const { return queries_hit_triggers_; }
-  void set_queriesHitTriggers(bool h) { queries_hit_triggers_ = h; }
+  int solver_iterations() const;
+  void set_solver_iterations(int n);
+  bool queries_hit_triggers() const { return queries_hit_triggers_; }
+  void set_queries_hit_triggers(bool h) { queries_hit_triggers_ = h; }
 
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;

@@ -20,7 +20,7 @@ struct RaycastHit {
 
 /// Whether a query reports triggers.
 enum class QueryTriggerInteraction {
-  UseGlobal = 0,  ///< as PhysicsWorld::queriesHitTriggers says (true by default)
+  UseGlobal = 0,  ///< as PhysicsWorld::queries_hit_triggers says (true by default)
   Ignore = 1,
   Collide = 2,
 };

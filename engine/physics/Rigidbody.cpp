@@ -26,7 +26,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& b) {
 
 void Rigidbody::OnEnable() {
   if (mass_ <= 0.0f) mass_ = 1e-7f;
-  gameObject()->engine()->GetOrAddModule<PhysicsWorld>().Add(this);
+  game_object()->engine()->GetOrAddModule<PhysicsWorld>().Add(this);
 }
 
 void Rigidbody::OnDisable() {
@@ -45,16 +45,16 @@ void Rigidbody::set_drag(float d) {
   drag_ = std::max(0.0f, d);
   ApplySettings();
 }
-void Rigidbody::set_angularDrag(float d) {
+void Rigidbody::set_angular_drag(float d) {
   angular_drag_ = std::max(0.0f, d);
   ApplySettings();
 }
-void Rigidbody::set_useGravity(bool g) {
+void Rigidbody::set_use_gravity(bool g) {
   if (use_gravity_ == g) return;
   use_gravity_ = g;
   ApplySettings();
 }
-void Rigidbody::set_isKinematic(bool k) {
+void Rigidbody::set_is_kinematic(bool k) {
   if (is_kinematic_ == k) return;
   is_kinematic_ = k;
   if (world_) world_->KinematicChanged(this);
@@ -63,7 +63,7 @@ void Rigidbody::set_constraints(int c) {
   constraints_ = c;
   ApplySettings();
 }
-void Rigidbody::set_collisionDetectionMode(CollisionDetectionMode m) {
+void Rigidbody::set_collision_detection_mode(CollisionDetectionMode m) {
   collision_detection_mode_ = m;
   ApplySettings();
 }
@@ -80,11 +80,11 @@ void Rigidbody::set_velocity(Vector3 v) {
   rec_->body->activate();
 }
 
-Vector3 Rigidbody::angularVelocity() const {
+Vector3 Rigidbody::angular_velocity() const {
   return rec_ ? FromBt(rec_->body->getAngularVelocity()) : pending_angular_velocity_;
 }
 
-void Rigidbody::set_angularVelocity(Vector3 w) {
+void Rigidbody::set_angular_velocity(Vector3 w) {
   if (!rec_) {
     pending_angular_velocity_ = w;
     return;
@@ -94,7 +94,7 @@ void Rigidbody::set_angularVelocity(Vector3 w) {
   rec_->body->activate();
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const {
+Vector3 Rigidbody::world_center_of_mass() const {
   if (world_) world_->SyncStructure();
   btTransform pose = detail::PoseOf(*transform());
   return rec_ ? FromBt((pose * rec_->com).getOrigin()) : transform()->position();
@@ -129,7 +129,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     case ForceMode::VelocityChange: {
       // Independent of mass and inertia: the same spin change for any body.
       btVector3 dw = t * r.getAngularFactor();
-      if (mode == ForceMode::Acceleration) dw *= Time::fixedDeltaTime();
+      if (mode == ForceMode::Acceleration) dw *= Time::fixed_delta_time();
       r.setAngularVelocity(r.getAngularVelocity() + dw);
       break;
     }
@@ -155,7 +155,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
   if (!rec_ || is_kinematic_) return;
-  Vector3 center = worldCenterOfMass();
+  Vector3 center = world_center_of_mass();
   float distance = Vector3::Distance(center, explosionPosition);
   float scale = 1.0f;
   if (explosionRadius > 0.0f) {
@@ -164,7 +164,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
   }
   Vector3 apparent = explosionPosition - Vector3::up() * upwardsModifier;
   Vector3 dir = (center - apparent).normalized();
-  if (dir.sqrMagnitude() == 0.0f) dir = Vector3::up();
+  if (dir.sqr_magnitude() == 0.0f) dir = Vector3::up();
   AddForce(dir * (explosionForce * scale), mode);
 }
 

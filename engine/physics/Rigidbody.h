@@ -22,16 +22,16 @@ enum class ForceMode {
 
 /// Bits of Rigidbody::constraints: axes along or around which the body cannot move.
 enum RigidbodyConstraints : int {
-  kFreezeNone = 0,
-  kFreezePositionX = 2,
-  kFreezePositionY = 4,
-  kFreezePositionZ = 8,
-  kFreezeRotationX = 16,
-  kFreezeRotationY = 32,
-  kFreezeRotationZ = 64,
-  kFreezePosition = 14,
-  kFreezeRotation = 112,
-  kFreezeAll = 126,
+  FreezeNone = 0,
+  FreezePositionX = 2,
+  FreezePositionY = 4,
+  FreezePositionZ = 8,
+  FreezeRotationX = 16,
+  FreezeRotationY = 32,
+  FreezeRotationZ = 64,
+  FreezePosition = 14,
+  FreezeRotation = 112,
+  FreezeAll = 126,
 };
 
 enum class CollisionDetectionMode {
@@ -58,27 +58,27 @@ class Rigidbody final : public Behaviour {
   void set_mass(float m);
   float drag() const { return drag_; }
   void set_drag(float d);
-  float angularDrag() const { return angular_drag_; }
-  void set_angularDrag(float d);
-  bool useGravity() const { return use_gravity_; }
-  void set_useGravity(bool g);
-  bool isKinematic() const { return is_kinematic_; }
+  float angular_drag() const { return angular_drag_; }
+  void set_angular_drag(float d);
+  bool use_gravity() const { return use_gravity_; }
+  void set_use_gravity(bool g);
+  bool is_kinematic() const { return is_kinematic_; }
   /// Switching to dynamic starts the body at rest from its transform's current pose.
-  void set_isKinematic(bool k);
+  void set_is_kinematic(bool k);
   int constraints() const { return constraints_; }
   void set_constraints(int c);
-  CollisionDetectionMode collisionDetectionMode() const { return collision_detection_mode_; }
-  void set_collisionDetectionMode(CollisionDetectionMode m);
+  CollisionDetectionMode collision_detection_mode() const { return collision_detection_mode_; }
+  void set_collision_detection_mode(CollisionDetectionMode m);
 
   /// Linear velocity of the centre of mass, units per second. A kinematic body reports how fast its
   /// transform moved over the last step.
   Vector3 velocity() const;
   void set_velocity(Vector3 v);
   /// Radians per second, around world axes.
-  Vector3 angularVelocity() const;
-  void set_angularVelocity(Vector3 w);
+  Vector3 angular_velocity() const;
+  void set_angular_velocity(Vector3 w);
   /// World position of the centre of mass (the mass-weighted centre of the colliders' shapes).
-  Vector3 worldCenterOfMass() const;
+  Vector3 world_center_of_mass() const;
 
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   /// AddForce with the vector in the body's local axes.
@@ -116,7 +116,7 @@ class Rigidbody final : public Behaviour {
   float angular_drag_ = 0.05f;
   bool use_gravity_ = true;
   bool is_kinematic_ = false;
-  int constraints_ = kFreezeNone;
+  int constraints_ = FreezeNone;
   CollisionDetectionMode collision_detection_mode_ = CollisionDetectionMode::Discrete;
   Vector3 pending_velocity_{};
   Vector3 pending_angular_velocity_{};

@@ -19,11 +19,11 @@ void ApplicationState::OpenURL(const std::string& url) {
 
 static ApplicationState& A() { return Engine::Require().application(); }
 
-int Application::targetFrameRate() { return A().target_frame_rate; }
-void Application::set_targetFrameRate(int fps) { A().target_frame_rate = fps; }
+int Application::target_frame_rate() { return A().target_frame_rate; }
+void Application::set_target_frame_rate(int fps) { A().target_frame_rate = fps; }
 void Application::Quit(int code) { A().Quit(code); }
 void Application::OpenURL(const std::string& url) { A().OpenURL(url); }
 RuntimePlatform Application::platform() { return A().platform; }
-bool Application::isFocused() { return A().focused(); }
+bool Application::is_focused() { return A().focused(); }
 
 }  // namespace engine

@@ -49,15 +49,15 @@ class ApplicationState {
 /// The engine's static application interface over the current engine.
 class Application {
  public:
-  static int targetFrameRate();
-  static void set_targetFrameRate(int fps);
+  static int target_frame_rate();
+  static void set_target_frame_rate(int fps);
   /// Asks the main loop to end after this frame; the process exits with `code`. The first
   /// request's code stands.
   static void Quit(int code = 0);
   /// Recorded (and reported to observers); nothing is launched.
   static void OpenURL(const std::string& url);
   static RuntimePlatform platform();
-  static bool isFocused();
+  static bool is_focused();
 };
 
 }  // namespace engine

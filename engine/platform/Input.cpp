@@ -47,9 +47,9 @@ void InputState::OnFrameBegin() {
   touches_.clear();
   for (const Finger& f : fingers_) {
     Touch t;
-    t.fingerId = f.id;
+    t.finger_id = f.id;
     t.position = f.position;
-    t.deltaPosition = f.began ? Vector2{} : f.position - f.frame_start;
+    t.delta_position = f.began ? Vector2{} : f.position - f.frame_start;
     t.phase = f.ended   ? TouchPhase::Ended
               : f.began ? TouchPhase::Began
               : f.moved ? TouchPhase::Moved
@@ -126,11 +126,11 @@ bool Input::GetMouseButtonUp(int button) {
   const InputState* s = CurrentInput();
   return s && s->mouse_button_up(button);
 }
-Vector2 Input::mousePosition() {
+Vector2 Input::mouse_position() {
   const InputState* s = CurrentInput();
   return s ? s->mouse_position() : Vector2{};
 }
-int Input::touchCount() {
+int Input::touch_count() {
   const InputState* s = CurrentInput();
   return s ? static_cast<int>(s->touches().size()) : 0;
 }

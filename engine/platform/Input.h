@@ -12,11 +12,11 @@ class Engine;
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
-/// One finger as the frame sees it. `deltaPosition` is the movement since the previous frame.
+/// One finger as the frame sees it. `delta_position` is the movement since the previous frame.
 struct Touch {
-  int fingerId = 0;
+  int finger_id = 0;
   Vector2 position;
-  Vector2 deltaPosition;
+  Vector2 delta_position;
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -38,7 +38,7 @@ class InputState : public EngineModule {
 
   void QueuePointerEvent(PointerEventKind kind, Vector2 position, int pointer_id = 0);
   /// Replays `script`: each event is queued at the start of the frame whose number
-  /// (Time::frameCount) it names; events naming a frame already past go into the next frame.
+  /// (Time::frame_count) it names; events naming a frame already past go into the next frame.
   /// Replaces any script still playing.
   void PlayScript(InputScript script);
   /// While set, only the script's events take effect; what anything else queues is dropped (a
@@ -92,9 +92,9 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   /// Screen pixels, origin bottom-left.
-  static Vector2 mousePosition();
-  static int touchCount();
-  /// Touch `index` in [0, touchCount()); out of range is a programmer error.
+  static Vector2 mouse_position();
+  static int touch_count();
+  /// Touch `index` in [0, touch_count()); out of range is a programmer error.
   static Touch GetTouch(int index);
 };
 

@@ -16,9 +16,9 @@ namespace {
 
 // Recorded lines are flat objects (the header holds one object and one array); anything nested
 // deeper is not a script line.
-constexpr int kMaxLineDepth = 4;
-constexpr int kMaxPointerId = 63;
-constexpr int kMaxScreenSide = 16384;
+constexpr int MAX_LINE_DEPTH = 4;
+constexpr int MAX_POINTER_ID = 63;
+constexpr int MAX_SCREEN_SIDE = 16384;
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
@@ -94,7 +94,7 @@ ScriptedPointerEvent ParseEvent(const Json& obj, const std::string& where, int l
   e.frame = ReadFrame(obj, where);
   e.event.kind = ReadKind(obj, where);
   e.event.position = {ReadCoordinate(obj, "x", where), ReadCoordinate(obj, "y", where)};
-  if (obj.contains("pointer")) e.event.pointer_id = ReadInt(obj, "pointer", 0, kMaxPointerId, where);
+  if (obj.contains("pointer")) e.event.pointer_id = ReadInt(obj, "pointer", 0, MAX_POINTER_ID, where);
   return e;
 }
 
@@ -113,8 +113,8 @@ RecordingHeader ParseHeader(const Json& obj, const std::string& where) {
   if (!screen.is_object()) FieldError(where, "screen", std::string("expected an object, got ") + JsonTypeName(screen));
   const std::string in_screen = where + ": field \"screen\"";
   OnlyFields(screen, {"width", "height", "dpi"}, in_screen);
-  h.screen_width = ReadInt(screen, "width", 1, kMaxScreenSide, in_screen);
-  h.screen_height = ReadInt(screen, "height", 1, kMaxScreenSide, in_screen);
+  h.screen_width = ReadInt(screen, "width", 1, MAX_SCREEN_SIDE, in_screen);
+  h.screen_height = ReadInt(screen, "height", 1, MAX_SCREEN_SIDE, in_screen);
   h.screen_dpi = ReadCoordinate(screen, "dpi", in_screen);
   if (!(h.screen_dpi > 0)) FieldError(in_screen, "dpi", "expected a number above 0");
   const Json& args = Require(obj, "args", where);
@@ -146,7 +146,7 @@ InputScript ParseInputScript(std::string_view text, const std::string& file_name
     }
     const std::string where = Where(file_name, line);
     if (script.end_frame >= 0) throw LoadError(where + ": a line after the recording's end");
-    Json obj = ParseJson(l, where, kMaxLineDepth);
+    Json obj = ParseJson(l, where, MAX_LINE_DEPTH);
     if (!obj.is_object()) throw LoadError(where + ": expected a JSON object, got " + JsonTypeName(obj));
     if (obj.contains("recording")) {
       if (!script.events.empty() || script.header)
@@ -182,11 +182,11 @@ std::string FormatRecordingHeader(const RecordingHeader& header) {
 }
 
 std::string FormatRecordingEvent(std::int64_t frame, const PointerEvent& event) {
-  static const char* const kKinds[] = {"down", "move", "up"};
+  static const char* const KINDS[] = {"down", "move", "up"};
   // %.9g gives back the same float.
   char line[160];
   std::snprintf(line, sizeof line, "{\"frame\":%lld,\"event\":\"%s\",\"x\":%.9g,\"y\":%.9g",
-                static_cast<long long>(frame), kKinds[static_cast<int>(event.kind)],
+                static_cast<long long>(frame), KINDS[static_cast<int>(event.kind)],
                 static_cast<double>(event.position.x), static_cast<double>(event.position.y));
   std::string out = line;
   if (event.pointer_id != 0) out += ",\"pointer\":" + std::to_string(event.pointer_id);

@@ -40,7 +40,7 @@ struct RecordingHeader {
 
 /// Recorded pointer input: one JSON object per line,
 ///   {"frame": F, "event": "down" | "move" | "up", "x": X, "y": Y, "pointer": P}
-/// with F the frame number (Time::frameCount, the first frame is 1), X, Y screen pixels from the
+/// with F the frame number (Time::frame_count, the first frame is 1), X, Y screen pixels from the
 /// bottom-left corner and P the pointer id (optional, default 0). Blank lines are skipped. Events
 /// are kept in frame order (lines naming the same frame keep their order). A recording of a whole
 /// run adds a header line first (RecordingHeader) and {"end": F}, the run's last frame, last.

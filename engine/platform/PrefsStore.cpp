@@ -24,7 +24,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kFormat = "tallorder-prefs";
+constexpr const char* FORMAT = "tallorder-prefs";
 
 /// Writes `data` to a new file at `path` and flushes it to disk; on failure the file is removed
 /// again (a part-written file is never left) and `err` says why.
@@ -137,8 +137,8 @@ std::map<std::string, PrefsStore::Value>& PrefsStore::MutableValues() {
 std::map<std::string, PrefsStore::Value> PrefsStore::Parse(const std::string& text, const std::string& file_name) {
   Json j = ParseJson(text, file_name, 8);
   if (!j.is_object()) throw LoadError(file_name + ": the store must be a JSON object");
-  if (!j.contains("format") || j["format"] != kFormat)
-    throw LoadError(file_name + ": field \"format\": expected \"" + kFormat + "\"");
+  if (!j.contains("format") || j["format"] != FORMAT)
+    throw LoadError(file_name + ": field \"format\": expected \"" + FORMAT + "\"");
   if (!j.contains("entries") || !j["entries"].is_object())
     throw LoadError(file_name + ": field \"entries\": expected an object");
   std::map<std::string, Value> out;
@@ -175,7 +175,7 @@ std::string PrefsStore::Serialize(const std::map<std::string, Value>& values) {
     else
       entries[k] = {{"string", std::get<std::string>(v)}};
   }
-  Json j = {{"format", kFormat}, {"version", 1}, {"entries", entries}};
+  Json j = {{"format", FORMAT}, {"version", 1}, {"entries", entries}};
   return j.dump(1) + "\n";
 }
 

@@ -11,7 +11,7 @@ static ScreenState& S() { return Engine::Require().screen(); }
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }
 float Screen::dpi() { return S().dpi; }
-Rect Screen::safeArea() { return S().SafeArea(); }
+Rect Screen::safe_area() { return S().SafeArea(); }
 ScreenOrientation Screen::orientation() { return S().orientation; }
 void Screen::set_orientation(ScreenOrientation o) {
   S().orientation = o;

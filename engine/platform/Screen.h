@@ -32,7 +32,7 @@ class Screen {
   static int width();
   static int height();
   static float dpi();
-  static Rect safeArea();
+  static Rect safe_area();
   static ScreenOrientation orientation();
   static void set_orientation(ScreenOrientation o);
   /// For the window and tests.

@@ -24,34 +24,34 @@ ENGINE_NAMED_ENUM_CODEC(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox},
 class Camera final : public Behaviour {
  public:
   /// Vertical field of view in degrees, kept in [1e-5, 179].
-  float fieldOfView() const { return field_of_view_; }
-  void set_fieldOfView(float f);
-  float nearClipPlane() const { return near_; }
-  void set_nearClipPlane(float n) { near_ = n; }
-  float farClipPlane() const { return far_; }
-  void set_farClipPlane(float f) { far_ = f; }
-  Color backgroundColor() const { return background_; }
-  void set_backgroundColor(Color c) { background_ = c; }
-  CameraClearFlags clearFlags() const { return clear_flags_; }
-  void set_clearFlags(CameraClearFlags f) { clear_flags_ = f; }
+  float field_of_view() const { return field_of_view_; }
+  void set_field_of_view(float f);
+  float near_clip_plane() const { return near_; }
+  void set_near_clip_plane(float n) { near_ = n; }
+  float far_clip_plane() const { return far_; }
+  void set_far_clip_plane(float f) { far_ = f; }
+  Color background_color() const { return background_; }
+  void set_background_color(Color c) { background_ = c; }
+  CameraClearFlags clear_flags() const { return clear_flags_; }
+  void set_clear_flags(CameraClearFlags f) { clear_flags_ = f; }
   /// The part of the screen it draws to, normalised (0, 0, 1, 1 = all of it).
   Rect rect() const { return rect_; }
   void set_rect(Rect r) { rect_ = r; }
   bool orthographic() const { return orthographic_; }
   void set_orthographic(bool o) { orthographic_ = o; }
   /// Half the view's height in world units when orthographic.
-  float orthographicSize() const { return orthographic_size_; }
-  void set_orthographicSize(float s) { orthographic_size_ = s; }
+  float orthographic_size() const { return orthographic_size_; }
+  void set_orthographic_size(float s) { orthographic_size_ = s; }
   /// Drawing order among cameras: lower first.
   float depth() const { return depth_; }
   void set_depth(float d) { depth_ = d; }
-  int cullingMask() const { return culling_mask_; }
-  void set_cullingMask(int m) { culling_mask_ = m; }
+  int culling_mask() const { return culling_mask_; }
+  void set_culling_mask(int m) { culling_mask_ = m; }
 
   /// `rect` in screen pixels (clamped to the screen).
-  Rect pixelRect() const;
-  int pixelWidth() const;
-  int pixelHeight() const;
+  Rect pixel_rect() const;
+  int pixel_width() const;
+  int pixel_height() const;
   /// Width over height of the pixel rect (1 for an empty one).
   float aspect() const;
 
@@ -67,14 +67,14 @@ class Camera final : public Behaviour {
   Vector3 ViewportToScreenPoint(Vector3 viewport_point) const;
 
   /// World to view space (x right, y up, z forward).
-  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 world_to_camera_matrix() const;
   /// View space to clip space (z in [-1, 1]).
-  Matrix4x4 projectionMatrix() const;
+  Matrix4x4 projection_matrix() const;
 
   /// The first enabled camera (in enabling order) on an active object tagged "MainCamera", or null.
   static Camera* main();
   /// Every enabled camera on an active object, in enabling order.
-  static std::vector<Camera*> allCameras();
+  static std::vector<Camera*> all_cameras();
 
   void OnEnable() override;
   void OnDisable() override;

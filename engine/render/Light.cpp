@@ -5,10 +5,10 @@
 
 namespace engine {
 
-void Light::OnEnable() { gameObject()->engine()->GetOrAddModule<RenderSystem>().lights().Add(this); }
+void Light::OnEnable() { game_object()->engine()->GetOrAddModule<RenderSystem>().lights().Add(this); }
 
 void Light::OnDisable() {
-  if (auto* rs = gameObject()->engine()->GetModule<RenderSystem>()) rs->lights().Remove(this);
+  if (auto* rs = game_object()->engine()->GetModule<RenderSystem>()) rs->lights().Remove(this);
 }
 
 }  // namespace engine

@@ -23,8 +23,8 @@ class Light final : public Behaviour {
   float range() const { return range_; }
   void set_range(float r) { range_ = r; }
   /// Full cone angle of a spot light in degrees.
-  float spotAngle() const { return spot_angle_; }
-  void set_spotAngle(float a) { spot_angle_ = a; }
+  float spot_angle() const { return spot_angle_; }
+  void set_spot_angle(float a) { spot_angle_ = a; }
   bool shadows() const { return shadows_; }
   void set_shadows(bool s) { shadows_ = s; }
 

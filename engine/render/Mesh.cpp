@@ -19,7 +19,7 @@ namespace {
 void AddFacing(Mesh& m, std::int32_t a, std::int32_t b, std::int32_t c) {
   Vector3 pa = m.vertices[a], pb = m.vertices[b], pc = m.vertices[c];
   Vector3 face = Vector3::Cross(pb - pa, pc - pa);
-  if (face.sqrMagnitude() < 1e-14f) return;
+  if (face.sqr_magnitude() < 1e-14f) return;
   Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
   if (Vector3::Dot(face, n) < 0) std::swap(b, c);
   m.triangles.insert(m.triangles.end(), {a, b, c});
@@ -203,14 +203,14 @@ Mesh Mesh::Cylinder(int segments) {
 Mesh Mesh::Plane() {
   Mesh m;
   m.name = "Plane";
-  constexpr int kCells = 10;
-  for (int z = 0; z <= kCells; ++z)
-    for (int x = 0; x <= kCells; ++x)
+  constexpr int CELLS = 10;
+  for (int z = 0; z <= CELLS; ++z)
+    for (int x = 0; x <= CELLS; ++x)
       AddVertex(m, {static_cast<float>(x) - 5.0f, 0, static_cast<float>(z) - 5.0f}, {0, 1, 0},
-                {static_cast<float>(x) / kCells, static_cast<float>(z) / kCells});
-  for (int z = 0; z < kCells; ++z)
-    for (int x = 0; x < kCells; ++x) {
-      std::int32_t a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+                {static_cast<float>(x) / CELLS, static_cast<float>(z) / CELLS});
+  for (int z = 0; z < CELLS; ++z)
+    for (int x = 0; x < CELLS; ++x) {
+      std::int32_t a = z * (CELLS + 1) + x, b = a + 1, c = a + CELLS + 1, d = c + 1;
       AddFacing(m, a, b, c);
       AddFacing(m, b, d, c);
     }
@@ -243,9 +243,9 @@ Mesh Mesh::Primitive(PrimitiveType t) {
 }
 
 std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& path) {
-  static constexpr std::string_view kPrefix = "Primitives/";
-  if (path.rfind(kPrefix, 0) == 0) {
-    std::string shape = path.substr(kPrefix.size());
+  static constexpr std::string_view PREFIX = "Primitives/";
+  if (path.rfind(PREFIX, 0) == 0) {
+    std::string shape = path.substr(PREFIX.size());
     const std::pair<const char*, PrimitiveType> shapes[] = {
         {"Box", PrimitiveType::Box},         {"Cube", PrimitiveType::Box},          {"Sphere", PrimitiveType::Sphere},
         {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},

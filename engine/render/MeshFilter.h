@@ -11,8 +11,8 @@ namespace engine {
 /// primitive) until code sets its own with `set_mesh`.
 class MeshFilter final : public Component {
  public:
-  std::shared_ptr<const Mesh> sharedMesh() const { return mesh_; }
-  void set_sharedMesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
+  std::shared_ptr<const Mesh> shared_mesh() const { return mesh_; }
+  void set_shared_mesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
   const Mesh* mesh() const { return mesh_.get(); }
   /// Replaces the mesh with a copy of `m` that belongs to this filter.
   void set_mesh(Mesh m) { mesh_ = std::make_shared<const Mesh>(std::move(m)); }

@@ -9,8 +9,8 @@ namespace engine {
 /// "Primitives/Box", or a mesh asset), else the MeshFilter's on the same object.
 class MeshRenderer : public Renderer {
  public:
-  std::shared_ptr<const Mesh> sharedMesh() const { return mesh_; }
-  void set_sharedMesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
+  std::shared_ptr<const Mesh> shared_mesh() const { return mesh_; }
+  void set_shared_mesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
   const Mesh* mesh() const override;
 
   static void Describe(TypeBuilder<MeshRenderer>& b) { b.Field("mesh", &MeshRenderer::mesh_); }

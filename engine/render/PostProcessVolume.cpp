@@ -37,10 +37,10 @@ void FieldCodec<PostProcessProfile>::Read(const Json& j, PostProcessProfile& v, 
   v = std::move(out);
 }
 
-void PostProcessVolume::OnEnable() { gameObject()->engine()->GetOrAddModule<RenderSystem>().volumes().Add(this); }
+void PostProcessVolume::OnEnable() { game_object()->engine()->GetOrAddModule<RenderSystem>().volumes().Add(this); }
 
 void PostProcessVolume::OnDisable() {
-  if (auto* rs = gameObject()->engine()->GetModule<RenderSystem>()) rs->volumes().Remove(this);
+  if (auto* rs = game_object()->engine()->GetModule<RenderSystem>()) rs->volumes().Remove(this);
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class PostProcessVolume final : public Behaviour {
   /// The volume's own profile; changes show from the next frame.
   PostProcessProfile& profile() { return profile_; }
   const PostProcessProfile& profile() const { return profile_; }
-  bool isGlobal() const { return is_global_; }
-  void set_isGlobal(bool g) { is_global_ = g; }
+  bool is_global() const { return is_global_; }
+  void set_is_global(bool g) { is_global_ = g; }
   float weight() const { return weight_; }
   void set_weight(float w) { weight_ = w; }
   float priority() const { return priority_; }

@@ -23,17 +23,17 @@ void RenderSettingsData::Read(const Json& j, const std::string& file) {
       if (k == "fog")
         FieldCodec<bool>::Read(*it, out.fog, ctx);
       else if (k == "fogColor")
-        FieldCodec<Color>::Read(*it, out.fogColor, ctx);
+        FieldCodec<Color>::Read(*it, out.fog_color, ctx);
       else if (k == "fogMode")
-        FieldCodec<FogMode>::Read(*it, out.fogMode, ctx);
+        FieldCodec<FogMode>::Read(*it, out.fog_mode, ctx);
       else if (k == "fogDensity")
-        FieldCodec<float>::Read(*it, out.fogDensity, ctx);
+        FieldCodec<float>::Read(*it, out.fog_density, ctx);
       else if (k == "fogStartDistance")
-        FieldCodec<float>::Read(*it, out.fogStartDistance, ctx);
+        FieldCodec<float>::Read(*it, out.fog_start_distance, ctx);
       else if (k == "fogEndDistance")
-        FieldCodec<float>::Read(*it, out.fogEndDistance, ctx);
+        FieldCodec<float>::Read(*it, out.fog_end_distance, ctx);
       else if (k == "ambientLight")
-        FieldCodec<Color>::Read(*it, out.ambientLight, ctx);
+        FieldCodec<Color>::Read(*it, out.ambient_light, ctx);
       else if (k == "clouds") {
         FieldCodec<float>::Read(*it, out.clouds, ctx);
         if (!(out.clouds >= 0.0f && out.clouds <= 1.0f)) throw LoadError("expected a number from 0 to 1");
@@ -52,18 +52,18 @@ RenderSettingsData& Current() { return Engine::Require().GetOrAddModule<RenderSy
 
 bool RenderSettings::fog() { return Current().fog; }
 void RenderSettings::set_fog(bool f) { Current().fog = f; }
-Color RenderSettings::fogColor() { return Current().fogColor; }
-void RenderSettings::set_fogColor(Color c) { Current().fogColor = c; }
-FogMode RenderSettings::fogMode() { return Current().fogMode; }
-void RenderSettings::set_fogMode(FogMode m) { Current().fogMode = m; }
-float RenderSettings::fogDensity() { return Current().fogDensity; }
-void RenderSettings::set_fogDensity(float d) { Current().fogDensity = d; }
-float RenderSettings::fogStartDistance() { return Current().fogStartDistance; }
-void RenderSettings::set_fogStartDistance(float d) { Current().fogStartDistance = d; }
-float RenderSettings::fogEndDistance() { return Current().fogEndDistance; }
-void RenderSettings::set_fogEndDistance(float d) { Current().fogEndDistance = d; }
-Color RenderSettings::ambientLight() { return Current().ambientLight; }
-void RenderSettings::set_ambientLight(Color c) { Current().ambientLight = c; }
+Color RenderSettings::fog_color() { return Current().fog_color; }
+void RenderSettings::set_fog_color(Color c) { Current().fog_color = c; }
+FogMode RenderSettings::fog_mode() { return Current().fog_mode; }
+void RenderSettings::set_fog_mode(FogMode m) { Current().fog_mode = m; }
+float RenderSettings::fog_density() { return Current().fog_density; }
+void RenderSettings::set_fog_density(float d) { Current().fog_density = d; }
+float RenderSettings::fog_start_distance() { return Current().fog_start_distance; }
+void RenderSettings::set_fog_start_distance(float d) { Current().fog_start_distance = d; }
+float RenderSettings::fog_end_distance() { return Current().fog_end_distance; }
+void RenderSettings::set_fog_end_distance(float d) { Current().fog_end_distance = d; }
+Color RenderSettings::ambient_light() { return Current().ambient_light; }
+void RenderSettings::set_ambient_light(Color c) { Current().ambient_light = c; }
 
 // The scene section "render".
 void RegisterRenderSections(Engine& engine) {

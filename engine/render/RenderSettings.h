@@ -12,12 +12,12 @@ enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 /// scene's "render" section; code may change them at any time.
 struct RenderSettingsData {
   bool fog = false;
-  Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-  FogMode fogMode = FogMode::ExponentialSquared;
-  float fogDensity = 0.01f;
-  float fogStartDistance = 0.0f;
-  float fogEndDistance = 300.0f;
-  Color ambientLight{0.212f, 0.227f, 0.259f, 1.0f};
+  Color fog_color{0.5f, 0.5f, 0.5f, 1.0f};
+  FogMode fog_mode = FogMode::ExponentialSquared;
+  float fog_density = 0.01f;
+  float fog_start_distance = 0.0f;
+  float fog_end_distance = 300.0f;
+  Color ambient_light{0.212f, 0.227f, 0.259f, 1.0f};
   float clouds = 0.0f;  // how much of the sky's cartoon clouds the renderer draws: 0 (a clear sky) to 1
 
   /// Applies a "render" section: {"fog": bool, "fogColor": colour, "fogMode": "Linear" |
@@ -32,18 +32,18 @@ class RenderSettings {
  public:
   static bool fog();
   static void set_fog(bool f);
-  static Color fogColor();
-  static void set_fogColor(Color c);
-  static FogMode fogMode();
-  static void set_fogMode(FogMode m);
-  static float fogDensity();
-  static void set_fogDensity(float d);
-  static float fogStartDistance();
-  static void set_fogStartDistance(float d);
-  static float fogEndDistance();
-  static void set_fogEndDistance(float d);
-  static Color ambientLight();
-  static void set_ambientLight(Color c);
+  static Color fog_color();
+  static void set_fog_color(Color c);
+  static FogMode fog_mode();
+  static void set_fog_mode(FogMode m);
+  static float fog_density();
+  static void set_fog_density(float d);
+  static float fog_start_distance();
+  static void set_fog_start_distance(float d);
+  static float fog_end_distance();
+  static void set_fog_end_distance(float d);
+  static Color ambient_light();
+  static void set_ambient_light(Color c);
 };
 
 }  // namespace engine

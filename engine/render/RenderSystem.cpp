@@ -19,7 +19,7 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
 PostProcessVolume* RenderSystem::TopVolume() const {
   PostProcessVolume* best = nullptr;
   for (PostProcessVolume* v : volumes_.Live())
-    if (v->isGlobal() && (!best || v->priority() > best->priority())) best = v;
+    if (v->is_global() && (!best || v->priority() > best->priority())) best = v;
   return best;
 }
 

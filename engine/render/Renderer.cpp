@@ -5,15 +5,15 @@
 
 namespace engine {
 
-std::shared_ptr<const Material> Renderer::sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
+std::shared_ptr<const Material> Renderer::shared_material() const { return shared_.empty() ? nullptr : shared_[0]; }
 
-void Renderer::set_sharedMaterial(std::shared_ptr<const Material> m) {
+void Renderer::set_shared_material(std::shared_ptr<const Material> m) {
   if (shared_.empty()) shared_.resize(1);
   shared_[0] = std::move(m);
   if (!instances_.empty()) instances_[0].reset();
 }
 
-void Renderer::set_sharedMaterials(std::vector<std::shared_ptr<const Material>> ms) {
+void Renderer::set_shared_materials(std::vector<std::shared_ptr<const Material>> ms) {
   shared_ = std::move(ms);
   instances_.clear();
 }
@@ -51,19 +51,19 @@ bool Renderer::HasInstance(int i) const {
   return i >= 0 && static_cast<std::size_t>(i) < instances_.size() && instances_[i] != nullptr;
 }
 
-Matrix4x4 Renderer::drawMatrix() const { return transform()->localToWorldMatrix(); }
+Matrix4x4 Renderer::draw_matrix() const { return transform()->local_to_world_matrix(); }
 
 Bounds Renderer::bounds() const {
-  const Matrix4x4 m = drawMatrix();
+  const Matrix4x4 m = draw_matrix();
   const Mesh* me = mesh();
   if (!me) return Bounds(m.MultiplyPoint3x4(Vector3::zero()), Vector3::zero());
   return me->bounds().Transformed(m);
 }
 
-void Renderer::OnEnable() { gameObject()->engine()->GetOrAddModule<RenderSystem>().renderers().Add(this); }
+void Renderer::OnEnable() { game_object()->engine()->GetOrAddModule<RenderSystem>().renderers().Add(this); }
 
 void Renderer::OnDisable() {
-  if (auto* rs = gameObject()->engine()->GetModule<RenderSystem>()) rs->renderers().Remove(this);
+  if (auto* rs = game_object()->engine()->GetModule<RenderSystem>()) rs->renderers().Remove(this);
 }
 
 void Renderer::Describe(TypeBuilder<Renderer>& b) {

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-Matrix4x4 SkinnedMeshRenderer::drawMatrix() const {
-  if (Transform* bone = root_bone_.get()) return bone->localToWorldMatrix();
-  return transform()->localToWorldMatrix();
+Matrix4x4 SkinnedMeshRenderer::draw_matrix() const {
+  if (Transform* bone = root_bone_.get()) return bone->local_to_world_matrix();
+  return transform()->local_to_world_matrix();
 }
 
 }  // namespace engine

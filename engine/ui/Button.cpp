@@ -5,28 +5,28 @@
 
 namespace engine {
 
-Graphic* Button::targetGraphic() const {
+Graphic* Button::target_graphic() const {
   if (Graphic* g = target_graphic_.get()) return g;
   return GetComponent<Graphic>();
 }
 
-Button::SelectionState Button::currentSelectionState() const {
+Button::SelectionState Button::current_selection_state() const {
   if (!interactable_) return SelectionState::Disabled;
   return pointer_down_ ? SelectionState::Pressed : SelectionState::Normal;
 }
 
 Color Button::CurrentTint() const {
-  Color c = colors_.normalColor;
-  switch (currentSelectionState()) {
+  Color c = colors_.normal_color;
+  switch (current_selection_state()) {
     case SelectionState::Normal: break;
-    case SelectionState::Pressed: c = colors_.pressedColor; break;
-    case SelectionState::Disabled: c = colors_.disabledColor; break;
+    case SelectionState::Pressed: c = colors_.pressed_color; break;
+    case SelectionState::Disabled: c = colors_.disabled_color; break;
   }
-  return c * colors_.colorMultiplier;
+  return c * colors_.color_multiplier;
 }
 
 void Button::Press() {
-  if (!isActiveAndEnabled() || !interactable_) return;
+  if (!is_active_and_enabled() || !interactable_) return;
   on_click_.Invoke();
 }
 
@@ -51,13 +51,13 @@ void FieldCodec<ColorBlock>::Read(const Json& j, ColorBlock& v, ReadContext& ctx
     const std::string& k = it.key();
     try {
       if (k == "normalColor")
-        FieldCodec<Color>::Read(it.value(), out.normalColor, ctx);
+        FieldCodec<Color>::Read(it.value(), out.normal_color, ctx);
       else if (k == "pressedColor")
-        FieldCodec<Color>::Read(it.value(), out.pressedColor, ctx);
+        FieldCodec<Color>::Read(it.value(), out.pressed_color, ctx);
       else if (k == "disabledColor")
-        FieldCodec<Color>::Read(it.value(), out.disabledColor, ctx);
+        FieldCodec<Color>::Read(it.value(), out.disabled_color, ctx);
       else if (k == "colorMultiplier")
-        FieldCodec<float>::Read(it.value(), out.colorMultiplier, ctx);
+        FieldCodec<float>::Read(it.value(), out.color_multiplier, ctx);
       else
         throw LoadError("unknown key");
     } catch (const LoadError& e) {

@@ -10,30 +10,30 @@ namespace engine {
 /// Tints of a button's target graphic per state; the renderer multiplies the graphic's colour by
 /// the tint of the button's current state.
 struct ColorBlock {
-  Color normalColor = Color::white();
-  Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
-  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
-  float colorMultiplier = 1.0f;
+  Color normal_color = Color::white();
+  Color pressed_color{0.784f, 0.784f, 0.784f, 1.0f};
+  Color disabled_color{0.784f, 0.784f, 0.784f, 0.5f};
+  float color_multiplier = 1.0f;
 };
 
-/// A clickable control. A click (press and release on the button) invokes `onClick` while the
+/// A clickable control. A click (press and release on the button) invokes `on_click` while the
 /// button is interactable: first the calls bound in its template, then the listeners code added.
-/// `RemoveAllListeners` on `onClick` removes only the latter.
+/// `RemoveAllListeners` on `on_click` removes only the latter.
 class Button : public Behaviour, public PointerEventHandler {
  public:
   enum class SelectionState { Normal = 0, Pressed = 1, Disabled = 2 };
 
-  UiEvent<>& onClick() { return on_click_; }
-  const UiEvent<>& onClick() const { return on_click_; }
+  UiEvent<>& on_click() { return on_click_; }
+  const UiEvent<>& on_click() const { return on_click_; }
   bool interactable() const { return interactable_; }
   void set_interactable(bool i) { interactable_ = i; }
   /// The graphic the state tint applies to: the template's choice, else a graphic on this object.
-  Graphic* targetGraphic() const;
-  void set_targetGraphic(Graphic* g) { target_graphic_ = g; }
+  Graphic* target_graphic() const;
+  void set_target_graphic(Graphic* g) { target_graphic_ = g; }
   const ColorBlock& colors() const { return colors_; }
   void set_colors(const ColorBlock& c) { colors_ = c; }
 
-  SelectionState currentSelectionState() const;
+  SelectionState current_selection_state() const;
   Color CurrentTint() const;
 
   /// Clicks the button from code (bots, tests), with the same conditions as a pointer click:

@@ -7,35 +7,35 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const {
+float Canvas::scale_factor() const {
   if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-    return scaler->ScaleFactorFor(screenSize());
+    return scaler->ScaleFactorFor(screen_size());
   return scale_factor_ > 0.0f ? scale_factor_ : 1.0f;
 }
 
-bool Canvas::isRootCanvas() const {
+bool Canvas::is_root_canvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    for (const Canvas* c : t->gameObject()->GetComponents<Canvas>())
+    for (const Canvas* c : t->game_object()->GetComponents<Canvas>())
       if (c->enabled()) return false;
   return true;
 }
 
-Canvas* Canvas::rootCanvas() const {
+Canvas* Canvas::root_canvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+    for (Canvas* c : t->game_object()->GetComponents<Canvas>())
       if (c->enabled()) root = c;
   return root;
 }
 
-Vector2 Canvas::screenSize() const {
-  const ScreenState& s = gameObject()->engine()->screen();
+Vector2 Canvas::screen_size() const {
+  const ScreenState& s = game_object()->engine()->screen();
   return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 UiLayout Canvas::RootLayout() const {
-  const Vector2 screen = screenSize();
-  const float s = scaleFactor();
+  const Vector2 screen = screen_size();
+  const float s = scale_factor();
   UiLayout l;
   l.in_canvas = true;
   l.rect = Rect(-screen.x * 0.5f / s, -screen.y * 0.5f / s, screen.x / s, screen.y / s);
@@ -43,10 +43,10 @@ UiLayout Canvas::RootLayout() const {
   return l;
 }
 
-void Canvas::OnEnable() { EventSystem::Of(*gameObject()->engine()).AddCanvas(this); }
+void Canvas::OnEnable() { EventSystem::Of(*game_object()->engine()).AddCanvas(this); }
 
 void Canvas::OnDisable() {
-  if (auto* es = gameObject()->engine()->GetModule<EventSystem>()) es->RemoveCanvas(this);
+  if (auto* es = game_object()->engine()->GetModule<EventSystem>()) es->RemoveCanvas(this);
 }
 
 void Canvas::Describe(TypeBuilder<Canvas>& b) {

@@ -7,31 +7,31 @@
 namespace engine {
 
 /// Root of a tree of UI elements drawn over the screen. A root canvas (no enabled canvas above
-/// it) covers the whole screen at its scale factor; canvases draw in ascending `sortingOrder`,
+/// it) covers the whole screen at its scale factor; canvases draw in ascending `sorting_order`,
 /// later ones on top, and within a canvas later elements in hierarchy order draw on top. A canvas
-/// below another one draws as part of it unless `overrideSorting` gives it its own order.
+/// below another one draws as part of it unless `override_sorting` gives it its own order.
 ///
 /// Only screen-space overlay canvases exist here: there is no canvas camera, and the "world" space
 /// of UI elements is screen pixels.
 class Canvas : public Behaviour {
  public:
-  int sortingOrder() const { return sorting_order_; }
-  void set_sortingOrder(int o) { sorting_order_ = o; }
-  bool overrideSorting() const { return override_sorting_; }
-  void set_overrideSorting(bool o) { override_sorting_ = o; }
+  int sorting_order() const { return sorting_order_; }
+  void set_sorting_order(int o) { sorting_order_ = o; }
+  bool override_sorting() const { return override_sorting_; }
+  void set_override_sorting(bool o) { override_sorting_ = o; }
   /// Canvas units to screen pixels: the CanvasScaler's factor when one is enabled on this object,
   /// otherwise the canvas's own.
-  float scaleFactor() const;
-  void set_scaleFactor(float s) { scale_factor_ = s; }
+  float scale_factor() const;
+  void set_scale_factor(float s) { scale_factor_ = s; }
 
   /// No enabled canvas above this one.
-  bool isRootCanvas() const;
+  bool is_root_canvas() const;
   /// The topmost enabled canvas above this one, or this one.
-  Canvas* rootCanvas() const;
+  Canvas* root_canvas() const;
   /// The screen-covering layout of a root canvas (rectangle in canvas units, pivot at the centre).
   UiLayout RootLayout() const;
   /// The screen of this canvas's engine, in pixels.
-  Vector2 screenSize() const;
+  Vector2 screen_size() const;
 
   void OnEnable() override;
   void OnDisable() override;

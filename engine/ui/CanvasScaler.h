@@ -12,21 +12,21 @@ class CanvasScaler : public Behaviour {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
   /// How ScaleWithScreenSize reconciles width and height: a blend of the two (by
-  /// `matchWidthOrHeight`, 0 = width, 1 = height), the smaller ratio (Expand: the whole reference
+  /// `match_width_or_height`, 0 = width, 1 = height), the smaller ratio (Expand: the whole reference
   /// area stays on screen) or the larger (Shrink).
   enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
-  ScaleMode uiScaleMode() const { return scale_mode_; }
-  void set_uiScaleMode(ScaleMode m) { scale_mode_ = m; }
-  ScreenMatchMode screenMatchMode() const { return match_mode_; }
-  void set_screenMatchMode(ScreenMatchMode m) { match_mode_ = m; }
-  Vector2 referenceResolution() const { return reference_resolution_; }
-  void set_referenceResolution(Vector2 r) { reference_resolution_ = r; }
-  float matchWidthOrHeight() const { return match_; }
-  void set_matchWidthOrHeight(float m) { match_ = m; }
+  ScaleMode ui_scale_mode() const { return scale_mode_; }
+  void set_ui_scale_mode(ScaleMode m) { scale_mode_ = m; }
+  ScreenMatchMode screen_match_mode() const { return match_mode_; }
+  void set_screen_match_mode(ScreenMatchMode m) { match_mode_ = m; }
+  Vector2 reference_resolution() const { return reference_resolution_; }
+  void set_reference_resolution(Vector2 r) { reference_resolution_ = r; }
+  float match_width_or_height() const { return match_; }
+  void set_match_width_or_height(float m) { match_ = m; }
   /// The factor of ConstantPixelSize.
-  float scaleFactor() const { return scale_factor_; }
-  void set_scaleFactor(float s) { scale_factor_ = s; }
+  float scale_factor() const { return scale_factor_; }
+  void set_scale_factor(float s) { scale_factor_ = s; }
 
   /// The factor for a screen of `screen` pixels. Degenerate screens or references give 1.
   float ScaleFactorFor(Vector2 screen) const;

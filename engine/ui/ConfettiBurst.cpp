@@ -13,8 +13,8 @@
 namespace engine {
 
 namespace {
-constexpr float kDrag = 2.4f;  // per second: confetti soon drifts instead of flying
-constexpr float kPi = 3.14159265f;
+constexpr float DRAG = 2.4f;  // per second: confetti soon drifts instead of flying
+constexpr float PI = 3.14159265f;
 }  // namespace
 
 void ConfettiBurst::Describe(TypeBuilder<ConfettiBurst>& b) {
@@ -41,11 +41,11 @@ float ConfettiBurst::Hash(int i, int k) const {
 
 Vector2 ConfettiBurst::PiecePosition(int i, float t) const {
   // Thrown up in a fan, slowed by the air towards a gentle fall, swaying side to side.
-  const float angle = (25.0f + 130.0f * Hash(i, 0)) * kPi / 180.0f;
+  const float angle = (25.0f + 130.0f * Hash(i, 0)) * PI / 180.0f;
   const float speed = speed_ * (0.55f + 0.6f * Hash(i, 1));
   const float vx = std::cos(angle) * speed, vy = std::sin(angle) * speed;
-  const float slow = (1.0f - std::exp(-kDrag * t)) / kDrag;
-  const float fall = gravity_ / kDrag;
+  const float slow = (1.0f - std::exp(-DRAG * t)) / DRAG;
+  const float fall = gravity_ / DRAG;
   const float sway = 28.0f * std::sin(t * (3.0f + 3.0f * Hash(i, 2)) + 6.2832f * Hash(i, 3)) * std::min(1.0f, t * 2.0f);
   return {vx * slow + sway, (vy + fall) * slow - fall * t};
 }
@@ -56,17 +56,17 @@ float ConfettiBurst::PieceAngle(int i, float t) const {
 }
 
 void ConfettiBurst::MakePieces() {
-  if (!pieces_.empty() || !gameObject()->engine()) return;
-  Engine& engine = *gameObject()->engine();
+  if (!pieces_.empty() || !game_object()->engine()) return;
+  Engine& engine = *game_object()->engine();
   const int n = std::clamp(count_, 0, 400);
   for (int i = 0; i < n; ++i) {
     GameObject* go = engine.CreateGameObject("Confetti" + std::to_string(i), transform());
     auto* rt = go->AddComponent<RectTransform>();
     const float stretch = 0.6f + 0.8f * Hash(i, 7);
-    rt->set_sizeDelta({piece_size_.x * stretch, piece_size_.y});
+    rt->set_size_delta({piece_size_.x * stretch, piece_size_.y});
     auto* img = go->AddComponent<Image>();
     img->set_sprite(Hash(i, 8) < 0.3f ? "circle" : "white");
-    img->set_raycastTarget(false);
+    img->set_raycast_target(false);
     if (!colors_.empty())
       img->set_color(
           colors_[static_cast<std::size_t>(Hash(i, 9) * static_cast<float>(colors_.size())) % colors_.size()]);
@@ -88,11 +88,11 @@ void ConfettiBurst::Place() {
     Piece& p = pieces_[static_cast<std::size_t>(i)];
     if (!p.transform) continue;
     const Vector2 at = PiecePosition(i, elapsed_);
-    p.transform->set_localPosition({at.x, at.y, 0.0f});
-    p.transform->set_localEulerAngles({0.0f, 0.0f, PieceAngle(i, elapsed_)});
+    p.transform->set_local_position({at.x, at.y, 0.0f});
+    p.transform->set_local_euler_angles({0.0f, 0.0f, PieceAngle(i, elapsed_)});
     // Tumbling: the piece shows its edge now and then.
     const float tumble = 0.2f + 0.8f * std::fabs(std::cos(p.phase + p.spin * elapsed_));
-    p.transform->set_localScale({tumble, 1.0f, 1.0f});
+    p.transform->set_local_scale({tumble, 1.0f, 1.0f});
     if (p.image) {
       Color c = p.image->color();
       c.a = alpha;
@@ -109,7 +109,7 @@ void ConfettiBurst::OnEnable() {
 
 void ConfettiBurst::Update() {
   if (elapsed_ >= duration_) return;
-  elapsed_ = std::min(duration_, elapsed_ + Time::deltaTime());
+  elapsed_ = std::min(duration_, elapsed_ + Time::delta_time());
   Place();
 }
 

@@ -23,7 +23,7 @@ std::vector<int> HierarchyKey(const Engine& engine, const Transform* t) {
       key.push_back(static_cast<int>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
     } else {
       const auto& roots = engine.roots();
-      key.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), t->gameObject()) - roots.begin()));
+      key.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), t->game_object()) - roots.begin()));
     }
   }
   std::reverse(key.begin(), key.end());
@@ -33,16 +33,16 @@ std::vector<int> HierarchyKey(const Engine& engine, const Transform* t) {
 struct Walker {
   std::vector<UiDrawItem> items;
   void Walk(const Transform& t, const UiLayout& layout, int order) {
-    const GameObject* go = t.gameObject();
+    const GameObject* go = t.game_object();
     for (Graphic* g : go->GetComponents<Graphic>())
       if (g->enabled()) items.push_back(UiDrawItem{g, layout, order});
     for (const Transform* child : t.children()) {
-      const GameObject* cgo = child->gameObject();
-      if (!cgo->activeSelf() || cgo->destroy_pending()) continue;
+      const GameObject* cgo = child->game_object();
+      if (!cgo->active_self() || cgo->destroy_pending()) continue;
       int child_order = order;
       if (const Canvas* nested = cgo->GetComponent<Canvas>()) {
         if (!nested->enabled()) continue;
-        if (nested->overrideSorting()) child_order = nested->sortingOrder();
+        if (nested->override_sorting()) child_order = nested->sorting_order();
       }
       Walk(*child, ChildUiLayout(layout, *child), child_order);
     }
@@ -53,17 +53,17 @@ PointerEventData MakeData(Vector2 p, Vector2 delta, Vector2 press) {
   PointerEventData d;
   d.position = p;
   d.delta = delta;
-  d.pressPosition = press;
+  d.press_position = press;
   return d;
 }
 
 // The first object from `start` upwards with an active, enabled handler of `type`.
 GameObject* FindHandler(GameObject* start, PointerEventType type) {
   for (Transform* t = start ? start->transform() : nullptr; t; t = t->parent())
-    for (const auto& c : t->gameObject()->components()) {
+    for (const auto& c : t->game_object()->components()) {
       auto* h = dynamic_cast<PointerEventHandler*>(c.get());
       auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (h && IsAlive(b) && b->isActiveAndEnabled() && h->HandlesPointerEvent(type)) return t->gameObject();
+      if (h && IsAlive(b) && b->is_active_and_enabled() && h->HandlesPointerEvent(type)) return t->game_object();
     }
   return nullptr;
 }
@@ -79,7 +79,7 @@ void Deliver(GameObject* go, PointerEventType type, const PointerEventData& data
   for (const Ref<Component>& r : handlers) {
     Component* c = r.get();
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (!IsAlive(b) || !b->isActiveAndEnabled()) continue;
+    if (!IsAlive(b) || !b->is_active_and_enabled()) continue;
     CatchAndLog([&] { return "pointer event of " + go->name(); },
                 [&] { dynamic_cast<PointerEventHandler*>(c)->OnPointerEvent(type, data); });
   }
@@ -124,14 +124,14 @@ std::vector<UiDrawItem> EventSystem::DrawList() const {
   std::vector<Root> roots;
   for (const auto& r : canvases_) {
     const Canvas* c = r.get();
-    if (!IsAlive(c) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    roots.push_back({c, HierarchyKey(*c->gameObject()->engine(), c->transform())});
+    if (!IsAlive(c) || !c->is_active_and_enabled() || !c->is_root_canvas()) continue;
+    roots.push_back({c, HierarchyKey(*c->game_object()->engine(), c->transform())});
   }
   std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.key < b.key; });
   Walker w;
-  for (const Root& r : roots) w.Walk(*r.canvas->transform(), r.canvas->RootLayout(), r.canvas->sortingOrder());
+  for (const Root& r : roots) w.Walk(*r.canvas->transform(), r.canvas->RootLayout(), r.canvas->sorting_order());
   std::stable_sort(w.items.begin(), w.items.end(),
-                   [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+                   [](const UiDrawItem& a, const UiDrawItem& b) { return a.sorting_order < b.sorting_order; });
   return w.items;
 }
 
@@ -140,13 +140,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
   std::vector<RaycastResult> hits;
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
     const UiDrawItem& it = items[static_cast<std::size_t>(i)];
-    if (!it.graphic->raycastTarget() || !it.layout.Contains(screen)) continue;
+    if (!it.graphic->raycast_target() || !it.layout.Contains(screen)) continue;
     RaycastResult r;
-    r.gameObject = it.graphic->gameObject();
+    r.game_object = it.graphic->game_object();
     r.graphic = it.graphic;
-    r.sortingOrder = it.sortingOrder;
+    r.sorting_order = it.sorting_order;
     r.depth = i;
-    r.screenPosition = screen;
+    r.screen_position = screen;
     hits.push_back(std::move(r));
   }
   return hits;
@@ -154,7 +154,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
 
 GameObject* EventSystem::TopmostAt(Vector2 p) const {
   auto hits = RaycastAll(p);
-  return hits.empty() ? nullptr : hits.front().gameObject.get();
+  return hits.empty() ? nullptr : hits.front().game_object.get();
 }
 
 void EventSystem::OnBeforeUpdate() {
@@ -198,8 +198,8 @@ void EventSystem::Press(Vector2 p) {
   eligible_for_click_ = target != nullptr;
   if (!down) return;
   PointerEventData d = MakeData(p, {}, p);
-  d.pointerPress = target;
-  d.pointerEnter = over;
+  d.pointer_press = target;
+  d.pointer_enter = over;
   Deliver(down, PointerEventType::PointerDown, d);
 }
 
@@ -214,7 +214,7 @@ void EventSystem::Move(Vector2 p) {
   GameObject* drag = drag_target_.get();
   if (!drag) return;
   PointerEventData d = MakeData(p, delta, press_position_);
-  d.pointerPress = press_target_;
+  d.pointer_press = press_target_;
   if (!dragging_) {
     dragging_ = true;
     // Dragging something other than what was pressed is not a click on the pressed element.
@@ -229,8 +229,8 @@ void EventSystem::Release(Vector2 p) {
   if (!pressed_) return;
   const Ref<GameObject> over = TopmostAt(p);
   PointerEventData d = MakeData(p, {}, press_position_);
-  d.pointerPress = press_target_;
-  d.pointerEnter = over;
+  d.pointer_press = press_target_;
+  d.pointer_enter = over;
   d.dragging = dragging_;
   const Ref<GameObject> press = press_target_, drag = drag_target_;
   const bool was_dragging = dragging_, eligible = eligible_for_click_;

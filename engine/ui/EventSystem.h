@@ -16,17 +16,17 @@ class Graphic;
 struct UiDrawItem {
   Graphic* graphic = nullptr;
   UiLayout layout;
-  int sortingOrder = 0;
+  int sorting_order = 0;
 };
 
 /// One element under a screen point; results come topmost first.
 struct RaycastResult {
-  Ref<GameObject> gameObject;
+  Ref<GameObject> game_object;
   Ref<Graphic> graphic;
-  int sortingOrder = 0;
+  int sorting_order = 0;
   /// Position in the draw list (higher = drawn later = on top).
   int depth = 0;
-  Vector2 screenPosition;
+  Vector2 screen_position;
 };
 
 /// Routes the primary pointer (mouse button 0 or the first touch) to the UI, once per frame after

@@ -7,7 +7,7 @@ namespace engine {
 std::size_t EventTrigger::AddListener(EventTriggerType type, WeakOwner owner,
                                       std::function<void(const PointerEventData&)> fn) {
   Entry& e = triggers.emplace_back();
-  e.eventID = type;
+  e.event_id = type;
   e.callback.AddListener(std::move(owner), std::move(fn));
   return triggers.size() - 1;
 }
@@ -19,7 +19,7 @@ void EventTrigger::OnPointerEvent(PointerEventType type, const PointerEventData&
   // or clear it.
   const std::size_t n = triggers.size();
   for (std::size_t i = 0; i < n && i < triggers.size(); ++i)
-    if (triggers[i].eventID == type) triggers[i].callback.Invoke(data);
+    if (triggers[i].event_id == type) triggers[i].callback.Invoke(data);
 }
 
 void FieldCodec<EventTrigger::Entry>::Read(const Json& j, EventTrigger::Entry& v, ReadContext& ctx) {
@@ -31,7 +31,7 @@ void FieldCodec<EventTrigger::Entry>::Read(const Json& j, EventTrigger::Entry& v
     const std::string& k = it.key();
     try {
       if (k == "eventID") {
-        FieldCodec<EventTriggerType>::Read(it.value(), out.eventID, ctx);
+        FieldCodec<EventTriggerType>::Read(it.value(), out.event_id, ctx);
         has_id = true;
       } else if (k == "callback") {
         FieldCodec<UiEvent<const PointerEventData&>>::Read(it.value(), out.callback, ctx);

@@ -21,7 +21,7 @@ using EventTriggerType = PointerEventType;
 class EventTrigger : public Behaviour, public PointerEventHandler {
  public:
   struct Entry {
-    EventTriggerType eventID = EventTriggerType::PointerClick;
+    EventTriggerType event_id = EventTriggerType::PointerClick;
     UiEvent<const PointerEventData&> callback;
   };
 
@@ -47,7 +47,7 @@ template <>
 struct FieldCodec<EventTrigger::Entry> {
   static void Read(const Json& j, EventTrigger::Entry& v, ReadContext& ctx);
   static void Copy(const EventTrigger::Entry& s, EventTrigger::Entry& d, const CloneContext& ctx) {
-    d.eventID = s.eventID;
+    d.event_id = s.event_id;
     FieldCodec<UiEvent<const PointerEventData&>>::Copy(s.callback, d.callback, ctx);
   }
 };

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rect_transform() const { return GetComponent<RectTransform>(); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

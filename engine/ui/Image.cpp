@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void Image::set_fillAmount(float f) { fill_amount_ = std::isnan(f) ? 0.0f : Mathf::Clamp01(f); }
+void Image::set_fill_amount(float f) { fill_amount_ = std::isnan(f) ? 0.0f : Mathf::Clamp01(f); }
 
 namespace {
 
@@ -17,7 +17,7 @@ std::vector<Vector2> Quad(float x0, float y0, float x1, float y1) { return {{x0,
 // The point where the ray from the centre at `deg` (measured in the rectangle's unit-square
 // space, so 45 degrees is the upper-right corner) leaves the rectangle.
 Vector2 EdgePoint(const Rect& r, float deg) {
-  const float a = deg * Mathf::Deg2Rad;
+  const float a = deg * Mathf::DEG2RAD;
   float dx = std::cos(a), dy = std::sin(a);
   const float m = std::max(std::fabs(dx), std::fabs(dy));
   dx /= m;
@@ -31,7 +31,7 @@ Vector2 EdgePoint(const Rect& r, float deg) {
 Image::Shape Image::VisibleShape(const Rect& r) const {
   Shape s;
   if (type_ != Type::Filled) {
-    s.points = Quad(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+    s.points = Quad(r.x_min(), r.y_min(), r.x_max(), r.y_max());
     return s;
   }
   const float f = fill_amount_;
@@ -39,19 +39,19 @@ Image::Shape Image::VisibleShape(const Rect& r) const {
   switch (fill_method_) {
     case FillMethod::Horizontal: {
       const float w = r.width * f;
-      s.points = fill_origin_ == 1 ? Quad(r.xMax() - w, r.yMin(), r.xMax(), r.yMax())
-                                   : Quad(r.xMin(), r.yMin(), r.xMin() + w, r.yMax());
+      s.points = fill_origin_ == 1 ? Quad(r.x_max() - w, r.y_min(), r.x_max(), r.y_max())
+                                   : Quad(r.x_min(), r.y_min(), r.x_min() + w, r.y_max());
       break;
     }
     case FillMethod::Vertical: {
       const float h = r.height * f;
-      s.points = fill_origin_ == 1 ? Quad(r.xMin(), r.yMax() - h, r.xMax(), r.yMax())
-                                   : Quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + h);
+      s.points = fill_origin_ == 1 ? Quad(r.x_min(), r.y_max() - h, r.x_max(), r.y_max())
+                                   : Quad(r.x_min(), r.y_min(), r.x_max(), r.y_min() + h);
       break;
     }
     case FillMethod::Radial360: {
-      static constexpr float kStart[4] = {270.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
-      const float start = kStart[std::clamp(fill_origin_, 0, 3)];
+      static constexpr float START[4] = {270.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+      const float start = START[std::clamp(fill_origin_, 0, 3)];
       const float dir = fill_clockwise_ ? -1.0f : 1.0f;  // y grows upwards: clockwise lowers the angle
       const float sweep = 360.0f * f;
       s.fan = true;
@@ -77,7 +77,7 @@ void Image::Describe(TypeBuilder<Image>& b) {
       .Field("imageType", &Image::type_)
       .Field("fillMethod", &Image::fill_method_)
       .Field("fillOrigin", &Image::fill_origin_)
-      .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
+      .Property("fillAmount", &Image::fill_amount, &Image::set_fill_amount)
       .Field("fillClockwise", &Image::fill_clockwise_)
       .Field("preserveAspect", &Image::preserve_aspect_);
 }

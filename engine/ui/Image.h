@@ -29,19 +29,19 @@ class Image : public Graphic {
   /// Written "imageType" in templates, where "type" names the component.
   Type type() const { return type_; }
   void set_type(Type t) { type_ = t; }
-  FillMethod fillMethod() const { return fill_method_; }
-  void set_fillMethod(FillMethod m) { fill_method_ = m; }
+  FillMethod fill_method() const { return fill_method_; }
+  void set_fill_method(FillMethod m) { fill_method_ = m; }
   /// Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: the
   /// direction from the centre the sweep starts at, 0 bottom, 1 right, 2 top, 3 left.
-  int fillOrigin() const { return fill_origin_; }
-  void set_fillOrigin(int o) { fill_origin_ = o; }
+  int fill_origin() const { return fill_origin_; }
+  void set_fill_origin(int o) { fill_origin_ = o; }
   /// Kept in [0, 1]; a non-number reads as 0.
-  float fillAmount() const { return fill_amount_; }
-  void set_fillAmount(float f);
-  bool fillClockwise() const { return fill_clockwise_; }
-  void set_fillClockwise(bool c) { fill_clockwise_ = c; }
-  bool preserveAspect() const { return preserve_aspect_; }
-  void set_preserveAspect(bool p) { preserve_aspect_ = p; }
+  float fill_amount() const { return fill_amount_; }
+  void set_fill_amount(float f);
+  bool fill_clockwise() const { return fill_clockwise_; }
+  void set_fill_clockwise(bool c) { fill_clockwise_ = c; }
+  bool preserve_aspect() const { return preserve_aspect_; }
+  void set_preserve_aspect(bool p) { preserve_aspect_ = p; }
 
   /// The visible part of `rect`: the whole rectangle unless the type is Filled.
   Shape VisibleShape(const Rect& rect) const;

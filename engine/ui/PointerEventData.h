@@ -15,12 +15,12 @@ struct PointerEventData {
   /// Movement since the previous event of this press (zero for down and up).
   Vector2 delta;
   /// Where the press began.
-  Vector2 pressPosition;
-  int pointerId = 0;
+  Vector2 press_position;
+  int pointer_id = 0;
   /// The object that received the press (the handler of the down, or of the click).
-  Ref<GameObject> pointerPress;
+  Ref<GameObject> pointer_press;
   /// The topmost element under the pointer at a down or an up (not filled for drags).
-  Ref<GameObject> pointerEnter;
+  Ref<GameObject> pointer_enter;
   bool dragging = false;
 };
 

@@ -6,20 +6,20 @@
 
 namespace engine {
 
-Vector2 RectTransform::offsetMin() const { return anchored_position_ - Vector2::Scale(size_delta_, pivot_); }
+Vector2 RectTransform::offset_min() const { return anchored_position_ - Vector2::Scale(size_delta_, pivot_); }
 
-Vector2 RectTransform::offsetMax() const {
+Vector2 RectTransform::offset_max() const {
   return anchored_position_ + Vector2::Scale(size_delta_, Vector2::one() - pivot_);
 }
 
-void RectTransform::set_offsetMin(Vector2 v) {
-  const Vector2 d = v - offsetMin();
+void RectTransform::set_offset_min(Vector2 v) {
+  const Vector2 d = v - offset_min();
   size_delta_ -= d;
   anchored_position_ += Vector2::Scale(d, Vector2::one() - pivot_);
 }
 
-void RectTransform::set_offsetMax(Vector2 v) {
-  const Vector2 d = v - offsetMax();
+void RectTransform::set_offset_max(Vector2 v) {
+  const Vector2 d = v - offset_max();
   size_delta_ += d;
   anchored_position_ += Vector2::Scale(d, pivot_);
 }
@@ -37,7 +37,7 @@ UiLayout RectTransform::layout() const { return ComputeUiLayout(*transform()); }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const { layout().Corners(corners); }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const { return game_object()->GetComponentInParent<Canvas>(); }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
   b.Field("anchorMin", &RectTransform::anchor_min_)

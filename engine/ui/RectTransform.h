@@ -21,24 +21,24 @@ class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
-  Vector2 anchorMin() const { return anchor_min_; }
-  void set_anchorMin(Vector2 v) { anchor_min_ = v; }
-  Vector2 anchorMax() const { return anchor_max_; }
-  void set_anchorMax(Vector2 v) { anchor_max_ = v; }
+  Vector2 anchor_min() const { return anchor_min_; }
+  void set_anchor_min(Vector2 v) { anchor_min_ = v; }
+  Vector2 anchor_max() const { return anchor_max_; }
+  void set_anchor_max(Vector2 v) { anchor_max_ = v; }
   Vector2 pivot() const { return pivot_; }
   void set_pivot(Vector2 v) { pivot_ = v; }
   /// Position of the pivot relative to the anchors' reference point.
-  Vector2 anchoredPosition() const { return anchored_position_; }
-  void set_anchoredPosition(Vector2 v) { anchored_position_ = v; }
+  Vector2 anchored_position() const { return anchored_position_; }
+  void set_anchored_position(Vector2 v) { anchored_position_ = v; }
   /// Size minus the span of the anchors (with anchors together: the size itself).
-  Vector2 sizeDelta() const { return size_delta_; }
-  void set_sizeDelta(Vector2 v) { size_delta_ = v; }
+  Vector2 size_delta() const { return size_delta_; }
+  void set_size_delta(Vector2 v) { size_delta_ = v; }
   /// Lower-left corner relative to the lower-left anchor.
-  Vector2 offsetMin() const;
-  void set_offsetMin(Vector2 v);
+  Vector2 offset_min() const;
+  void set_offset_min(Vector2 v);
   /// Upper-right corner relative to the upper-right anchor.
-  Vector2 offsetMax() const;
-  void set_offsetMax(Vector2 v);
+  Vector2 offset_max() const;
+  void set_offset_max(Vector2 v);
   /// Sets the size along one axis, keeping the anchors (and the pivot's place).
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -48,7 +48,7 @@ class RectTransform final : public Component {
   /// Screen-pixel corners: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vector3 corners[4]) const;
   /// Axis-aligned screen-pixel bounds of the corners.
-  Rect screenRect() const { return layout().ScreenBounds(); }
+  Rect screen_rect() const { return layout().ScreenBounds(); }
   /// The point of the element's own space under `screen`; false when the element is squashed to
   /// nothing.
   bool ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const { return layout().ScreenToLocal(screen, local); }

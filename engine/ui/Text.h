@@ -27,18 +27,18 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   void set_text(std::string t) { text_ = std::move(t); }
-  int fontSize() const { return font_size_; }
-  void set_fontSize(int s) { font_size_ = s; }
+  int font_size() const { return font_size_; }
+  void set_font_size(int s) { font_size_ = s; }
   TextAnchor alignment() const { return alignment_; }
   void set_alignment(TextAnchor a) { alignment_ = a; }
   const std::string& font() const { return font_; }
   void set_font(std::string f) { font_ = std::move(f); }
-  /// A ring of `outlineColor` around every glyph, `outlineWidth` element units thick (0: none, and
+  /// A ring of `outline_color` around every glyph, `outline_width` element units thick (0: none, and
   /// light text then gets a soft drop shadow instead), so a label reads on any background.
-  Color outlineColor() const { return outline_color_; }
-  void set_outlineColor(Color c) { outline_color_ = c; }
-  float outlineWidth() const { return outline_width_; }
-  void set_outlineWidth(float w) { outline_width_ = w; }
+  Color outline_color() const { return outline_color_; }
+  void set_outline_color(Color c) { outline_color_ = c; }
+  float outline_width() const { return outline_width_; }
+  void set_outline_width(float w) { outline_width_ = w; }
 
   static void Describe(TypeBuilder<Text>& b);
 

@@ -29,12 +29,14 @@ bool UiLayout::Contains(Vector2 screen) const {
   if (!in_canvas || !(rect.width > 0.0f) || !(rect.height > 0.0f)) return false;
   Vector2 local;
   if (!ScreenToLocal(screen, local)) return false;
-  return local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
+  return local.x >= rect.x_min() && local.x <= rect.x_max() && local.y >= rect.y_min() && local.y <= rect.y_max();
 }
 
 void UiLayout::Corners(Vector3 out[4]) const {
-  const Vector2 pts[4] = {
-      {rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
+  const Vector2 pts[4] = {{rect.x_min(), rect.y_min()},
+                          {rect.x_min(), rect.y_max()},
+                          {rect.x_max(), rect.y_max()},
+                          {rect.x_max(), rect.y_min()}};
   for (int i = 0; i < 4; ++i) out[i] = to_screen.MultiplyPoint3x4({pts[i].x, pts[i].y, 0.0f});
 }
 
@@ -52,33 +54,35 @@ Rect UiLayout::ScreenBounds() const {
 }
 
 UiLayout ChildUiLayout(const UiLayout& parent, const Transform& child) {
-  const GameObject* go = child.gameObject();
-  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return canvas->RootLayout();
+  const GameObject* go = child.game_object();
+  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->is_root_canvas())
+    return canvas->RootLayout();
   UiLayout out;
   out.in_canvas = parent.in_canvas;
-  const Vector3 lp = child.localPosition();
+  const Vector3 lp = child.local_position();
   const RectTransform* rt = go->GetComponent<RectTransform>();
   if (!rt) {
     out.rect = parent.rect;
-    out.to_screen = parent.to_screen * Matrix4x4::TRS(lp, child.localRotation(), child.localScale());
+    out.to_screen = parent.to_screen * Matrix4x4::TRS(lp, child.local_rotation(), child.local_scale());
     return out;
   }
   const Rect& p = parent.rect;
-  const Vector2 amin = rt->anchorMin(), amax = rt->anchorMax(), pivot = rt->pivot();
+  const Vector2 amin = rt->anchor_min(), amax = rt->anchor_max(), pivot = rt->pivot();
   const Vector2 lo{p.x + p.width * amin.x, p.y + p.height * amin.y};
   const Vector2 hi{p.x + p.width * amax.x, p.y + p.height * amax.y};
   const Vector2 span = hi - lo;
-  const Vector2 size = span + rt->sizeDelta();
-  const Vector2 at = lo + Vector2::Scale(span, pivot) + rt->anchoredPosition();
+  const Vector2 size = span + rt->size_delta();
+  const Vector2 at = lo + Vector2::Scale(span, pivot) + rt->anchored_position();
   out.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
   out.to_screen =
-      parent.to_screen * Matrix4x4::TRS({at.x + lp.x, at.y + lp.y, lp.z}, child.localRotation(), child.localScale());
+      parent.to_screen * Matrix4x4::TRS({at.x + lp.x, at.y + lp.y, lp.z}, child.local_rotation(), child.local_scale());
   return out;
 }
 
 UiLayout ComputeUiLayout(const Transform& t) {
-  const GameObject* go = t.gameObject();
-  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return canvas->RootLayout();
+  const GameObject* go = t.game_object();
+  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->is_root_canvas())
+    return canvas->RootLayout();
   UiLayout parent;
   if (const Transform* p = t.parent()) parent = ComputeUiLayout(*p);
   return ChildUiLayout(parent, t);

@@ -40,7 +40,7 @@ std::function<void(ATT::ATTStatus)>& ATT::ATTAlertResultCallback() { return Shar
 ATTCoroutineRunner* ATTCoroutineRunner::Create() {
   AttStatic& s = Shared();
   engine::Engine& eng = engine::Engine::Require();
-  if (s.runner) eng.Destroy(s.runner->gameObject());
+  if (s.runner) eng.Destroy(s.runner->game_object());
   engine::GameObject* go = eng.CreateGameObject("ATTCoroutineRunner");
   eng.DontDestroyOnLoad(go);
   auto* r = go->AddComponent<ATTCoroutineRunner>();

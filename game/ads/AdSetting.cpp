@@ -6,18 +6,18 @@ namespace kestrel {
 
 bool UnitSettingDictionary::TryAdd(AD_TYPE type, UnitSetting unit) {
   if (ContainsKey(type)) return false;
-  entries_.emplace_back(type, std::move(unit));
+  _entries.emplace_back(type, std::move(unit));
   return true;
 }
 
 const UnitSetting* UnitSettingDictionary::Find(AD_TYPE type) const {
-  for (const Entry& e : entries_)
+  for (const Entry& e : _entries)
     if (e.first == type) return &e.second;
   return nullptr;
 }
 
 UnitSetting* UnitSettingDictionary::Find(AD_TYPE type) {
-  for (Entry& e : entries_)
+  for (Entry& e : _entries)
     if (e.first == type) return &e.second;
   return nullptr;
 }
@@ -27,13 +27,13 @@ void UnitSettingDictionary::Set(AD_TYPE type, UnitSetting unit) {
     *u = std::move(unit);
     return;
   }
-  entries_.emplace_back(type, std::move(unit));
+  _entries.emplace_back(type, std::move(unit));
 }
 
 bool UnitSettingDictionary::Remove(AD_TYPE type) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [type](const Entry& e) { return e.first == type; });
-  if (it == entries_.end()) return false;
-  entries_.erase(it);
+  auto it = std::find_if(_entries.begin(), _entries.end(), [type](const Entry& e) { return e.first == type; });
+  if (it == _entries.end()) return false;
+  _entries.erase(it);
   return true;
 }
 

@@ -28,14 +28,14 @@ class UnitSettingDictionary {
   /// Sets or replaces the entry of `type` (a new one goes last).
   void Set(AD_TYPE type, UnitSetting unit);
   bool Remove(AD_TYPE type);
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  std::size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
+  auto begin() const { return _entries.begin(); }
+  auto end() const { return _entries.end(); }
   bool operator==(const UnitSettingDictionary&) const = default;
 
  private:
-  std::vector<Entry> entries_;
+  std::vector<Entry> _entries;
 };
 
 /// One platform's ad setting. Shared by reference: a copy is made only by AdSettingUtil::CloneSetting.

@@ -8,14 +8,14 @@
 namespace kestrel::detail {
 
 void AdTaskPump::Add(std::shared_ptr<PolledTask> task) {
-  engine::Engine::Require().GetOrAddModule<AdTaskPump>().tasks_.push_back(std::move(task));
+  engine::Engine::Require().GetOrAddModule<AdTaskPump>()._tasks.push_back(std::move(task));
 }
 
 void AdTaskPump::OnBeforeUpdate() {
-  if (tasks_.empty()) return;
+  if (_tasks.empty()) return;
   // A continuation may start new tasks; they are checked from the next frame on.
   std::vector<std::shared_ptr<PolledTask>> now;
-  now.swap(tasks_);
+  now.swap(_tasks);
   std::vector<std::shared_ptr<PolledTask>> keep;
   for (auto& t : now) {
     bool done = true;
@@ -28,8 +28,8 @@ void AdTaskPump::OnBeforeUpdate() {
     }
     if (!done) keep.push_back(std::move(t));
   }
-  keep.insert(keep.end(), std::make_move_iterator(tasks_.begin()), std::make_move_iterator(tasks_.end()));
-  tasks_.swap(keep);
+  keep.insert(keep.end(), std::make_move_iterator(_tasks.begin()), std::make_move_iterator(_tasks.end()));
+  _tasks.swap(keep);
 }
 
 }  // namespace kestrel::detail

@@ -15,23 +15,23 @@ class CancellationToken {
  public:
   /// A token that is never cancelled.
   CancellationToken() = default;
-  bool IsCancellationRequested() const { return flag_ && *flag_; }
+  bool IsCancellationRequested() const { return _flag && *_flag; }
 
  private:
   friend class CancellationTokenSource;
-  explicit CancellationToken(std::shared_ptr<bool> f) : flag_(std::move(f)) {}
-  std::shared_ptr<bool> flag_;
+  explicit CancellationToken(std::shared_ptr<bool> f) : _flag(std::move(f)) {}
+  std::shared_ptr<bool> _flag;
 };
 
 class CancellationTokenSource {
  public:
-  CancellationTokenSource() : flag_(std::make_shared<bool>(false)) {}
-  CancellationToken Token() const { return CancellationToken(flag_); }
-  void Cancel() { *flag_ = true; }
-  bool IsCancellationRequested() const { return *flag_; }
+  CancellationTokenSource() : _flag(std::make_shared<bool>(false)) {}
+  CancellationToken Token() const { return CancellationToken(_flag); }
+  void Cancel() { *_flag = true; }
+  bool IsCancellationRequested() const { return *_flag; }
 
  private:
-  std::shared_ptr<bool> flag_;
+  std::shared_ptr<bool> _flag;
 };
 
 namespace detail {
@@ -47,10 +47,10 @@ class AdTaskPump final : public engine::EngineModule {
  public:
   static void Add(std::shared_ptr<PolledTask> task);
   void OnBeforeUpdate() override;
-  std::size_t pending() const { return tasks_.size(); }
+  std::size_t pending() const { return _tasks.size(); }
 
  private:
-  std::vector<std::shared_ptr<PolledTask>> tasks_;
+  std::vector<std::shared_ptr<PolledTask>> _tasks;
 };
 }  // namespace detail
 
@@ -74,19 +74,19 @@ class AdTask {
     return AdTask(s);
   }
 
-  Status status() const { return state_->status; }
+  Status status() const { return _state->status; }
   /// Completed or cancelled.
-  bool IsCompleted() const { return state_->status != Status::Pending; }
-  bool IsCanceled() const { return state_->status == Status::Canceled; }
+  bool IsCompleted() const { return _state->status != Status::Pending; }
+  bool IsCanceled() const { return _state->status == Status::Canceled; }
   /// The value once completed; empty while pending or when cancelled.
-  const std::optional<T>& Result() const { return state_->result; }
+  const std::optional<T>& Result() const { return _state->result; }
   /// Runs `fn` when the task settles (at once if it has), on the main thread.
   void OnCompleted(std::function<void(const AdTask&)> fn) const {
     if (IsCompleted()) {
       fn(*this);
       return;
     }
-    state_->continuations.push_back(std::move(fn));
+    _state->continuations.push_back(std::move(fn));
   }
 
  private:
@@ -99,13 +99,13 @@ class AdTask {
     void await_suspend(engine::Routine::Handle h) const {
       engine::RoutineWait& w = h.promise().wait;
       w = {};
-      w.kind = engine::RoutineWait::kUntil;
+      w.kind = engine::RoutineWait::Until;
       auto s = state;
       w.condition = [s] { return s->status != Status::Pending; };
     }
     std::optional<T> await_resume() const { return state->result; }
   };
-  Awaiter operator co_await() const { return Awaiter{state_}; }
+  Awaiter operator co_await() const { return Awaiter{_state}; }
 
  private:
   struct State final : detail::PolledTask {
@@ -137,8 +137,8 @@ class AdTask {
       return true;
     }
   };
-  explicit AdTask(std::shared_ptr<State> s) : state_(std::move(s)) { state_->self = state_; }
-  std::shared_ptr<State> state_;
+  explicit AdTask(std::shared_ptr<State> s) : _state(std::move(s)) { _state->self = _state; }
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace kestrel

@@ -12,7 +12,7 @@
 namespace kestrel {
 
 namespace {
-constexpr const char* kModeNullError = "mode設定 null は使用できません。最低でも空文字を使用してください。";
+constexpr const char* MODE_NULL_ERROR = "mode設定 null は使用できません。最低でも空文字を使用してください。";
 
 std::string ExceptionText(std::exception_ptr p) {
   try {
@@ -48,7 +48,7 @@ void AppAdManagerV2::Init(AdSettingPtr adSetting, std::function<void(bool)> call
     if (callback) callback(false);
   };
   if (!adSetting) return fail();
-  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting)))
+  if (_state != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(std::move(adSetting)))
     return fail();
   AsyncInit_ATT();
 }
@@ -62,11 +62,11 @@ engine::Routine AppAdManagerV2::InitWithMode(std::optional<std::string> mode, st
     if (callback) callback(false);
   };
   if (!mode) {
-    engine::Log::Error(kModeNullError);
+    engine::Log::Error(MODE_NULL_ERROR);
     fail();
     co_return;
   }
-  if (state_ != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(mode)) {
+  if (_state != eState::NotInit || !_settings->IsWritable() || !_settings->InitAsync(mode)) {
     fail();
     co_return;
   }
@@ -82,7 +82,7 @@ engine::Routine AppAdManagerV2::InitWithMode(std::optional<std::string> mode, st
 }
 
 void AppAdManagerV2::AsyncInit_ATT() {
-  state_ = eState::AttInit;
+  _state = eState::AttInit;
   if (game::ATT::GetAttStatus() != game::ATT::ATTStatus::notDetermined) {
     engine::Log::Info("Init without ATT popup");
     AsyncInit_Consent();
@@ -95,32 +95,32 @@ void AppAdManagerV2::AsyncInit_ATT() {
 }
 
 void AppAdManagerV2::AsyncInit_Consent() {
-  state_ = eState::ConsentInit;
+  _state = eState::ConsentInit;
   if (!_settings->CurrentSetting()) {
     // Unreachable with the settings as loaded; start-up cannot go on without ad unit ids.
     engine::Log::Error("AppAdManagerV2: the ad settings have no current setting; start-up stops.");
     return;
   }
-  state_ = eState::ConsentComplete;
+  _state = eState::ConsentComplete;
 }
 
 void AppAdManagerV2::Update() {
   _umpController->Update();
   _adApi->Update();
-  if (state_ == eState::ConsentInit || state_ == eState::ConsentComplete) {
-    if (_umpController->InitState() == UmpController::eInitState::SuccessConsent) state_ = eState::ConsentComplete;
-    if (state_ == eState::ConsentComplete) AsyncInit_Sdk();
-  } else if (state_ == eState::SDKInit) {
+  if (_state == eState::ConsentInit || _state == eState::ConsentComplete) {
+    if (_umpController->InitState() == UmpController::eInitState::SuccessConsent) _state = eState::ConsentComplete;
+    if (_state == eState::ConsentComplete) AsyncInit_Sdk();
+  } else if (_state == eState::SDKInit) {
     const SDKStatus s = _adApi->State();
     if (s == SDKStatus::Ready)
-      state_ = eState::Ready;
+      _state = eState::Ready;
     else if (s == SDKStatus::Error)
-      state_ = eState::SDKInitError;
+      _state = eState::SDKInitError;
   }
 }
 
 void AppAdManagerV2::AsyncInit_Sdk() {
-  state_ = eState::SDKInit;
+  _state = eState::SDKInit;
   if (StartAdSDKInitializeEvent) {
     try {
       StartAdSDKInitializeEvent();
@@ -132,7 +132,7 @@ void AppAdManagerV2::AsyncInit_Sdk() {
   _ilrdEvents->OnReward = [self](ILRDDataPtr data) {
     if (self) self->OnRevenue(std::move(data));
   };
-  _adApi->Init(_settings, _umpController, gameObject(), _ilrdEvents);
+  _adApi->Init(_settings, _umpController, game_object(), _ilrdEvents);
 }
 
 void AppAdManagerV2::OnRevenue(ILRDDataPtr data) {
@@ -156,10 +156,10 @@ void AppAdManagerV2::OnRevenue(ILRDDataPtr data) {
 
 void AppAdManagerV2::ReInitForConsentRejected() { _umpController->ReInitForConsentRejected(); }
 
-bool AppAdManagerV2::CanRequestReward() { return state_ == eState::Ready && _adApi->CanRequestReward(); }
-bool AppAdManagerV2::CanRequestInterstitial() { return state_ == eState::Ready && _adApi->CanRequestInterstitial(); }
+bool AppAdManagerV2::CanRequestReward() { return _state == eState::Ready && _adApi->CanRequestReward(); }
+bool AppAdManagerV2::CanRequestInterstitial() { return _state == eState::Ready && _adApi->CanRequestInterstitial(); }
 bool AppAdManagerV2::CanRequestImageInterstitial() {
-  return state_ == eState::Ready && _adApi->CanRequestImageInterstitial();
+  return _state == eState::Ready && _adApi->CanRequestImageInterstitial();
 }
 
 bool AppAdManagerV2::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {

@@ -43,9 +43,9 @@ class AppAdManagerV2 : public engine::Behaviour {
   static WrapperMode::WrapperAdMode WrapperAdMode() { return WrapperMode::GetMode(); }
   WrapperMode::WrapperAdMode GetWrapperAdMode() const { return WrapperMode::GetMode(); }
 
-  eState State() const { return state_; }
+  eState State() const { return _state; }
   /// True while State < Ready, SDKInitError included: test for SDKInitError first.
-  bool IsNeedUserInteractionState() const { return state_ < eState::Ready; }
+  bool IsNeedUserInteractionState() const { return _state < eState::Ready; }
   /// The current setting's SkipGDPRForm; empty without a current setting.
   std::optional<bool> IsSkipConsent() const;
   bool CanRequestAdsByConsent() const;
@@ -123,7 +123,7 @@ class AppAdManagerV2 : public engine::Behaviour {
 
   AppAdSettingsV2& settings() { return *_settings; }
   UmpController& umpController() { return *_umpController; }
-  IAdApi& adApi() { return *_adApi; }
+  IAdApi& ad_api() { return *_adApi; }
 
   void Update() override;
   void OnDestroy() override;
@@ -138,7 +138,7 @@ class AppAdManagerV2 : public engine::Behaviour {
   void AsyncInit_Sdk();
   void OnRevenue(ILRDDataPtr data);
 
-  eState state_ = eState::NotInit;
+  eState _state = eState::NotInit;
   std::shared_ptr<AppAdSettingsV2> _settings;
   std::shared_ptr<ILRDEvents> _ilrdEvents;
   std::shared_ptr<UmpController> _umpController;

@@ -13,7 +13,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* kModeNullError = "mode設定 null は使用できません。最低でも空文字を使用してください。";
+constexpr const char* MODE_NULL_ERROR = "mode設定 null は使用できません。最低でも空文字を使用してください。";
 
 AdSettingPtr MakeSetting(std::initializer_list<std::pair<AD_TYPE, const char*>> units) {
   auto s = std::make_shared<AdSetting>();
@@ -67,7 +67,7 @@ bool AppAdSettingsV2::IsReleaseMode() const { return mode_ && (*mode_ == "releas
 AdSettingPtr AppAdSettingsV2::CurrentSetting() const {
   const bool skip_gdpr_mode = mode_ && *mode_ == "develop_skip_gdpr";
   if (IsEditor()) return skip_gdpr_mode ? WithSkip(EditorSetting()) : EditorSetting();
-  if (!mode_) return custom_setting_;
+  if (!mode_) return _customSetting;
   const bool ios = IsIOS();
   if (IsReleaseMode()) {
     auto& loader = ReleaseSettingsLoader();
@@ -82,24 +82,24 @@ AdSettingPtr AppAdSettingsV2::CurrentSetting() const {
 }
 
 bool AppAdSettingsV2::InitAsync(AdSettingPtr adSetting) {
-  if (!adSetting || !is_writable_) return false;
-  is_writable_ = false;
+  if (!adSetting || !_isWritable) return false;
+  _isWritable = false;
   mode_.reset();
-  custom_setting_ = std::move(adSetting);
-  status_ = SettingStatus::Loaded;
+  _customSetting = std::move(adSetting);
+  _status = SettingStatus::Loaded;
   return true;
 }
 
 bool AppAdSettingsV2::InitAsync(const std::optional<std::string>& mode) {
-  if (!is_writable_) return false;
+  if (!_isWritable) return false;
   if (!mode) {
-    engine::Log::Error(kModeNullError);
+    engine::Log::Error(MODE_NULL_ERROR);
     return false;
   }
-  is_writable_ = false;
+  _isWritable = false;
   mode_ = mode;
   if (!IsReleaseMode()) {
-    status_ = SettingStatus::Loaded;
+    _status = SettingStatus::Loaded;
     return true;
   }
   _retryCount = 0;
@@ -109,32 +109,32 @@ bool AppAdSettingsV2::InitAsync(const std::optional<std::string>& mode) {
     loader->StartLoad();
   } catch (const std::exception& e) {
     engine::Log::Exception(e.what());
-    status_ = SettingStatus::LoadFailed;
-    is_writable_ = true;
+    _status = SettingStatus::LoadFailed;
+    _isWritable = true;
     return false;
   }
-  status_ = SettingStatus::Loading;
+  _status = SettingStatus::Loading;
   return true;
 }
 
 void AppAdSettingsV2::InitUpdate() {
-  if (status_ == SettingStatus::Loaded) return;
+  if (_status == SettingStatus::Loaded) return;
   try {
     auto loader = ReleaseSettingsLoader();
     if (!loader) throw std::runtime_error("AppAdSettingsV2: ReleaseSettingsLoader is null.");
-    if (status_ == SettingStatus::Loading) loader->LoadUpdate();
+    if (_status == SettingStatus::Loading) loader->LoadUpdate();
     if (!loader->IsLoaded()) return;
     if (!loader->IsSuccessLoad()) {
       if (_retryCount > 2) {
         Fail();
         return;
       }
-      status_ = SettingStatus::Loading;
+      _status = SettingStatus::Loading;
       ++_retryCount;
       loader->StartLoad();
       return;
     }
-    status_ = SettingStatus::Loaded;
+    _status = SettingStatus::Loaded;
   } catch (const std::exception& e) {
     engine::Log::Exception(e.what());
     Fail();
@@ -142,8 +142,8 @@ void AppAdSettingsV2::InitUpdate() {
 }
 
 void AppAdSettingsV2::Fail() {
-  status_ = SettingStatus::LoadFailed;
-  is_writable_ = true;
+  _status = SettingStatus::LoadFailed;
+  _isWritable = true;
 }
 
 }  // namespace kestrel

@@ -22,9 +22,9 @@ class AppAdSettingsV2 {
   /// The settings mode: "develop" after construction; empty (no mode) once a caller-supplied
   /// setting is used.
   const std::optional<std::string>& Mode() const { return mode_; }
-  SettingStatus Status() const { return status_; }
+  SettingStatus Status() const { return _status; }
   /// True until the settings are fixed; true again after a failed load.
-  bool IsWritable() const { return is_writable_; }
+  bool IsWritable() const { return _isWritable; }
   /// Mode is "release" or "release_old".
   bool IsReleaseMode() const;
 
@@ -42,7 +42,7 @@ class AppAdSettingsV2 {
   /// Advances a release load; an unsuccessful load is retried at once, at most 3 times.
   void InitUpdate();
 
-  AdSettingPtr CustomSetting() const { return custom_setting_; }
+  AdSettingPtr CustomSetting() const { return _customSetting; }
   int RetryCount() const { return _retryCount; }
 
   // Shared by every instance for the program run.
@@ -59,9 +59,9 @@ class AppAdSettingsV2 {
   void Fail();
 
   std::optional<std::string> mode_ = std::string("develop");
-  SettingStatus status_ = SettingStatus::None;
-  bool is_writable_ = true;
-  AdSettingPtr custom_setting_;
+  SettingStatus _status = SettingStatus::None;
+  bool _isWritable = true;
+  AdSettingPtr _customSetting;
   int _retryCount = 0;
 };
 

@@ -39,10 +39,10 @@ void RetryTask::Run(Task task, std::function<void(TaskResult)> onComplete, int r
   _retryAddIntervalSec = retryIntervalAddSec;
   _retryIntervalMaxSec = retryIntervalMaxSec;
   _isRunning = true;
-  _taskId = static_cast<int>(engine::Time::frameCount());
+  _taskId = static_cast<int>(engine::Time::frame_count());
   _retryTimerSec = 0.0f;
   _tryCount = 0;
-  result_ = TaskResult::None;
+  _result = TaskResult::None;
   Attempt();
 }
 
@@ -54,7 +54,7 @@ void RetryTask::Attempt() {
   ++_tryCount;
   _status = Status::WaitingTaskResult;
   const int id = _taskId;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   Completion done = [this, life, id](TaskResult r) {
     if (!life.alive()) return;
     OnTaskResult(id, r);
@@ -95,7 +95,7 @@ void RetryTask::OnTaskResult(int taskId, TaskResult result) {
 
 void RetryTask::Update() {
   if (!_isRunning || _status != Status::WaitingRetryInterval) return;
-  _retryTimerSec += engine::Time::deltaTime();
+  _retryTimerSec += engine::Time::delta_time();
   if (!(_retryTimerSec < static_cast<float>(RetryIntervalSec()))) Attempt();
 }
 
@@ -103,10 +103,10 @@ void RetryTask::Kill() {
   _isRunning = false;
   _tryCount = 0;
   _retryTimerSec = 0.0f;
-  _taskId = kNoTask;
+  _taskId = NO_TASK;
   _task = nullptr;
   _onComplete = nullptr;
-  result_ = TaskResult::Kill;
+  _result = TaskResult::Kill;
   _status = Status::None;
 }
 
@@ -114,8 +114,8 @@ void RetryTask::Finish(TaskResult result) {
   _isRunning = false;
   _tryCount = 0;
   _retryTimerSec = 0.0f;
-  _taskId = kNoTask;
-  result_ = result;
+  _taskId = NO_TASK;
+  _result = result;
   _status = Status::None;
   auto receiver = _onComplete;
   try {

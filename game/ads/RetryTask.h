@@ -18,10 +18,10 @@ struct RetryPolicy {
   int max_interval_sec = 0;
 
   /// Loading a full-screen ad: three retries a second apart.
-  static const RetryPolicy kAdLoad;
+  static const RetryPolicy AD_LOAD;
 };
 
-inline constexpr RetryPolicy RetryPolicy::kAdLoad{3, 1, 0, 120};
+inline constexpr RetryPolicy RetryPolicy::AD_LOAD{3, 1, 0, 120};
 
 /// Runs one asynchronous task that reports its own outcome, retrying it after a growing interval
 /// while it reports Failed and retries are left. The owner calls Update() once per frame; the
@@ -39,7 +39,7 @@ class RetryTask {
   using Completion = std::function<void(TaskResult)>;
   using Task = std::function<void(Completion)>;
 
-  static constexpr int kNoTask = std::numeric_limits<std::int32_t>::min();
+  static constexpr int NO_TASK = std::numeric_limits<std::int32_t>::min();
 
   RetryTask();
   ~RetryTask();
@@ -61,7 +61,7 @@ class RetryTask {
   void Kill();
 
   int RetryIntervalSec() const;
-  TaskResult Result() const { return result_; }
+  TaskResult Result() const { return _result; }
   Status status() const { return _status; }
   bool IsRunning() const { return _isRunning; }
   int TryCount() const { return _tryCount; }
@@ -73,7 +73,7 @@ class RetryTask {
 
   Task _task;
   std::function<void(TaskResult)> _onComplete;
-  TaskResult result_ = TaskResult::None;
+  TaskResult _result = TaskResult::None;
   Status _status = Status::None;
   bool _isRunning = false;
   int _tryCount = 0;
@@ -82,8 +82,8 @@ class RetryTask {
   int _retryIntervalSec = 0;
   int _retryAddIntervalSec = 0;
   int _retryIntervalMaxSec = 0;
-  int _taskId = kNoTask;
-  engine::Lifetime life_;  // completion callbacks hold it weakly to detect a dead RetryTask
+  int _taskId = NO_TASK;
+  engine::Lifetime _life;  // completion callbacks hold it weakly to detect a dead RetryTask
 };
 
 /// Name of a result as the log prints it ("Success"; the number for a value outside the enumeration).

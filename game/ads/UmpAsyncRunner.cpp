@@ -34,7 +34,7 @@ void UmpAsyncRunner::GetInformation(bool forceUpdate) {
     ReportInformation();
     return;
   }
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   ConsentModule->UpdateConsentInformation([this, life] {
     if (life.alive()) ReportInformation();
   });
@@ -62,7 +62,7 @@ void UmpAsyncRunner::AsyncShowConsentForm(std::function<void(FormResult)> onResu
   if (!ConsentModule) NoModule();
   _onFormAsyncResult = std::move(onResult);
   _formShowShowAsyncStatus = FormShowAsyncStatus::Load;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   auto on_shown = [this, life] {
     if (!life.alive() || !ConsentModule) return;
     if (ConsentModule->GetConsentFormStatus() == UmpModule::ConsentFormStatus::FormError) {

@@ -41,8 +41,8 @@ class UmpAsyncRunner {
   void Update();
   /// Loads and shows the consent form; `onResult` receives LoadError, ShowError or Close.
   void AsyncShowConsentForm(std::function<void(FormResult)> onResult);
-  FormShowAsyncStatus formShowAsyncStatus() const { return _formShowShowAsyncStatus; }
-  bool waitingConsentInfoLoad() const { return _waitingConsentInfoLoad; }
+  FormShowAsyncStatus form_show_async_status() const { return _formShowShowAsyncStatus; }
+  bool waiting_consent_info_load() const { return _waitingConsentInfoLoad; }
 
  private:
   void GetInformation(bool forceUpdate);
@@ -53,7 +53,7 @@ class UmpAsyncRunner {
   bool _waitingConsentInfoLoad = false;
   std::function<void(FormResult)> _onFormAsyncResult;
   FormShowAsyncStatus _formShowShowAsyncStatus = FormShowAsyncStatus::None;
-  engine::Lifetime life_;
+  engine::Lifetime _life;
 };
 
 }  // namespace kestrel

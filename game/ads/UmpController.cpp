@@ -20,7 +20,7 @@ void UmpController::Init() {
 
 void UmpController::StartInformation() {
   _initState = eInitState::ConsentInformationUpdating;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   _umpAsyncRunner->AsyncGetConsentInformation(
       [this, life](bool /*formAvailable*/, UMPConsentStatus status) {
         if (!life.alive()) return;
@@ -37,7 +37,7 @@ void UmpController::StartInformation() {
 
 void UmpController::StartForm() {
   _initState = eInitState::ConsentChecking;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   _umpAsyncRunner->AsyncShowConsentForm([this, life](UmpAsyncRunner::FormResult result) {
     if (!life.alive()) return;
     if (result == UmpAsyncRunner::FormResult::Close)

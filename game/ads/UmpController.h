@@ -58,7 +58,7 @@ class UmpController {
   std::shared_ptr<UmpAsyncRunner> _umpAsyncRunner;
   std::shared_ptr<UmpModule> _umpModule;
   eInitState _initState = eInitState::None;
-  engine::Lifetime life_;
+  engine::Lifetime _life;
 };
 
 }  // namespace kestrel

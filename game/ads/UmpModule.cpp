@@ -29,7 +29,7 @@ void UmpModule::UpdateConsentInformation(std::function<void()> onResult) {
   sdk::ump::ConsentRequestParameters params;
   params.tag_for_under_age_of_consent = false;
   params.consent_debug_settings = sdk::ump::ConsentDebugSettings{sdk::ump::DebugGeography::EEA, {}};
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   sdk::ump::ConsentInformation::Update(params, [this, life](const std::optional<sdk::ump::FormError>& error) {
     if (!life.alive()) return;
     if (error) {
@@ -54,7 +54,7 @@ bool UmpModule::LoadConsentForm(std::function<void()> onLoadResult) {
     return false;
   }
   _consentFormStatus = ConsentFormStatus::Loading;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   sdk::ump::ConsentForm::Load(
       [this, life](std::shared_ptr<sdk::ump::ConsentForm> form, const std::optional<sdk::ump::FormError>& error) {
         if (!life.alive()) return;
@@ -81,7 +81,7 @@ void UmpModule::ShowConsentForm(std::function<void()> onClose) {
     return;
   }
   _consentFormStatus = ConsentFormStatus::Show;
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   _consentForm->Show([this, life](const std::optional<sdk::ump::FormError>& error) {
     if (!life.alive()) return;
     if (error) {

@@ -59,7 +59,7 @@ class UmpModule {
   ConsentFormStatus _consentFormStatus = ConsentFormStatus::None;
   std::function<void()> _onConsentFormLoadResult;
   std::function<void()> _onConsentFormShowResult;
-  engine::Lifetime life_;
+  engine::Lifetime _life;
 };
 
 }  // namespace kestrel

@@ -14,7 +14,7 @@ void FirebaseFps::Describe(engine::TypeBuilder<FirebaseFps>& b) {
 }
 
 float FirebaseFps::GetFps() const {
-  const int n = is_stable_ ? kWindow : current_index_;
+  const int n = is_stable_ ? WINDOW : current_index_;
   if (n == 0) return 0.0f;
   float sum = 0.0f;
   for (int i = 0; i < n; ++i) sum += delta_times_[static_cast<std::size_t>(i)];
@@ -35,11 +35,11 @@ int FirebaseFps::RoundHalfToEven(float value) {
   return static_cast<int>(r);
 }
 
-void FirebaseFps::Update() { Sample(engine::Time::unscaledDeltaTime()); }
+void FirebaseFps::Update() { Sample(engine::Time::unscaled_delta_time()); }
 
 void FirebaseFps::Sample(float delta_time) {
   delta_times_[static_cast<std::size_t>(current_index_)] = delta_time;
-  current_index_ = (current_index_ + 1) % kWindow;
+  current_index_ = (current_index_ + 1) % WINDOW;
   if (current_index_ == 0)
     is_stable_ = true;
   else if (!is_stable_)

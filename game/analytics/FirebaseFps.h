@@ -15,7 +15,7 @@ namespace game {
 /// Firebase "fps" event every 30 seconds of counted frame time (FirebaseHelper::SendFpsEvent).
 class FirebaseFps : public engine::Behaviour {
  public:
-  static constexpr int kWindow = 30;
+  static constexpr int WINDOW = 30;
 
   /// 1 / (mean duration) over the buffered frames (all 30 once the window has wrapped); 0 before
   /// any frame, or when the buffered frames took no measurable time.
@@ -38,7 +38,7 @@ class FirebaseFps : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<FirebaseFps>& b);
 
  private:
-  std::array<float, kWindow> delta_times_{};
+  std::array<float, WINDOW> delta_times_{};
   int current_index_ = 0;
   bool is_stable_ = false;
   float send_event_span_sec_ = 30.0f;

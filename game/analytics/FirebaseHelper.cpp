@@ -18,7 +18,7 @@ namespace {
 
 using sdk::firebase::Parameter;
 
-constexpr const char* kTrackingUserIdKey = "TrackingUserId";
+constexpr const char* TRACKING_USER_ID_KEY = "TrackingUserId";
 
 // The helper's static state, once per engine.
 struct FirebaseHelperState final : engine::EngineModule {
@@ -61,25 +61,25 @@ void OnDependencyCheck(const sdk::firebase::Task<sdk::firebase::DependencyStatus
 }  // namespace
 
 bool FirebaseHelper::IsInitialisingCore() { return S().initialising; }
-void FirebaseHelper::set_IsInitialisingCore(bool v) { S().initialising = v; }
+void FirebaseHelper::set_is_initialising_core(bool v) { S().initialising = v; }
 bool FirebaseHelper::IsReadyCore() { return S().ready; }
-void FirebaseHelper::set_IsReadyCore(bool v) { S().ready = v; }
+void FirebaseHelper::set_is_ready_core(bool v) { S().ready = v; }
 bool FirebaseHelper::IsReadyMessaging() { return S().messaging; }
-void FirebaseHelper::set_IsReadyMessaging(bool v) { S().messaging = v; }
+void FirebaseHelper::set_is_ready_messaging(bool v) { S().messaging = v; }
 bool FirebaseHelper::IsReady() { return IsReadyCore() && IsReadyMessaging(); }
 
 std::shared_ptr<FirebaseHelper::CoreEvent> FirebaseHelper::OnStartCoreInit() { return S().on_start; }
-void FirebaseHelper::set_OnStartCoreInit(std::shared_ptr<CoreEvent> e) { S().on_start = std::move(e); }
+void FirebaseHelper::set_on_start_core_init(std::shared_ptr<CoreEvent> e) { S().on_start = std::move(e); }
 std::shared_ptr<FirebaseHelper::CoreEvent> FirebaseHelper::OnSuccessCoreInit() { return S().on_success; }
-void FirebaseHelper::set_OnSuccessCoreInit(std::shared_ptr<CoreEvent> e) { S().on_success = std::move(e); }
+void FirebaseHelper::set_on_success_core_init(std::shared_ptr<CoreEvent> e) { S().on_success = std::move(e); }
 std::shared_ptr<FirebaseHelper::CoreEvent> FirebaseHelper::OnFailCoreInit() { return S().on_fail; }
-void FirebaseHelper::set_OnFailCoreInit(std::shared_ptr<CoreEvent> e) { S().on_fail = std::move(e); }
+void FirebaseHelper::set_on_fail_core_init(std::shared_ptr<CoreEvent> e) { S().on_fail = std::move(e); }
 
 void FirebaseHelper::InitCore() {
   if (IsInitialisingCore() || IsReadyCore()) return;
   engine::Log::Info("Firebase Core Init Start");
   TryCreateFpsCounter();
-  set_IsInitialisingCore(true);
+  set_is_initialising_core(true);
   Raise(S().on_start, "OnStartCoreInit");
   sdk::firebase::FirebaseApp::CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
       [](const sdk::firebase::Task<sdk::firebase::DependencyStatus>& task) {
@@ -94,15 +94,15 @@ void FirebaseHelper::InitCore() {
 void FirebaseHelper::InitializeFirebase() {
   engine::Log::Info("Firebase Core Init Success");
   sdk::firebase::FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
-  std::string user_id = engine::Prefs::GetString(kTrackingUserIdKey, "");
+  std::string user_id = engine::Prefs::GetString(TRACKING_USER_ID_KEY, "");
   if (user_id.empty()) {
     user_id = NewGuid();
-    engine::Prefs::SetString(kTrackingUserIdKey, user_id);
+    engine::Prefs::SetString(TRACKING_USER_ID_KEY, user_id);
     engine::Prefs::Save();
   }
   sdk::firebase::FirebaseAnalytics::SetUserId(user_id);
   sdk::firebase::FirebaseAnalytics::SetSessionTimeoutDuration(std::chrono::minutes(30));
-  set_IsReadyCore(true);
+  set_is_ready_core(true);
   Raise(S().on_success, "OnSuccessCoreInit");
 }
 
@@ -110,7 +110,7 @@ void FirebaseHelper::TryCreateFpsCounter() {
   engine::Engine& e = engine::Engine::Require();
   FirebaseFps* fps = FindLoadedSampler(e);
   if (!fps) fps = e.CreateGameObject("FirebaseFpsCounter")->AddComponent<FirebaseFps>();
-  e.DontDestroyOnLoad(fps->gameObject());
+  e.DontDestroyOnLoad(fps->game_object());
   S().fps = fps;
 }
 
@@ -169,11 +169,11 @@ std::string FirebaseHelper::NewGuid() {
   }
   hi = (hi & 0xFFFFFFFFFFFF0FFFULL) | 0x0000000000004000ULL;  // version 4
   lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // RFC 4122 variant
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(36);
   auto put = [&](std::uint64_t v, int from_bit, int nibbles) {
-    for (int i = 0; i < nibbles; ++i) out += kHex[(v >> (from_bit - 4 * (i + 1))) & 0xF];
+    for (int i = 0; i < nibbles; ++i) out += HEX[(v >> (from_bit - 4 * (i + 1))) & 0xF];
   };
   put(hi, 64, 8);
   out += '-';

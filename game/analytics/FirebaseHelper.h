@@ -22,22 +22,22 @@ class FirebaseHelper {
   using CoreEvent = kestrel::AdEvent<>;
 
   static bool IsInitialisingCore();
-  static void set_IsInitialisingCore(bool v);
+  static void set_is_initialising_core(bool v);
   static bool IsReadyCore();
-  static void set_IsReadyCore(bool v);
+  static void set_is_ready_core(bool v);
   /// Readiness of a messaging service; nothing in the game sets it.
   static bool IsReadyMessaging();
-  static void set_IsReadyMessaging(bool v);
+  static void set_is_ready_messaging(bool v);
   /// IsReadyCore and IsReadyMessaging.
   static bool IsReady();
 
   /// Created empty on first use; a caller may replace them, or set null for none.
   static std::shared_ptr<CoreEvent> OnStartCoreInit();
-  static void set_OnStartCoreInit(std::shared_ptr<CoreEvent> e);
+  static void set_on_start_core_init(std::shared_ptr<CoreEvent> e);
   static std::shared_ptr<CoreEvent> OnSuccessCoreInit();
-  static void set_OnSuccessCoreInit(std::shared_ptr<CoreEvent> e);
+  static void set_on_success_core_init(std::shared_ptr<CoreEvent> e);
   static std::shared_ptr<CoreEvent> OnFailCoreInit();
-  static void set_OnFailCoreInit(std::shared_ptr<CoreEvent> e);
+  static void set_on_fail_core_init(std::shared_ptr<CoreEvent> e);
 
   /// Starts Firebase: the sampler, then the asynchronous dependency check whose answer arrives on
   /// the main thread in a later frame. Ignored while initialising or once ready.

@@ -21,7 +21,7 @@ class TenjinHelper : public engine::Behaviour {
 
   /// Set once the settings have loaded (not once a connection succeeded).
   bool Started() const { return started_; }
-  void set_Started(bool v) { started_ = v; }
+  void set_started(bool v) { started_ = v; }
 
   /// Loads the settings (once) and connects. Returns true at once when already started; false
   /// when the settings cannot be loaded (a later call tries again).

@@ -10,13 +10,13 @@ struct TenjinSettingsState final : engine::EngineModule {
   std::shared_ptr<const TenjinSettingData> setting_data;
 };
 TenjinSettingsState& S() { return engine::Engine::Require().GetOrAddModule<TenjinSettingsState>(); }
-constexpr const char* kNull = "TenjinSettingData is null";
+constexpr const char* NULL_MESSAGE = "TenjinSettingData is null";
 }  // namespace
 
 bool TenjinSettings::Load() {
   S().setting_data = engine::Resources::Load<TenjinSettingData>(DataPath);
   if (!S().setting_data) {
-    engine::Log::Error(kNull);
+    engine::Log::Error(NULL_MESSAGE);
     return false;
   }
   engine::Log::Info("TenjinSettingData is loaded");
@@ -27,7 +27,7 @@ bool TenjinSettings::IsLoaded() { return S().setting_data != nullptr; }
 
 std::optional<std::string> TenjinSettings::GetSDKKey() {
   if (!S().setting_data) {
-    engine::Log::Error(kNull);
+    engine::Log::Error(NULL_MESSAGE);
     return std::nullopt;
   }
   return S().setting_data->android_sdk_key;
@@ -35,7 +35,7 @@ std::optional<std::string> TenjinSettings::GetSDKKey() {
 
 bool TenjinSettings::GetActiveAdRevenue() {
   if (!S().setting_data) {
-    engine::Log::Error(kNull);
+    engine::Log::Error(NULL_MESSAGE);
     return false;
   }
   return S().setting_data->active_ad_revenue;

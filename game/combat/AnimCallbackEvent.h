@@ -13,7 +13,7 @@ class AnimCallbackEvent : public engine::Behaviour {
   void SetCallback(std::function<void(int)> _callback) { callback = std::move(_callback); }
   void CallEvent(int n) { callback(n); }
   void CallCommand(const std::string& cmd) { callback_cmd()(cmd); }
-  void CloseSelf() { gameObject()->SetActive(false); }
+  void CloseSelf() { game_object()->SetActive(false); }
 
   std::function<void(int)> callback = [](int) {};
   /// Shared by every relay in the process.

@@ -46,12 +46,12 @@ std::pair<float, float> NormalPair(std::mt19937_64& rng, float sigma) {
     return {static_cast<float>(u * m * sigma), static_cast<float>(v * m * sigma)};
   }
 }
-constexpr float kBulletSpeed = 90.0f;     // what the bot has learnt of the gun
-constexpr float kDragDegrees = 120.0f;    // a full-screen drag turns the player this far
-constexpr float kAimLimit = 58.0f;        // targets beyond the player's turn limit are skipped
-constexpr float kMaxStepPixels = 90.0f;   // finger speed per frame
-constexpr float kMinReactionTime = 0.4f;  // projectiles closer to their hit than this are let go
-constexpr int kGiveUpFrames = 240;
+constexpr float BULLET_SPEED = 90.0f;      // what the bot has learnt of the gun
+constexpr float DRAG_DEGREES = 120.0f;     // a full-screen drag turns the player this far
+constexpr float AIM_LIMIT = 58.0f;         // targets beyond the player's turn limit are skipped
+constexpr float MAX_STEP_PIXELS = 90.0f;   // finger speed per frame
+constexpr float MIN_REACTION_TIME = 0.4f;  // projectiles closer to their hit than this are let go
+constexpr int GIVE_UP_FRAMES = 240;
 
 // What limits a bot that plays as a person: a human reaction time, a slower finger, an aim that
 // is off by a little angle as well as by part of the target's size, and a pause to look again
@@ -68,19 +68,19 @@ struct HumanLimits {
   bool waits_zoom_out;              // presses again only once the view has zoomed out
   bool knows_props;                 // sets off barrels and shoots limbs
 };
-constexpr HumanLimits kPersonLimits{0.25f, 0.05f, 0.35f, 0.1f, 45.0f, 0.3f, 0.3f, 0.8f, 0.7f, 1.0f, false, true};
+constexpr HumanLimits PERSON_LIMITS{0.25f, 0.05f, 0.35f, 0.1f, 45.0f, 0.3f, 0.3f, 0.8f, 0.7f, 1.0f, false, true};
 // A first-time player: one shot in about 2.5 s (recovery, the zoom-out it waits for, the press
 // and a slow drag), an aim about three times as crude, and no correction between shots.
-constexpr HumanLimits kNoviceLimits{0.45f, 0.1f, 1.65f, 0.3f, 28.0f, 0.9f, 0.6f, 1.2f, 1.0f, 1.6f, true, false};
-constexpr int kPersonBlindShotFrames = 40;  // aimed at a hidden enemy this long: fire at the cover
+constexpr HumanLimits NOVICE_LIMITS{0.45f, 0.1f, 1.65f, 0.3f, 28.0f, 0.9f, 0.6f, 1.2f, 1.0f, 1.6f, true, false};
+constexpr int PERSON_BLIND_SHOT_FRAMES = 40;  // aimed at a hidden enemy this long: fire at the cover
 
 // Barrels: a barrel's shock wave reaches this far (its sphere's radius, less a margin for where
 // an enemy's body is), and a person sets one off about this often when enemies stand beside it.
-constexpr float kShockReach = 6.5f;
-constexpr float kBarrelChance = 0.6f;
+constexpr float SHOCK_REACH = 6.5f;
+constexpr float BARREL_CHANCE = 0.6f;
 // The limbs a person shoots at when a giant's head is out of reach, in order of preference.
-constexpr const char* kLimbBones[] = {"thigh.L", "thigh.R", "shin.L", "shin.R", "upper_arm.R", "upper_arm.L"};
-constexpr float kLimbRadius = 0.45f;
+constexpr const char* LIMB_BONES[] = {"thigh.L", "thigh.R", "shin.L", "shin.R", "upper_arm.R", "upper_arm.L"};
+constexpr float LIMB_RADIUS = 0.45f;
 
 float SignedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 
@@ -103,28 +103,28 @@ bool InSight(Vector3 eye, const Transform* t, const Transform* owner) {
 
 bool BarrelLive(const Transform* t) {
   auto* b = t ? t->GetComponent<BarrelAction>() : nullptr;
-  return b && b->enabled() && !b->exploded() && t->gameObject()->activeInHierarchy();
+  return b && b->enabled() && !b->exploded() && t->game_object()->active_in_hierarchy();
 }
 
 bool EnemyAlive(Transform* e) {
-  if (!e || !e->gameObject()->activeInHierarchy() || e->CompareTag("Dead")) return false;
+  if (!e || !e->game_object()->active_in_hierarchy() || e->CompareTag("Dead")) return false;
   auto* enemy = e->GetComponent<StageEnemy>();
   return enemy && !enemy->GetDead();
 }
 // The first limb of a living giant, in order of preference, that `usable` accepts: a part still
 // on the body (a cut limb's part is switched off with everything below it).
 Transform* FindLimb(Transform* giant, const std::function<bool(const Transform*)>& usable) {
-  const std::vector<PartsController*> parts = giant->gameObject()->GetComponentsInChildren<PartsController>();
-  for (const char* bone : kLimbBones)
+  const std::vector<PartsController*> parts = giant->game_object()->GetComponentsInChildren<PartsController>();
+  for (const char* bone : LIMB_BONES)
     for (auto* part : parts)
-      if (part->name() == bone && part->gameObject()->activeInHierarchy() && !part->ragdoll_active() &&
+      if (part->name() == bone && part->game_object()->active_in_hierarchy() && !part->ragdoll_active() &&
           usable(part->transform()))
         return part->transform();
   return nullptr;
 }
 
 const HumanLimits& LimitsOf(AutoPlayer::Profile p) {
-  return p == AutoPlayer::Profile::Novice ? kNoviceLimits : kPersonLimits;
+  return p == AutoPlayer::Profile::Novice ? NOVICE_LIMITS : PERSON_LIMITS;
 }
 }  // namespace
 
@@ -146,14 +146,14 @@ bool AutoPlayer::OnScreen(const Transform* t) const {
 }
 
 StageContract* AutoPlayer::FindStage() const {
-  engine::GameObject* view = engine::GameObject::Find(names::kGameView);
-  Transform* sc = view ? view->transform()->Find(names::kStageController) : nullptr;
+  engine::GameObject* view = engine::GameObject::Find(names::GAME_VIEW);
+  Transform* sc = view ? view->transform()->Find(names::STAGE_CONTROLLER) : nullptr;
   return sc ? sc->GetComponent<StageContract>() : nullptr;
 }
 
 bool AutoPlayer::TargetAlive() const {
   Transform* t = target_.t.get();
-  if (!t || !t->gameObject()->activeInHierarchy()) return false;
+  if (!t || !t->game_object()->active_in_hierarchy()) return false;
   if (t->GetComponent<BarrelAction>()) return BarrelLive(t);
   if (Transform* p = t->parent()) {
     if (auto* arrow = p->GetComponent<ArrowController>()) return arrow->enabled() && arrow->shooting();
@@ -177,14 +177,14 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     Vector3 d = p - eye;
     if (d.magnitude() < 1.0f) return false;
     d = d.normalized();
-    const float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
-    const float pitch = -std::asin(engine::Mathf::Clamp(d.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
-    return std::fabs(yaw) < kAimLimit && std::fabs(pitch) < kAimLimit;
+    const float yaw = std::atan2(d.x, d.z) * engine::Mathf::RAD2DEG;
+    const float pitch = -std::asin(engine::Mathf::Clamp(d.y, -1.0f, 1.0f)) * engine::Mathf::RAD2DEG;
+    return std::fabs(yaw) < AIM_LIMIT && std::fabs(pitch) < AIM_LIMIT;
   };
 
   const bool person = human();
   const HumanLimits& limits = LimitsOf(profile_);
-  const float min_reaction = person ? limits.min_reaction_time : kMinReactionTime;
+  const float min_reaction = person ? limits.min_reaction_time : MIN_REACTION_TIME;
   // A person sees only what the screen shows; the perfect bot sees through the scene.
   auto seen = [&](const Transform* t, const Transform* owner) {
     return (!person || OnScreen(t)) && InSight(eye, t, owner);
@@ -192,7 +192,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
   Transform* best = nullptr;
   float best_score = 1e30f, best_radius = 0.5f;
   for (auto* arrow : InFlight::Of(engine_).Arrows(*root)) {
-    if (!arrow->enabled() || !arrow->shooting() || arrow->transform()->childCount() == 0) continue;
+    if (!arrow->enabled() || !arrow->shooting() || arrow->transform()->child_count() == 0) continue;
     const float left = arrow->remaining_time();
     Transform* body = arrow->transform()->GetChild(0);
     if (left < min_reaction || !reachable(body->position()) || Pending(body)) continue;
@@ -201,8 +201,8 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
   }
   for (auto* rock : InFlight::Of(engine_).Rocks(*root)) {
     if (!rock->enabled() || !rock->shooting()) continue;
-    Transform* dammy = rock->transform()->Find(names::kRockIntact);
-    if (!dammy || !dammy->gameObject()->activeInHierarchy()) continue;
+    Transform* dammy = rock->transform()->Find(names::ROCK_INTACT);
+    if (!dammy || !dammy->game_object()->active_in_hierarchy()) continue;
     const float left = rock->speed > 0 ? Vector3::Distance(rock->transform()->position(), eye) / rock->speed : 0.0f;
     if (left < min_reaction || !reachable(dammy->position()) || Pending(dammy)) continue;
     if (!seen(dammy, rock->transform())) continue;
@@ -231,7 +231,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
         if (!head_ok)
           if (Transform* limb =
                   FindLimb(e, [&](const Transform* t) { return reachable(AimCentre(t)) && !Pending(t) && seen(t, e); }))
-            aim = limb, radius = kLimbRadius;
+            aim = limb, radius = LIMB_RADIUS;
       }
       if (!reachable(aim->position()) || Pending(aim)) continue;
       if (!seen(aim, e)) {
@@ -254,7 +254,7 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     velocity_ = Vector3::zero();
     if (person) {
       const float dist = Vector3::Distance(eye, AimCentre(best));
-      error_spread_ = best_radius * limits.size_error + dist * std::tan(limits.angle_error * engine::Mathf::Deg2Rad);
+      error_spread_ = best_radius * limits.size_error + dist * std::tan(limits.angle_error * engine::Mathf::DEG2RAD);
       const float react = limits.reaction + NormalPair(rng_, limits.reaction_spread).first;
       wait_frames_ = std::max(wait_frames_, static_cast<int>(std::max(0.1f, react) * 60.0f));
       lead_ = 0.7f + 0.3f * Uniform01(rng_);
@@ -279,7 +279,7 @@ Transform* AutoPlayer::ChooseBarrel(const std::function<bool(const Transform*)>&
       if (!EnemyAlive(e)) continue;
       Vector3 d = e->position() - barrel->position();
       d.y = 0.0f;
-      if (d.magnitude() < kShockReach) ++n;
+      if (d.magnitude() < SHOCK_REACH) ++n;
     }
     return n;
   };
@@ -294,7 +294,7 @@ Transform* AutoPlayer::ChooseBarrel(const std::function<bool(const Transform*)>&
   for (const auto& ref : barrels_) {
     Transform* b = ref.get();
     if (!BarrelLive(b) || declined(b) || beside(b) == 0 || !usable(b)) continue;
-    if (Uniform01(rng_) < kBarrelChance) return b;
+    if (Uniform01(rng_) < BARREL_CHANCE) return b;
     barrels_declined_.push_back(b);
   }
   return nullptr;
@@ -309,13 +309,13 @@ Vector3 AutoPlayer::AimPoint(Vector3 from) {
   Transform* t = target_.t.get();
   const Vector3 p = AimCentre(t);
   if (target_.has_last) {
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::delta_time();
     if (dt > 0.0f) velocity_ = velocity_ * 0.5f + ((p - target_.last) / dt) * 0.5f;
   }
   target_.last = p;
   target_.has_last = true;
   Vector3 aim = p;
-  for (int i = 0; i < 2; ++i) aim = p + velocity_ * (lead_ * Vector3::Distance(from, aim) / kBulletSpeed);
+  for (int i = 0; i < 2; ++i) aim = p + velocity_ * (lead_ * Vector3::Distance(from, aim) / BULLET_SPEED);
   return aim + aim_error_;
 }
 
@@ -348,7 +348,7 @@ void AutoPlayer::BeforeFrame() {
       barrels_.clear();
       barrels_declined_.clear();
       if (Transform* root = stage_root_.get(); root && LimitsOf(profile_).knows_props && human())
-        for (auto* b : root->gameObject()->GetComponentsInChildren<BarrelAction>()) barrels_.push_back(b->transform());
+        for (auto* b : root->game_object()->GetComponentsInChildren<BarrelAction>()) barrels_.push_back(b->transform());
     }
     return;
   }
@@ -383,11 +383,11 @@ void AutoPlayer::BeforeFrame() {
   const Vector3 to = AimPoint(eye) - eye;
   if (to.magnitude() < 0.5f) return;
   const Vector3 d = to.normalized();
-  const float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
-  const float pitch = -std::asin(engine::Mathf::Clamp(d.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
-  const Vector3 e = player->localEulerAngles();
+  const float yaw = std::atan2(d.x, d.z) * engine::Mathf::RAD2DEG;
+  const float pitch = -std::asin(engine::Mathf::Clamp(d.y, -1.0f, 1.0f)) * engine::Mathf::RAD2DEG;
+  const Vector3 e = player->local_euler_angles();
   const float dyaw = yaw - SignedAngle(e.y), dpitch = pitch - SignedAngle(e.x);
-  Vector2 need(dyaw / kDragDegrees * w, -dpitch / kDragDegrees * h);
+  Vector2 need(dyaw / DRAG_DEGREES * w, -dpitch / DRAG_DEGREES * h);
 
   if (phase_ == Phase::Idle) {
     // A first-time player does not know that a quick new press keeps the zoom.
@@ -405,7 +405,7 @@ void AutoPlayer::BeforeFrame() {
 
   const float len = need.magnitude();
   if (len > 0.5f) {
-    const float max_step = person ? limits.step_pixels : kMaxStepPixels;
+    const float max_step = person ? limits.step_pixels : MAX_STEP_PIXELS;
     Vector2 step = len > max_step ? need * (max_step / len) : need;
     Vector2 next(engine::Mathf::Clamp(finger_.x + step.x, 1.0f, w - 1.0f),
                  engine::Mathf::Clamp(finger_.y + step.y, 1.0f, h - 1.0f));
@@ -413,12 +413,12 @@ void AutoPlayer::BeforeFrame() {
   }
   const float dist = to.magnitude();
   const float tolerance = (person ? limits.tolerance : 1.0f) *
-                          std::max(0.15f, 0.6f * std::atan(target_.radius / dist) * engine::Mathf::Rad2Deg);
+                          std::max(0.15f, 0.6f * std::atan(target_.radius / dist) * engine::Mathf::RAD2DEG);
   const float off = Vector3::Angle(cam->transform()->forward(), d);
   const bool settled = off < tolerance && std::fabs(dyaw) < tolerance && std::fabs(dpitch) < tolerance;
   // A hidden target is fired at only after a while (at the cover in the way, if any).
-  const bool may_fire = !blind_ || frames_in_phase_ > kPersonBlindShotFrames;
-  if ((pc->focused() && settled && may_fire) || frames_in_phase_ > kGiveUpFrames) {
+  const bool may_fire = !blind_ || frames_in_phase_ > PERSON_BLIND_SHOT_FRAMES;
+  if ((pc->focused() && settled && may_fire) || frames_in_phase_ > GIVE_UP_FRAMES) {
     Release();
     if (pc->focused()) {
       // Every shot is a new drag with its own error; a person who saw the last one miss the
@@ -426,7 +426,7 @@ void AutoPlayer::BeforeFrame() {
       if (person) error_spread_ *= limits.correction;
       DrawAimError();
       shot_at_ = target_.t;
-      shot_frames_left_ = static_cast<int>(dist / kBulletSpeed * 60.0f) + 8;
+      shot_frames_left_ = static_cast<int>(dist / BULLET_SPEED * 60.0f) + 8;
     }
     phase_ = Phase::Released;
     frames_in_phase_ = 0;

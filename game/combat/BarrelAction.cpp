@@ -9,10 +9,10 @@
 namespace game {
 
 namespace {
-constexpr double kChainDelay = 0.3;
+constexpr double CHAIN_DELAY = 0.3;
 
 void SetChildActive(engine::Transform* root, const char* name, bool active) {
-  if (engine::Transform* t = root->Find(name)) t->gameObject()->SetActive(active);
+  if (engine::Transform* t = root->Find(name)) t->game_object()->SetActive(active);
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ void BarrelAction::Explode() {
 }
 
 engine::Routine BarrelAction::ExplodeLater() {
-  co_await engine::WaitForSeconds(kChainDelay);
+  co_await engine::WaitForSeconds(CHAIN_DELAY);
   Explode();
 }
 
@@ -43,7 +43,7 @@ void BarrelAction::Touched(const engine::GameObject* other) {
   }
 }
 
-void BarrelAction::OnCollisionEnter(const engine::Collision& c) { Touched(c.gameObject.get()); }
-void BarrelAction::OnTriggerEnter(engine::Collider* other) { Touched(other ? other->gameObject() : nullptr); }
+void BarrelAction::OnCollisionEnter(const engine::Collision& c) { Touched(c.game_object.get()); }
+void BarrelAction::OnTriggerEnter(engine::Collider* other) { Touched(other ? other->game_object() : nullptr); }
 
 }  // namespace game

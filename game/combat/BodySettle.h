@@ -13,23 +13,23 @@ namespace game {
 
 /// How a dead giant's body, or a limb cut from a giant, comes to rest. A limp body keeps its
 /// physics for a short while (so shots still push and cut it), is damped more and more, and once
-/// it has come to rest, or at the latest after `kFreezeAfter`, its pose is frozen: every rigid body
+/// it has come to rest, or at the latest after `FREEZE_AFTER`, its pose is frozen: every rigid body
 /// turns kinematic and its colliders are switched off. A frozen body is scenery: it no longer
 /// rocks, costs the physics nothing, and no longer stops bullets or the aim, so an enemy that
 /// stands behind it can still be shot.
 ///
-/// No part of such a body rises faster than `kMaxRise` (the giants' parts are light next to the
+/// No part of such a body rises faster than `MAX_RISE` (the giants' parts are light next to the
 /// shot's push on a dead body; left alone they would shoot up many times faster than the bullet).
 class BodySettle {
  public:
-  static constexpr float kMaxRise = 8.0f;      // units per second, upward
-  static constexpr float kDampFrom = 1.0f;     // seconds after the fall starts; rest counts from then
-  static constexpr float kRestSpeed = 0.35f;   // units per second, every part
-  static constexpr float kRestSpin = 0.6f;     // radians per second, every part
-  static constexpr float kRestFor = 0.3f;      // seconds below both
-  static constexpr float kFreezeAfter = 4.0f;  // seconds: frozen whatever it does
+  static constexpr float MAX_RISE = 8.0f;      // units per second, upward
+  static constexpr float DAMP_FROM = 1.0f;     // seconds after the fall starts; rest counts from then
+  static constexpr float REST_SPEED = 0.35f;   // units per second, every part
+  static constexpr float REST_SPIN = 0.6f;     // radians per second, every part
+  static constexpr float REST_FOR = 0.3f;      // seconds below both
+  static constexpr float FREEZE_AFTER = 4.0f;  // seconds: frozen whatever it does
 
-  /// Caps the upward speed of a dynamic body at kMaxRise.
+  /// Caps the upward speed of a dynamic body at MAX_RISE.
   static void LimitRise(engine::Rigidbody& rb);
   /// Steps the settling of every rigid body below `root` (active ones) until they are frozen.
   /// Started as a routine of the component that owns the body; ends early when `root` goes away.

@@ -7,23 +7,23 @@
 namespace game {
 
 namespace {
-constexpr float kKnockShare = 0.05f;
+constexpr float KNOCK_SHARE = 0.05f;
 }  // namespace
 
 void BuildingPartsAction::Awake() { rigid_ = GetComponent<engine::Rigidbody>(); }
 
 void BuildingPartsAction::OnCollisionEnter(const engine::Collision& c) {
-  if (!rigid_ || !rigid_->isKinematic()) return;
-  rigid_->set_isKinematic(false);
+  if (!rigid_ || !rigid_->is_kinematic()) return;
+  rigid_->set_is_kinematic(false);
   // The contact was resolved while the piece was still held, so it gave no push; pass on a share
   // of the toucher's motion, or a bullet that struck the piece would leave it hanging forever.
-  rigid_->set_velocity(c.relativeVelocity * kKnockShare);
+  rigid_->set_velocity(c.relative_velocity * KNOCK_SHARE);
 }
 
 void BuildingPartsAction::FixedUpdate() {
-  if (!rigid_ || rigid_->isKinematic()) return;
+  if (!rigid_ || rigid_->is_kinematic()) return;
   if (rigid_->velocity().magnitude() > 0.05f) {
-    rigid_->set_useGravity(true);
+    rigid_->set_use_gravity(true);
     set_enabled(false);
   }
 }

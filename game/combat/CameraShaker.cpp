@@ -6,7 +6,7 @@ namespace game {
 
 using engine::Vector3;
 
-void CameraShaker::Awake() { _initPosition = transform()->localPosition(); }
+void CameraShaker::Awake() { _initPosition = transform()->local_position(); }
 
 void CameraShaker::StartShake(float duration, float strength, float vibrato) {
   _shakeInfo = ShakeInfo(duration, strength, vibrato);
@@ -25,13 +25,13 @@ Vector3 CameraShaker::UpdateShakePosition(Vector3 current, const ShakeInfo& info
 
 void CameraShaker::Update() {
   if (!_isDoShake) return;
-  transform()->set_localPosition(
-      UpdateShakePosition(transform()->localPosition(), _shakeInfo, _totalShakeTime, _initPosition));
-  _totalShakeTime += engine::Time::deltaTime();
+  transform()->set_local_position(
+      UpdateShakePosition(transform()->local_position(), _shakeInfo, _totalShakeTime, _initPosition));
+  _totalShakeTime += engine::Time::delta_time();
   if (_totalShakeTime >= _shakeInfo.Duration()) {
     _isDoShake = false;
     _totalShakeTime = 0.0f;
-    transform()->set_localPosition(_initPosition);
+    transform()->set_local_position(_initPosition);
   }
 }
 

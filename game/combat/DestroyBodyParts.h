@@ -18,7 +18,7 @@ struct LimbRow {
   std::string_view push_path;
 };
 
-inline constexpr std::array<LimbRow, 13> kLimbTable{{
+inline constexpr std::array<LimbRow, 13> LIMB_TABLE{{
     {"foot.L",
      LimbFlag::LostLeftLeg,
      {"LeftAnkle", "", ""},
@@ -88,7 +88,7 @@ inline constexpr std::array<LimbRow, 13> kLimbTable{{
 
 /// The row for a bone name, or null for bones that cut nothing (the trunk, the shoulders).
 inline const LimbRow* FindLimb(std::string_view bone) {
-  for (const LimbRow& r : kLimbTable)
+  for (const LimbRow& r : LIMB_TABLE)
     if (r.bone == bone) return &r;
   return nullptr;
 }

@@ -43,7 +43,7 @@ class BurstRandom {
 
 // A direction within `spread` degrees of `axis` (a unit vector), spread evenly over the cap.
 Vector3 InCone(BurstRandom& rnd, Vector3 axis, float spread) {
-  const float cos_max = std::cos(std::clamp(spread, 0.0f, 180.0f) * engine::Mathf::Deg2Rad);
+  const float cos_max = std::cos(std::clamp(spread, 0.0f, 180.0f) * engine::Mathf::DEG2RAD);
   const float c = rnd.Range(cos_max, 1.0f), s = std::sqrt(std::max(0.0f, 1.0f - c * c));
   const float a = rnd.Range(0.0f, 2.0f * engine::Mathf::PI);
   Vector3 side =
@@ -59,7 +59,7 @@ std::uint64_t Seed(Vector3 p) {
     std::memcpy(&u, &f, sizeof u);
     return static_cast<std::uint64_t>(u);
   };
-  return static_cast<std::uint64_t>(engine::Time::frameCount()) * 0x100000001B3ull ^ bits(p.x) ^ (bits(p.y) << 21) ^
+  return static_cast<std::uint64_t>(engine::Time::frame_count()) * 0x100000001B3ull ^ bits(p.x) ^ (bits(p.y) << 21) ^
          (bits(p.z) << 42);
 }
 
@@ -94,9 +94,9 @@ void EffectBurst::Update() {
   pending_ = false;
   Emit();
   if (after == After::Destroy)
-    engine::Destroy(gameObject());
+    engine::Destroy(game_object());
   else if (after == After::Deactivate)
-    gameObject()->SetActive(false);
+    game_object()->SetActive(false);
 }
 
 engine::GameObject* EffectBurst::Emit() {
@@ -112,7 +112,7 @@ engine::GameObject* EffectBurst::Emit() {
   // Held beside the effect object, so the particles end with what holds it (a stage, a barrel, a
   // giant) even when that ends first; they are placed in world space, so its motion leaves them be.
   engine::GameObject* holder =
-      gameObject()->engine()->CreateGameObject(gameObject()->name() + " particles", transform()->parent());
+      game_object()->engine()->CreateGameObject(game_object()->name() + " particles", transform()->parent());
   holder->transform()->set_position(at);
   auto* live = holder->AddComponent<EffectParticles>();
   live->specs = emitters;  // the particles point into this copy, which lives as long as they do
@@ -134,12 +134,12 @@ engine::GameObject* EffectBurst::Emit() {
       p.rotation = e.random_rotation ? engine::Quaternion::LookRotation(rnd.OnSphere(), rnd.OnSphere()) : turn;
       p.spin_axis = rnd.OnSphere();
       p.spin = e.spin * rnd.Range(0.5f, 1.0f);
-      engine::GameObject* go = gameObject()->engine()->CreateGameObject("Particle", holder->transform());
+      engine::GameObject* go = game_object()->engine()->CreateGameObject("Particle", holder->transform());
       auto* renderer = go->AddComponent<engine::MeshRenderer>();
-      renderer->set_sharedMesh(e.mesh);
-      renderer->set_sharedMaterial(e.material);
-      renderer->set_castShadows(false);
-      renderer->set_receiveShadows(false);
+      renderer->set_shared_mesh(e.mesh);
+      renderer->set_shared_material(e.material);
+      renderer->set_cast_shadows(false);
+      renderer->set_receive_shadows(false);
       p.material = renderer->material();
       p.t = go->transform();
       live->particles.push_back(p);
@@ -150,13 +150,13 @@ engine::GameObject* EffectBurst::Emit() {
 }
 
 void EffectParticles::Update() {
-  if (!Step(engine::Time::deltaTime())) engine::Destroy(gameObject());
+  if (!Step(engine::Time::delta_time())) engine::Destroy(game_object());
 }
 
 bool EffectParticles::Step(float dt) {
   const engine::Camera* cam = engine::Camera::main();
   // Sizes are in world units whatever the scale of the object holding the particles.
-  const Vector3 held = transform()->lossyScale();
+  const Vector3 held = transform()->lossy_scale();
   const Vector3 unscale{held.x != 0.0f ? 1.0f / held.x : 1.0f, held.y != 0.0f ? 1.0f / held.y : 1.0f,
                         held.z != 0.0f ? 1.0f / held.z : 1.0f};
   bool any = false;
@@ -167,16 +167,16 @@ bool EffectParticles::Step(float dt) {
     const bool was_waiting = p.age < 0.0f;
     p.age += dt;
     if (p.age >= p.life) {
-      t->gameObject()->SetActive(false);
+      t->game_object()->SetActive(false);
       p.t = nullptr;
       continue;
     }
     any = true;
     if (p.age < 0.0f) {
-      if (t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+      if (t->game_object()->active_self()) t->game_object()->SetActive(false);
       continue;
     }
-    if (was_waiting && !t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
+    if (was_waiting && !t->game_object()->active_self()) t->game_object()->SetActive(true);
     const float moved = was_waiting ? p.age : dt;
     p.velocity = p.velocity * std::max(0.0f, 1.0f - e.drag * moved) + Vector3::down() * (e.gravity * p.grow * moved);
     p.position = p.position + p.velocity * moved;
@@ -192,7 +192,7 @@ bool EffectParticles::Step(float dt) {
       rotation = cam->transform()->rotation();
     t->set_position(p.position);
     t->set_rotation(rotation);
-    t->set_localScale(Vector3{size * unscale.x, size * unscale.y, (size + e.stretch * speed) * unscale.z});
+    t->set_local_scale(Vector3{size * unscale.x, size * unscale.y, (size + e.stretch * speed) * unscale.z});
     p.material->set_color(Mix(e.color, e.color_end, k));
   }
   return any;
@@ -227,15 +227,15 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
   if (!j.is_object()) throw LoadError(std::string("an emitter must be a JSON object, got ") + JsonTypeName(j));
   game::BurstEmitter e;
   bool has_mesh = false, has_material = false;
-  constexpr float kBig = 1e4f;
+  constexpr float BIG = 1e4f;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     const Json& x = it.value();
     try {
       if (k == "count") {
         FieldCodec<int>::Read(x, e.count, ctx);
-        if (e.count < 0 || e.count > game::BurstEmitter::kMaxCount)
-          throw LoadError("must lie in [0, " + std::to_string(game::BurstEmitter::kMaxCount) + "], got " +
+        if (e.count < 0 || e.count > game::BurstEmitter::MAX_COUNT)
+          throw LoadError("must lie in [0, " + std::to_string(game::BurstEmitter::MAX_COUNT) + "], got " +
                           std::to_string(e.count));
       } else if (k == "mesh") {
         FieldCodec<std::shared_ptr<const Mesh>>::Read(x, e.mesh, ctx);
@@ -248,31 +248,31 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
       } else if (k == "delay") {
         e.delay = Number(x, "delay", 0.0f, 60.0f);
       } else if (k == "speed") {
-        Pair(x, "speed", 0.0f, kBig, e.speed_min, e.speed_max);
+        Pair(x, "speed", 0.0f, BIG, e.speed_min, e.speed_max);
       } else if (k == "direction") {
         FieldCodec<Vector3>::Read(x, e.direction, ctx);
       } else if (k == "spread") {
         e.spread = Number(x, "spread", 0.0f, 180.0f);
       } else if (k == "radius") {
-        e.radius = Number(x, "radius", 0.0f, kBig);
+        e.radius = Number(x, "radius", 0.0f, BIG);
       } else if (k == "offset") {
         FieldCodec<Vector3>::Read(x, e.offset, ctx);
       } else if (k == "size") {
-        Pair(x, "size", 0.0f, kBig, e.size_start, e.size_end, /*ordered=*/false);
+        Pair(x, "size", 0.0f, BIG, e.size_start, e.size_end, /*ordered=*/false);
       } else if (k == "sizeRandom") {
-        Pair(x, "sizeRandom", 0.0f, kBig, e.size_random_min, e.size_random_max);
+        Pair(x, "sizeRandom", 0.0f, BIG, e.size_random_min, e.size_random_max);
       } else if (k == "stretch") {
-        e.stretch = Number(x, "stretch", 0.0f, kBig);
+        e.stretch = Number(x, "stretch", 0.0f, BIG);
       } else if (k == "color") {
         FieldCodec<Color>::Read(x, e.color, ctx);
       } else if (k == "colorEnd") {
         FieldCodec<Color>::Read(x, e.color_end, ctx);
       } else if (k == "gravity") {
-        e.gravity = Number(x, "gravity", -kBig, kBig);
+        e.gravity = Number(x, "gravity", -BIG, BIG);
       } else if (k == "drag") {
-        e.drag = Number(x, "drag", 0.0f, kBig);
+        e.drag = Number(x, "drag", 0.0f, BIG);
       } else if (k == "spin") {
-        e.spin = Number(x, "spin", -kBig, kBig);
+        e.spin = Number(x, "spin", -BIG, BIG);
       } else if (k == "randomRotation") {
         FieldCodec<bool>::Read(x, e.random_rotation, ctx);
       } else if (k == "align") {
@@ -299,8 +299,8 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
 }
 
 void FieldCodec<game::EffectBurst::After>::Read(const Json& j, game::EffectBurst::After& v, ReadContext&) {
-  constexpr const char* kChoices = "expected \"deactivate\", \"destroy\" or \"keep\"";
-  if (!j.is_string()) throw LoadError(std::string(kChoices) + ", got " + JsonTypeName(j));
+  constexpr const char* CHOICES = "expected \"deactivate\", \"destroy\" or \"keep\"";
+  if (!j.is_string()) throw LoadError(std::string(CHOICES) + ", got " + JsonTypeName(j));
   const std::string s = j.get<std::string>();
   if (s == "deactivate")
     v = game::EffectBurst::After::Deactivate;
@@ -309,7 +309,7 @@ void FieldCodec<game::EffectBurst::After>::Read(const Json& j, game::EffectBurst
   else if (s == "keep")
     v = game::EffectBurst::After::Keep;
   else
-    throw LoadError(std::string(kChoices) + ", got \"" + s + "\"");
+    throw LoadError(std::string(CHOICES) + ", got \"" + s + "\"");
 }
 
 }  // namespace engine

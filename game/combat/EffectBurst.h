@@ -47,7 +47,7 @@ struct BurstEmitter {
   Align align = Align::None;
 
   /// Largest number of particles one group may ask for.
-  static constexpr int kMaxCount = 256;
+  static constexpr int MAX_COUNT = 256;
 };
 
 /// A one-shot particle effect: each time its object becomes active it throws out the particles

@@ -26,8 +26,8 @@ void EnemyBase::InitCommon() {
   init_ = true;
   audio_source_manager_ = AudioSourceManager::Find();
   speed_factor_ = engine::Random::Range(0.8f, 2.0f);
-  look_point_ = transform()->Find(names::kLookPoint);
-  body_mesh_ = transform()->Find(names::kBodyMesh);
+  look_point_ = transform()->Find(names::LOOK_POINT);
+  body_mesh_ = transform()->Find(names::BODY_MESH);
 }
 
 void EnemyBase::VaryEyes() {
@@ -36,10 +36,10 @@ void EnemyBase::VaryEyes() {
   for (Transform* c : head_->children()) {
     if (!c->CompareTag("Eye")) continue;
     eyes_.push_back(c);
-    c->set_localScale(c->localScale() * engine::Random::Range(0.8f, 1.2f));
-    Vector3 p = c->localPosition();
+    c->set_local_scale(c->local_scale() * engine::Random::Range(0.8f, 1.2f));
+    Vector3 p = c->local_position();
     p.y += engine::Random::Range(-0.0004f, 0.0004f);
-    c->set_localPosition(p);
+    c->set_local_position(p);
   }
 }
 
@@ -51,7 +51,7 @@ void EnemyBase::BlinkEyes() {
 
 bool EnemyBase::WatchBullet() {
   Transform* bullet = stage_controller_ ? stage_controller_->GetNewerBullet() : nullptr;
-  if (!bullet || !(bullet->position().z <= transform()->position().z + kBulletWatchRange)) return false;
+  if (!bullet || !(bullet->position().z <= transform()->position().z + BULLET_WATCH_RANGE)) return false;
   if (look_point_) look_point_->set_position(Vector3::Lerp(look_point_->position(), bullet->position(), 0.2f));
   TurnHead();
   return true;
@@ -67,17 +67,17 @@ void EnemyBase::TurnHead() {
 }
 
 void EnemyBase::GreyStep(engine::Material& m, engine::Color from, float shine_from, float t) {
-  m.SetColor(names::kColor, engine::Color::Lerp(from, kGrey, t));
-  m.SetFloat(names::kShineIntensity, engine::Mathf::Lerp(shine_from, 0.0f, t));
+  m.SetColor(names::COLOR, engine::Color::Lerp(from, GREY, t));
+  m.SetFloat(names::SHINE_INTENSITY, engine::Mathf::Lerp(shine_from, 0.0f, t));
 }
 
 Transform* EnemyBase::Stage() const { return stage_controller_ ? stage_controller_->GetActiveStage() : nullptr; }
 
 engine::Routine EnemyBase::AddDamageCol() {
   for (;;) {
-    if (!dead_ && transform()->position().z < kStopZ) {
+    if (!dead_ && transform()->position().z < STOP_Z) {
       AddDamage();
-      co_await engine::WaitForSeconds(kCloseAttackInterval);
+      co_await engine::WaitForSeconds(CLOSE_ATTACK_INTERVAL);
     } else {
       co_await engine::WaitForNextFrame{};
     }

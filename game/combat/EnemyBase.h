@@ -43,14 +43,14 @@ class EnemyBase : public engine::Behaviour, public StageEnemy {
   std::function<void()> StartHitStop = [] {};
 
   /// The enemy walks no closer than this z; nearer, it strikes.
-  static constexpr float kStopZ = 25.0f;
-  static constexpr float kCloseAttackInterval = 4.0f;
+  static constexpr float STOP_Z = 25.0f;
+  static constexpr float CLOSE_ATTACK_INTERVAL = 4.0f;
   /// A bullet nearer than this in z (beyond the enemy) is watched instead of the player.
-  static constexpr float kBulletWatchRange = 30.0f;
+  static constexpr float BULLET_WATCH_RANGE = 30.0f;
   /// The grey-out: this many steps, this far apart, toward this grey with no highlight.
-  static constexpr int kGreySteps = 10;
-  static constexpr double kGreyStepSeconds = 0.02;
-  static constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+  static constexpr int GREY_STEPS = 10;
+  static constexpr double GREY_STEP_SECONDS = 0.02;
+  static constexpr engine::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
  protected:
   /// The stage, the player and the four reports (each a no-op once the stage controller is gone).

@@ -28,15 +28,15 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kRockAreaRange = 50.0f;  // distance to the rock area's centre that counts as inside
-constexpr float kThrowWait = 4.0f;       // seconds in the rock area before each throw
-constexpr float kStaggerTime = 1.5f;
-constexpr float kFallTime = 3.0f;
+constexpr float ROCK_AREA_RANGE = 50.0f;  // distance to the rock area's centre that counts as inside
+constexpr float THROW_WAIT = 4.0f;        // seconds in the rock area before each throw
+constexpr float STAGGER_TIME = 1.5f;
+constexpr float FALL_TIME = 3.0f;
 
 // The first active descendant of `t` tagged `tag`, depth first.
 Transform* FindTagged(Transform* t, const char* tag) {
   for (Transform* c : t->children()) {
-    if (!c->gameObject()->activeInHierarchy()) continue;
+    if (!c->game_object()->active_in_hierarchy()) continue;
     if (c->CompareTag(tag)) return c;
     if (Transform* f = FindTagged(c, tag)) return f;
   }
@@ -138,16 +138,16 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::MoveForward() {
   if (throw_ && throw_ready_) return;
-  if (transform()->position().z <= kStopZ) return;
+  if (transform()->position().z <= STOP_Z) return;
   transform()->set_position(transform()->position() +
-                            transform()->forward() * (speed_factor_ * 3.0f * engine::Time::fixedDeltaTime()));
+                            transform()->forward() * (speed_factor_ * 3.0f * engine::Time::fixed_delta_time()));
 }
 
 bool EnemyController::CheckRockAreaInner() {
   if (!throw_ || throw_ready_ || !rock_area_) return false;
-  if (Vector3::Distance(transform()->position(), rock_area_->position()) >= kRockAreaRange) return false;
-  elapsed_throw_ += engine::Time::fixedDeltaTime();
-  if (elapsed_throw_ >= kThrowWait) {
+  if (Vector3::Distance(transform()->position(), rock_area_->position()) >= ROCK_AREA_RANGE) return false;
+  elapsed_throw_ += engine::Time::fixed_delta_time();
+  if (elapsed_throw_ >= THROW_WAIT) {
     throw_ready_ = true;
     elapsed_throw_ = 0.0f;
     if (Transform* shadow = transform()->Find("Shadow"))
@@ -177,10 +177,10 @@ void EnemyController::LateUpdate() {
 
 void EnemyController::PickUpRock() {
   if (!throw_ready_) return;
-  Transform* tmpl = transform()->Find(kRockPath);
+  Transform* tmpl = transform()->Find(ROCK_PATH);
   if (!tmpl || !tmpl->parent() || !tmpl->parent()->parent()) return;
   Transform* hand = tmpl->parent()->parent();
-  engine::Ref<engine::GameObject> rock = engine::Instantiate(*tmpl->gameObject());
+  engine::Ref<engine::GameObject> rock = engine::Instantiate(*tmpl->game_object());
   if (!rock) return;
   rock->transform()->SetParent(hand, false);
   rock->transform()->set_position(tmpl->position());
@@ -194,10 +194,10 @@ void EnemyController::ThrowRock() {
   throw_ready_ = false;
   if (Transform* rock = rock_.get(); rock && rock->CompareTag("Rock")) {
     rock->SetParent(Stage(), true);
-    rock->set_localScale(Vector3{0.6f, 0.6f, 0.6f});
+    rock->set_local_scale(Vector3{0.6f, 0.6f, 0.6f});
     Vector3 target = Vector3::zero();
     if (player_) {
-      Transform* tp = player_->Find(names::kThrowPoint);
+      Transform* tp = player_->Find(names::THROW_POINT);
       target = tp ? tp->position() : player_->position();
     }
     if (auto* rc = rock->GetComponent<RockController>()) rc->Init(target);
@@ -210,12 +210,12 @@ void EnemyController::DestroyRock() {
   if (!rock) return;
   rock->SetParent(Stage(), true);
   if (auto* rc = rock->GetComponent<RockController>()) rc->set_enabled(false);
-  if (Transform* d = rock->Find(names::kRockIntact)) d->gameObject()->SetActive(false);
-  if (Transform* debris = rock->Find(names::kRockDebris)) {
-    debris->gameObject()->SetActive(true);
+  if (Transform* d = rock->Find(names::ROCK_INTACT)) d->game_object()->SetActive(false);
+  if (Transform* debris = rock->Find(names::ROCK_DEBRIS)) {
+    debris->game_object()->SetActive(true);
     for (Transform* piece : debris->children()) {
-      piece->gameObject()->set_tag("Untagged");
-      if (auto* rb = piece->GetComponent<engine::Rigidbody>()) rb->set_isKinematic(false);
+      piece->game_object()->set_tag("Untagged");
+      if (auto* rb = piece->GetComponent<engine::Rigidbody>()) rb->set_is_kinematic(false);
     }
   }
   rock_ = nullptr;
@@ -290,42 +290,42 @@ void EnemyController::Dead() {
   DestroyRock();
   StartCoroutine(GrayOut(body_mesh_));
   // The dead body comes to rest and then stops blocking shots at whoever stands behind it.
-  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform()->Find(names::kSkeleton))));
-  gameObject()->set_tag("Dead");
+  StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform()->Find(names::SKELETON))));
+  game_object()->set_tag("Dead");
   CheckClear();
-  static constexpr const char* kDeaths[] = {"TallDeath1", "TallDeath2", "TallDeath3"};
+  static constexpr const char* DEATHS[] = {"TallDeath1", "TallDeath2", "TallDeath3"};
   const int i = engine::Random::Range(0, 3);
-  if (audio_source_manager_) audio_source_manager_->PlaySE(kDeaths[i]);
+  if (audio_source_manager_) audio_source_manager_->PlaySE(DEATHS[i]);
 }
 
 engine::Routine EnemyController::GrayOut(engine::Ref<Transform> mesh_) {
-  if (!mesh_ || mesh_->childCount() == 0) co_return;
+  if (!mesh_ || mesh_->child_count() == 0) co_return;
   auto* first = mesh_->GetChild(0)->GetComponent<engine::Renderer>();
-  if (!first || first->materialCount() < 2) co_return;
+  if (!first || first->material_count() < 2) co_return;
   std::vector<engine::Material*> m0 = first->materials();
-  const engine::Color c1 = m0[0]->GetColor(names::kColor), c2 = m0[1]->GetColor(names::kColor);
-  const float s1 = m0[0]->GetFloat(names::kShineIntensity), s2 = m0[1]->GetFloat(names::kShineIntensity);
+  const engine::Color c1 = m0[0]->GetColor(names::COLOR), c2 = m0[1]->GetColor(names::COLOR);
+  const float s1 = m0[0]->GetFloat(names::SHINE_INTENSITY), s2 = m0[1]->GetFloat(names::SHINE_INTENSITY);
   // Counted in whole steps so that float rounding cannot add an eleventh.
   for (int step = 1;; ++step) {
     if (!mesh_) co_return;
-    const float t = engine::Mathf::Clamp01(static_cast<float>(step) * (1.0f / kGreySteps));
+    const float t = engine::Mathf::Clamp01(static_cast<float>(step) * (1.0f / GREY_STEPS));
     for (Transform* child : mesh_->children()) {
-      if (!child->gameObject()->activeSelf()) continue;
+      if (!child->game_object()->active_self()) continue;
       auto* r = child->GetComponent<engine::Renderer>();
-      if (!r || r->materialCount() < 2) continue;
+      if (!r || r->material_count() < 2) continue;
       std::vector<engine::Material*> m = r->materials();
       GreyStep(*m[0], c1, s1, t);
       GreyStep(*m[1], c2, s2, t);
     }
-    if (step >= kGreySteps) co_return;
-    co_await engine::WaitForSeconds(kGreyStepSeconds);
+    if (step >= GREY_STEPS) co_return;
+    co_await engine::WaitForSeconds(GREY_STEP_SECONDS);
   }
 }
 
 void EnemyController::Update() {
   if (!init_ || dead_ || !(damaged_ || down_)) return;
-  elapsed_ += engine::Time::deltaTime();
-  if (elapsed_ <= (down_ ? kFallTime : kStaggerTime)) return;
+  elapsed_ += engine::Time::delta_time();
+  if (elapsed_ <= (down_ ? FALL_TIME : STAGGER_TIME)) return;
   elapsed_ = 0.0f;
   damaged_ = false;
   down_ = false;
@@ -360,13 +360,13 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
     if (body_mesh_)
       for (std::string_view piece : row->hidden)
         if (!piece.empty())
-          if (Transform* t = body_mesh_->Find(piece)) t->gameObject()->SetActive(false);
+          if (Transform* t = body_mesh_->Find(piece)) t->game_object()->SetActive(false);
     if (row->bone == "spine.005")
       for (const auto& eye : eyes_)
-        if (eye) eye->gameObject()->SetActive(false);
+        if (eye) eye->game_object()->SetActive(false);
     // Released once: a released copy is a child of the stage and no longer found here.
     if (Transform* copy = broken_parts_ ? broken_parts_->Find(row->copy) : nullptr) {
-      copy->gameObject()->SetActive(true);
+      copy->game_object()->SetActive(true);
       if (row->bone != "spine.005")
         if (RunSummary* summary = RunSummary::Of()) summary->RecordLimbCut();
       if (Transform* pushed = broken_parts_->Find(row->push_path))
@@ -374,8 +374,8 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
           rb->AddForce(force_, engine::ForceMode::Impulse);
           BodySettle::LimitRise(*rb);
         }
-      StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find(names::kBodyMesh))));
-      StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(copy->Find(names::kSkeleton))));
+      StartCoroutine(GrayOut(engine::Ref<Transform>(copy->Find(names::BODY_MESH))));
+      StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(copy->Find(names::SKELETON))));
       copy->SetParent(Stage(), true);
     }
   }

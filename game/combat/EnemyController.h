@@ -64,7 +64,7 @@ class EnemyController : public EnemyBase {
   engine::Transform* rock() const { return rock_.get(); }
 
   /// Child path of the rock template in the right hand; its grandparent is the hand bone.
-  static constexpr const char* kRockPath =
+  static constexpr const char* ROCK_PATH =
       "Bone/spine/spine.001/spine.002/spine.003/shoulder.R/upper_arm.R/forearm.R/hand.R/RockResource/Rock";
 
   static void Describe(engine::TypeBuilder<EnemyController>& b);

@@ -25,18 +25,18 @@ void GrandeEnemyController::Awake() { SetRandomSpeed(); }
 
 void GrandeEnemyController::Init() {
   init_ = true;
-  look_point_ = transform()->Find(names::kLookPoint);
-  body_mesh_ = transform()->Find(names::kBodyMesh);
-  head_ = transform()->Find(kHeadPath);
+  look_point_ = transform()->Find(names::LOOK_POINT);
+  body_mesh_ = transform()->Find(names::BODY_MESH);
+  head_ = transform()->Find(HEAD_PATH);
   eyes_.clear();
   if (head_) {
     for (Transform* c : head_->children()) {
       if (c->name() != "eye") continue;
       eyes_.push_back(c);
-      c->set_localScale(c->localScale() * engine::Random::Range(0.8f, 1.2f));
-      engine::Vector3 p = c->localPosition();
+      c->set_local_scale(c->local_scale() * engine::Random::Range(0.8f, 1.2f));
+      engine::Vector3 p = c->local_position();
       p.y += engine::Random::Range(-0.0005f, 0.0005f);
-      c->set_localPosition(p);
+      c->set_local_position(p);
     }
   }
   SetRandomSpeed();

@@ -20,7 +20,7 @@ class GrandeEnemyController : public engine::Behaviour {
   void SetStageController(engine::InterfaceRef<StageContract> s);
   void SetPlayer(engine::Transform* p) { player_ = p; }
 
-  static constexpr const char* kHeadPath =
+  static constexpr const char* HEAD_PATH =
       "Humanoid.16 (metarig).003/spine/spine.001/spine.002/spine.003/spine.004/spine.005/spine.006";
 
   static void Describe(engine::TypeBuilder<GrandeEnemyController>& b);

@@ -7,21 +7,21 @@ namespace game {
 void GunHold::Describe(engine::TypeBuilder<GunHold>&) {}
 
 void GunHold::Awake() {
-  offset_ = transform()->localPosition();
-  turn_ = transform()->localRotation();
+  offset_ = transform()->local_position();
+  turn_ = transform()->local_rotation();
 }
 
 void GunHold::LateUpdate() {
   engine::Transform* t = transform();
   // A local position or turn other than the one left last frame was written since (the recoil
   // clip writes the position only): it is the new pose to hold.
-  if (!held_ || !(t->localPosition() == written_)) offset_ = t->localPosition();
-  if (!held_ || !(t->localRotation() == written_turn_)) turn_ = t->localRotation();
+  if (!held_ || !(t->local_position() == written_)) offset_ = t->local_position();
+  if (!held_ || !(t->local_rotation() == written_turn_)) turn_ = t->local_rotation();
   if (!rig_) return;
   t->set_position(rig_->TransformPoint(offset_));
   t->set_rotation(rig_->rotation() * turn_);
-  written_ = t->localPosition();
-  written_turn_ = t->localRotation();
+  written_ = t->local_position();
+  written_turn_ = t->local_rotation();
   held_ = true;
 }
 

@@ -12,19 +12,19 @@ using engine::Transform;
 using engine::Vector3;
 
 void GunfireController::Describe(engine::TypeBuilder<GunfireController>& b) {
-  b.Field("muzzleFlash", &GunfireController::muzzleFlash)
+  b.Field("muzzleFlash", &GunfireController::muzzle_flash_)
       .Field("muzzlePosition", &GunfireController::muzzlePosition)
       .Field("bullet_pref_", &GunfireController::bullet_pref_);
 }
 
 void GunfireController::FireWeapon(Vector3 target_point_, const std::function<void(Transform*)>& SetNewerActiveBullet) {
   Transform* muzzle = muzzlePosition ? muzzlePosition.get() : transform();
-  if (muzzleFlash) engine::Instantiate(*muzzleFlash, muzzle);
+  if (muzzle_flash_) engine::Instantiate(*muzzle_flash_, muzzle);
   Vector3 direction = target_point_ - muzzle->position();
   const float distance = direction.magnitude();
   direction = distance > 0.00001f ? direction / distance : Vector3::zero();
   if (!bullet_pref_) {
-    engine::Log::Warning("GunfireController: no bullet template on " + gameObject()->name());
+    engine::Log::Warning("GunfireController: no bullet template on " + game_object()->name());
     return;
   }
   engine::Ref<engine::GameObject> bullet =

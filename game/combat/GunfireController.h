@@ -20,7 +20,7 @@ class GunfireController : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Transform> active_stage_;
-  std::shared_ptr<const engine::Template> muzzleFlash;
+  std::shared_ptr<const engine::Template> muzzle_flash_;
   engine::Ref<engine::Transform> muzzlePosition;
   std::shared_ptr<const engine::Template> bullet_pref_;
 };

@@ -35,7 +35,7 @@ std::vector<T*> Flying(std::vector<engine::Ref<T>>& list, const engine::Transfor
   std::vector<std::pair<std::vector<int>, T*>> found;
   for (const auto& r : list) {
     T* c = r.get();
-    if (!c->enabled() || !c->gameObject()->activeInHierarchy() || !c->transform()->IsChildOf(root)) continue;
+    if (!c->enabled() || !c->game_object()->active_in_hierarchy() || !c->transform()->IsChildOf(root)) continue;
     found.emplace_back(TreePath(c->transform(), root), c);
   }
   // One object holds at most one of each, so no two paths are equal.

@@ -40,11 +40,11 @@ void MotionTrail::OnEnable() {
 
 void MotionTrail::LateUpdate() {
   engine::Transform* followed = target ? target.get() : transform();
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::Time::delta_time();
   clock_ += dt;
   since_ += dt;
   const Vector3 here = followed->position();
-  if (samples_.empty() || (since_ >= interval_ && (here - samples_.back().p).sqrMagnitude() > 1e-6f)) {
+  if (samples_.empty() || (since_ >= interval_ && (here - samples_.back().p).sqr_magnitude() > 1e-6f)) {
     samples_.push_back({here, clock_});
     since_ = 0.0f;
   }
@@ -52,7 +52,7 @@ void MotionTrail::LateUpdate() {
 
   points_.clear();
   for (const Sample& s : samples_) points_.push_back(s.p);
-  if (!points_.empty() && (here - points_.back()).sqrMagnitude() > 1e-6f) points_.push_back(here);
+  if (!points_.empty() && (here - points_.back()).sqr_magnitude() > 1e-6f) points_.push_back(here);
 
   auto* line = GetComponent<DynamicLine>();
   auto* filter = GetComponent<engine::MeshFilter>();
@@ -64,7 +64,7 @@ void MotionTrail::LateUpdate() {
   const engine::Camera* cam = engine::Camera::main();
   const Vector3 eye = cam ? cam->transform()->position() : here + Vector3::up();
   const Vector3 facing = self->InverseTransformDirection((eye - here).normalized());
-  const Vector3 s = self->lossyScale();
+  const Vector3 s = self->lossy_scale();
   const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 1e-6f});
   engine::Mesh m = DynamicLine::BuildLine(local, facing, width_ / scale, Vector3::zero(), 0);
   // Narrow toward the tail: each quad's two older corners are pulled together by its age.

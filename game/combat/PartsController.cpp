@@ -45,34 +45,34 @@ void PartsController::HitBullet() {
 void PartsController::ActivateRagdoll() {
   if (ragdoll_active_) return;
   ragdoll_active_ = true;
-  if (rigid_) rigid_->set_isKinematic(false);
+  if (rigid_) rigid_->set_is_kinematic(false);
 }
 
 void PartsController::Recover() {
   if (!ragdoll_active_) return;
   recovering_ = true;
   ragdoll_active_ = false;
-  if (rigid_) rigid_->set_isKinematic(true);
+  if (rigid_) rigid_->set_is_kinematic(true);
 }
 
 void PartsController::FixedUpdate() {
   if (!init_ || ragdoll_active_ || !parts_ || GetDead()) return;
   engine::Transform* self = transform();
   const float k = recovering_ ? 0.01f : 0.1f;
-  self->set_localPosition(Vector3::Lerp(self->localPosition(), parts_->localPosition(), k));
+  self->set_local_position(Vector3::Lerp(self->local_position(), parts_->local_position(), k));
   if (engine::Transform* up = self->parent()) {
     // set_rotation and rotation() each take the parent's world rotation; taken once here.
     const engine::Quaternion up_rotation = up->rotation();
-    const engine::Quaternion now = up_rotation * self->localRotation();
-    self->set_localRotation(engine::Quaternion::Inverse(up_rotation) *
-                            engine::Quaternion::Slerp(now, parts_->rotation(), k));
+    const engine::Quaternion now = up_rotation * self->local_rotation();
+    self->set_local_rotation(engine::Quaternion::Inverse(up_rotation) *
+                             engine::Quaternion::Slerp(now, parts_->rotation(), k));
   } else {
     self->set_rotation(engine::Quaternion::Slerp(self->rotation(), parts_->rotation(), k));
   }
   if (recovering_) {
     // Compared per axis across the 0/360 seam: a bone at rest reads 0° while its part may read
     // 359.99°, and a raw difference would keep the part in the slow easing for good.
-    const Vector3 a = self->localEulerAngles(), s = parts_->localEulerAngles();
+    const Vector3 a = self->local_euler_angles(), s = parts_->local_euler_angles();
     const Vector3 d{engine::Mathf::DeltaAngle(s.x, a.x), engine::Mathf::DeltaAngle(s.y, a.y),
                     engine::Mathf::DeltaAngle(s.z, a.z)};
     if (d.magnitude() <= 10.0f) recovering_ = false;
@@ -99,18 +99,18 @@ void PartsController::AddForceThisParts(Vector3 dir_) {
 void PartsController::CutThisParts(Vector3 force_) {
   const std::string bone = name();
   DestroyBodyParts(bone, force_);
-  if (blood_eff_) blood_eff_->gameObject()->SetActive(true);
+  if (blood_eff_) blood_eff_->game_object()->SetActive(true);
   // The trunk bones carry the whole upper body; switching them off would empty the enemy.
-  if (transform()->childCount() > 0 && bone != "spine" && bone != "spine.002") StartCoroutine(Disable());
+  if (transform()->child_count() > 0 && bone != "spine" && bone != "spine.002") StartCoroutine(Disable());
 }
 
 engine::Routine PartsController::Disable() {
   co_await engine::WaitForNextFrame{};
-  gameObject()->BroadcastMessage("OffThisParts");
+  game_object()->BroadcastMessage("OffThisParts");
 }
 
 void PartsController::OffThisParts() {
-  if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+  if (game_object()->active_self()) game_object()->SetActive(false);
 }
 
 }  // namespace game

@@ -20,10 +20,10 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kDragTurnDegrees = 120.0f;
-constexpr float kAimLimit = 60.0f;
-constexpr float kFocusFieldOfView = 65.0f;
-constexpr float kZoomOutDelay = 1.0f;
+constexpr float DRAG_TURN_DEGREES = 120.0f;
+constexpr float AIM_LIMIT = 60.0f;
+constexpr float FOCUS_FIELD_OF_VIEW = 65.0f;
+constexpr float ZOOM_OUT_DELAY = 1.0f;
 
 float SignedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 }  // namespace
@@ -44,17 +44,17 @@ Transform* PlayerController::RigChild(const char* path) const { return camera_ ?
 void PlayerController::SetCamera(Transform* camera) {
   camera_ = camera;
   if (!camera) return;
-  if (Transform* cam = camera->Find(names::kRigMainCamera))
-    if (auto* c = cam->GetComponent<engine::Camera>()) c->set_fieldOfView(90.0f);
+  if (Transform* cam = camera->Find(names::RIG_MAIN_CAMERA))
+    if (auto* c = cam->GetComponent<engine::Camera>()) c->set_field_of_view(90.0f);
   field_view_origin_ = 90.0f;
   camera->set_forward(transform()->forward());
   // The gun is held in the rig's frame, so that it turns with the view and not ahead of it.
-  for (auto* hold : gameObject()->GetComponentsInChildren<GunHold>(true)) hold->SetRig(camera);
+  for (auto* hold : game_object()->GetComponentsInChildren<GunHold>(true)) hold->SetRig(camera);
 }
 
 void PlayerController::SetActiveStage(Transform* stage) {
   active_stage_ = stage;
-  if (transform()->childCount() > 0)
+  if (transform()->child_count() > 0)
     if (auto* gun = transform()->GetChild(0)->GetComponent<GunfireController>()) gun->SetActiveStage(stage);
 }
 
@@ -78,22 +78,22 @@ void PlayerController::Init() {
 void PlayerController::PointerDown() {
   input_ = true;
   zoom_ = true;
-  past_tap_pos_ = engine::Input::mousePosition();
+  past_tap_pos_ = engine::Input::mouse_position();
 }
 
 void PlayerController::PointerDrag() {
   if (!enable_drag_ || !input_) return;
-  tap_pos_ = engine::Input::mousePosition();
+  tap_pos_ = engine::Input::mouse_position();
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  const float pitch = h > 0 ? -(tap_pos_.y - past_tap_pos_.y) / h * kDragTurnDegrees : 0.0f;
-  const float yaw = w > 0 ? (tap_pos_.x - past_tap_pos_.x) / w * kDragTurnDegrees : 0.0f;
+  const float pitch = h > 0 ? -(tap_pos_.y - past_tap_pos_.y) / h * DRAG_TURN_DEGREES : 0.0f;
+  const float yaw = w > 0 ? (tap_pos_.x - past_tap_pos_.x) / w * DRAG_TURN_DEGREES : 0.0f;
   transform()->Rotate(Vector3(pitch, yaw, 0.0f), Transform::Space::Self);
   past_tap_pos_ = tap_pos_;
-  Vector3 e = transform()->localEulerAngles();
-  const float x = engine::Mathf::Clamp(SignedAngle(e.x), -kAimLimit, kAimLimit);
-  const float y = engine::Mathf::Clamp(SignedAngle(e.y), -kAimLimit, kAimLimit);
-  transform()->set_localEulerAngles(Vector3(x, y, 0.0f));
+  Vector3 e = transform()->local_euler_angles();
+  const float x = engine::Mathf::Clamp(SignedAngle(e.x), -AIM_LIMIT, AIM_LIMIT);
+  const float y = engine::Mathf::Clamp(SignedAngle(e.y), -AIM_LIMIT, AIM_LIMIT);
+  transform()->set_local_euler_angles(Vector3(x, y, 0.0f));
 }
 
 void PlayerController::PointerUp() {
@@ -103,7 +103,7 @@ void PlayerController::PointerUp() {
   enable_drag_ = false;
   enable_fire_ = false;
   const Vector3 aim = GetRayHitPoint();
-  if (transform()->childCount() > 0)
+  if (transform()->child_count() > 0)
     if (auto* gun = transform()->GetChild(0)->GetComponent<GunfireController>()) {
       engine::InterfaceRef<StageContract> stage = stage_controller_;
       gun->FireWeapon(aim, [stage](Transform* bullet) {
@@ -117,7 +117,7 @@ void PlayerController::PointerUp() {
 Vector3 PlayerController::GetRayHitPoint() const {
   engine::Camera* cam = engine::Camera::main();
   if (!cam)
-    if (Transform* t = RigChild(names::kRigMainCamera)) cam = t->GetComponent<engine::Camera>();
+    if (Transform* t = RigChild(names::RIG_MAIN_CAMERA)) cam = t->GetComponent<engine::Camera>();
   if (!cam) return Vector3::zero();
   const Vector3 centre(static_cast<float>(engine::Screen::width()) * 0.5f,
                        static_cast<float>(engine::Screen::height()) * 0.5f, 0.0f);
@@ -128,14 +128,14 @@ Vector3 PlayerController::GetRayHitPoint() const {
 
 void PlayerController::Update() {
   if (!init_) return;
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::Time::delta_time();
   if (camera_) {
     camera_->set_position(transform()->position());
     camera_->set_forward(Vector3::Slerp(camera_->forward(), transform()->forward(), engine::Mathf::Clamp01(dt * 3.0f)));
   }
   if (!waiting_zoom_out_) return;
   elapsed_ += dt;
-  if (elapsed_ >= kZoomOutDelay) {
+  if (elapsed_ >= ZOOM_OUT_DELAY) {
     elapsed_ = 0.0f;
     waiting_zoom_out_ = false;
     zoom_ = false;
@@ -147,17 +147,17 @@ void PlayerController::Update() {
   if (input_) {
     elapsed_ = 0.0f;
     waiting_zoom_out_ = false;
-    past_tap_pos_ = engine::Input::mousePosition();
+    past_tap_pos_ = engine::Input::mouse_position();
   }
 }
 
 engine::Routine PlayerController::Focus() {
   for (;;) {
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::delta_time();
     const float fov_t = engine::Mathf::Clamp01(dt * 4.0f);
     const float move_t = engine::Mathf::Clamp01(dt * 6.0f);
     engine::Camera* cam = nullptr;
-    if (Transform* t = RigChild(names::kRigMainCamera)) cam = t->GetComponent<engine::Camera>();
+    if (Transform* t = RigChild(names::RIG_MAIN_CAMERA)) cam = t->GetComponent<engine::Camera>();
     Transform* center = RigChild("Center");
     Transform* rot = RigChild("Center/Rot");
     Transform* zoom = RigChild("Center/Rot/Zoom");
@@ -165,24 +165,25 @@ engine::Routine PlayerController::Focus() {
     const bool reticle_shown = game_view_ && game_view_->ReticleShown();
     if (zoom_) {
       if (cam) {
-        cam->set_fieldOfView(engine::Mathf::Lerp(cam->fieldOfView(), field_view_target_, fov_t));
-        if (cam->fieldOfView() < kFocusFieldOfView) {
+        cam->set_field_of_view(engine::Mathf::Lerp(cam->field_of_view(), field_view_target_, fov_t));
+        if (cam->field_of_view() < FOCUS_FIELD_OF_VIEW) {
           if (game_view_ && !reticle_shown) game_view_->ControlReticle(true);
           focus_ = true;
         }
       }
       if (game_view_) game_view_->ControlVignette(0.45f);
-      if (center) center->set_localPosition(Vector3::Lerp(center->localPosition(), camera_center_pos_zoom_, move_t));
-      if (zoom) zoom->set_localPosition(Vector3::Lerp(zoom->localPosition(), camera_zoom_pos_zoom_, move_t));
+      if (center) center->set_local_position(Vector3::Lerp(center->local_position(), camera_center_pos_zoom_, move_t));
+      if (zoom) zoom->set_local_position(Vector3::Lerp(zoom->local_position(), camera_zoom_pos_zoom_, move_t));
       if (rot && camera_) rot->set_forward(Vector3::Slerp(rot->forward(), camera_->forward(), move_t));
     } else {
-      if (cam) cam->set_fieldOfView(engine::Mathf::Lerp(cam->fieldOfView(), field_view_origin_, fov_t));
+      if (cam) cam->set_field_of_view(engine::Mathf::Lerp(cam->field_of_view(), field_view_origin_, fov_t));
       if (game_view_) {
         game_view_->ControlVignette(0.0f);
         if (reticle_shown) game_view_->ControlReticle(false);
       }
-      if (center) center->set_localPosition(Vector3::Lerp(center->localPosition(), camera_center_pos_default_, move_t));
-      if (zoom) zoom->set_localPosition(Vector3::Lerp(zoom->localPosition(), camera_zoom_pos_default_, move_t));
+      if (center)
+        center->set_local_position(Vector3::Lerp(center->local_position(), camera_center_pos_default_, move_t));
+      if (zoom) zoom->set_local_position(Vector3::Lerp(zoom->local_position(), camera_zoom_pos_default_, move_t));
       if (rot && dammy) rot->set_forward(Vector3::Slerp(rot->forward(), dammy->forward(), move_t));
     }
     co_await engine::WaitForNextFrame{};

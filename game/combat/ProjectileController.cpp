@@ -22,14 +22,14 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kKnockImpulse = 700.0f;
-constexpr float kRockBurstForce = 500.0f;
-constexpr float kRockBurstRadius = 360.0f;
+constexpr float KNOCK_IMPULSE = 700.0f;
+constexpr float ROCK_BURST_FORCE = 500.0f;
+constexpr float ROCK_BURST_RADIUS = 360.0f;
 
 void Knock(engine::GameObject* go, Vector3 direction) {
   if (auto* rb = go->GetComponent<engine::Rigidbody>()) {
-    rb->set_isKinematic(false);
-    rb->AddForce(direction * kKnockImpulse, engine::ForceMode::Impulse);
+    rb->set_is_kinematic(false);
+    rb->AddForce(direction * KNOCK_IMPULSE, engine::ForceMode::Impulse);
   }
 }
 
@@ -41,13 +41,13 @@ void BreakRock(engine::GameObject* dammy, Transform* stage) {
   Transform* root = rot ? rot->parent() : nullptr;
   if (!root) return;
   if (auto* rock = root->GetComponent<RockController>()) rock->set_enabled(false);
-  if (Transform* debris = root->Find(names::kRockDebris)) {
-    debris->gameObject()->SetActive(true);
+  if (Transform* debris = root->Find(names::ROCK_DEBRIS)) {
+    debris->game_object()->SetActive(true);
     for (Transform* piece : debris->children()) {
-      piece->gameObject()->set_tag("Untagged");
+      piece->game_object()->set_tag("Untagged");
       if (auto* rb = piece->GetComponent<engine::Rigidbody>()) {
-        rb->set_isKinematic(false);
-        rb->AddExplosionForce(kRockBurstForce, rot->position(), kRockBurstRadius);
+        rb->set_is_kinematic(false);
+        rb->AddExplosionForce(ROCK_BURST_FORCE, rot->position(), ROCK_BURST_RADIUS);
       }
     }
   }
@@ -69,7 +69,7 @@ void ProjectileController::Init(float distance_) {
 
 void ProjectileController::FixedUpdate() {
   if (!shoot_) return;
-  elapsed_ += engine::Time::fixedDeltaTime();
+  elapsed_ += engine::Time::fixed_delta_time();
   // A zero flight time (fired at the muzzle itself) leaves the arc flat.
   const float arc = need_time_ > 0.0f ? std::sin(elapsed_ * engine::Mathf::PI / need_time_) : 0.0f;
   transform()->set_position(start_shoot_pos_ + transform()->forward() * speed * elapsed_ +
@@ -78,7 +78,7 @@ void ProjectileController::FixedUpdate() {
 
 void ProjectileController::OnCollisionEnter(const engine::Collision& c) {
   if (hit_) return;
-  engine::GameObject* struck = c.gameObject.get();
+  engine::GameObject* struck = c.game_object.get();
   if (!struck) return;
   hit_ = true;
   if (RunSummary* summary = RunSummary::Of()) summary->RecordHit(*struck);
@@ -111,7 +111,7 @@ void ProjectileController::Impact(engine::GameObject* struck) {
 }
 
 void ProjectileController::Update() {
-  if (destroy_) engine::Destroy(gameObject());
+  if (destroy_) engine::Destroy(game_object());
 }
 
 }  // namespace game

@@ -20,13 +20,13 @@ void RockController::Describe(engine::TypeBuilder<RockController>& b) {
 
 void RockController::Awake() {
   rot_ = transform()->Find("Rot");
-  dammy_ = transform()->Find(names::kRockIntact);
-  debris_ = transform()->Find(names::kRockDebris);
+  dammy_ = transform()->Find(names::ROCK_INTACT);
+  debris_ = transform()->Find(names::ROCK_DEBRIS);
 }
 
 void RockController::Init(Vector3 target_pos_) {
   shoot_ = true;
-  InFlight::Of(*gameObject()->engine()).Add(this);
+  InFlight::Of(*game_object()->engine()).Add(this);
   elapsed_ = 0.0f;
   start_shoot_pos_ = transform()->position();
   const Vector3 to = target_pos_ - start_shoot_pos_;
@@ -39,8 +39,8 @@ void RockController::Init(Vector3 target_pos_) {
 }
 
 void RockController::FixedUpdate() {
-  if (debris_ && dammy_) debris_->set_localEulerAngles(dammy_->localEulerAngles());
-  const float dt = engine::Time::fixedDeltaTime();
+  if (debris_ && dammy_) debris_->set_local_euler_angles(dammy_->local_euler_angles());
+  const float dt = engine::Time::fixed_delta_time();
   if (shoot_) {
     elapsed_ += dt;
     // No arc for a zero flight time: the phase would be a division by zero.
@@ -49,7 +49,7 @@ void RockController::FixedUpdate() {
     if (elapsed_ > need_time_) {
       shoot_ = false;
       AddDamage();
-      gameObject()->SetActive(false);
+      game_object()->SetActive(false);
       return;
     }
   }

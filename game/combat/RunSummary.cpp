@@ -34,9 +34,9 @@ RunSummary* RunSummary::Of() {
 }
 
 void RunSummary::RecordHit(const engine::GameObject& struck) {
-  static const char* const kZones[] = {"Head", "UpperBody", "UnderBody", "MainSpine", "Arrow", "Rock", "Tree"};
+  static const char* const ZONES[] = {"Head", "UpperBody", "UnderBody", "MainSpine", "Arrow", "Rock", "Tree"};
   std::string zone = "Other";
-  for (const char* z : kZones)
+  for (const char* z : ZONES)
     if (struck.CompareTag(z)) zone = z;
   if (zone == "Other") {
     if (struck.GetComponent<SmallEnemyPartsController>())
@@ -51,8 +51,8 @@ sdk::StreamEvent RunSummary::MakeSummary(std::int64_t frames) const {
   engine::Json hits = engine::Json::object();
   for (const auto& [zone, n] : hits_) hits[zone] = n;
   sdk::StreamEvent e;
-  e.frame = engine::Time::frameCount();
-  e.time = engine::Time::timeAsDouble();
+  e.frame = engine::Time::frame_count();
+  e.time = engine::Time::time_as_double();
   e.source = "run";
   e.name = "summary";
   e.params = {{"frames", frames},

@@ -10,7 +10,7 @@ void ShadowPartsController::Describe(engine::TypeBuilder<ShadowPartsController>&
 
 void ShadowPartsController::OnEnable() {
   if (!parts_) return;
-  transform()->set_localPosition(parts_->localPosition());
+  transform()->set_local_position(parts_->local_position());
   transform()->set_rotation(parts_->rotation());
 }
 

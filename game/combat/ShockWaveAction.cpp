@@ -13,7 +13,7 @@ void ShockWaveAction::Touched(engine::GameObject* other) {
   DispatchHit(*other, HitInfo{HitDirection(transform()->position(), other->transform()->position()), true});
 }
 
-void ShockWaveAction::OnCollisionEnter(const engine::Collision& c) { Touched(c.gameObject.get()); }
-void ShockWaveAction::OnTriggerEnter(engine::Collider* other) { Touched(other ? other->gameObject() : nullptr); }
+void ShockWaveAction::OnCollisionEnter(const engine::Collision& c) { Touched(c.game_object.get()); }
+void ShockWaveAction::OnTriggerEnter(engine::Collider* other) { Touched(other ? other->game_object() : nullptr); }
 
 }  // namespace game

@@ -19,7 +19,7 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr int kCrawlWalkType = 5;
+constexpr int CRAWL_WALK_TYPE = 5;
 }  // namespace
 
 void SmallEnemyController::Describe(engine::TypeBuilder<SmallEnemyController>& b) {
@@ -60,7 +60,7 @@ void SmallEnemyController::Init() {
     animator->SetFloat("Speed", speed_factor_ * 0.7f);
   }
   if (use_bow_) {
-    if (bow_) bow_->gameObject()->SetActive(true);
+    if (bow_) bow_->game_object()->SetActive(true);
     SpawnNextArrow();
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("ArrowIdle");
   }
@@ -71,9 +71,9 @@ void SmallEnemyController::ChangeEyeSize() { VaryEyes(); }
 
 void SmallEnemyController::FixedUpdate() {
   if (!init_ || dead_ || use_bow_) return;
-  if (transform()->position().z > kStopZ)
+  if (transform()->position().z > STOP_Z)
     transform()->set_position(transform()->position() +
-                              transform()->forward() * speed_factor_ * 3.0f * engine::Time::fixedDeltaTime());
+                              transform()->forward() * speed_factor_ * 3.0f * engine::Time::fixed_delta_time());
 }
 
 void SmallEnemyController::LateUpdate() {
@@ -82,7 +82,7 @@ void SmallEnemyController::LateUpdate() {
   if (!player_) return;
   EaseLookToPlayer();
   if (use_bow_) {
-    Transform* throw_point = player_->Find(names::kThrowPoint);
+    Transform* throw_point = player_->Find(names::THROW_POINT);
     const Vector3 target = throw_point ? throw_point->position() : player_->position();
     const Vector3 d = target - transform()->position();
     if (d.magnitude() > 0.00001f) transform()->set_forward(d.normalized());
@@ -97,7 +97,7 @@ void SmallEnemyController::LateUpdate() {
 
 void SmallEnemyController::Update() {
   if (!init_ || dead_ || !use_bow_ || !arrow_ready_) return;
-  elapsed_arrow_ += engine::Time::deltaTime();
+  elapsed_arrow_ += engine::Time::delta_time();
   if (elapsed_arrow_ > shoot_interval_) {
     arrow_ready_ = false;
     elapsed_arrow_ = 0.0f;
@@ -108,14 +108,14 @@ void SmallEnemyController::Update() {
 void SmallEnemyController::ShootArrow() {
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Shoot");
   if (bow_)
-    if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(false);
+    if (Transform* nocked = bow_->Find("Arrow")) nocked->game_object()->SetActive(false);
   if (!arrow_pref_) return;
   engine::Ref<engine::GameObject> arrow = engine::Instantiate(*arrow_pref_, Stage());
   if (!arrow) return;
-  arrow->transform()->set_localScale(Vector3(5.0f, 5.0f, 5.0f));
+  arrow->transform()->set_local_scale(Vector3(5.0f, 5.0f, 5.0f));
   if (Transform* from = transform()->Find("ArrowGeneratePosition")) arrow->transform()->set_position(from->position());
   if (auto* flight = arrow->GetComponent<ArrowController>()) {
-    Transform* throw_point = player_ ? player_->Find(names::kThrowPoint) : nullptr;
+    Transform* throw_point = player_ ? player_->Find(names::THROW_POINT) : nullptr;
     const Vector3 target = throw_point ? throw_point->position() : (player_ ? player_->position() : Vector3::zero());
     flight->Init(target);
     flight->AddDamage = AddDamage;
@@ -126,14 +126,14 @@ void SmallEnemyController::SpawnNextArrow() {
   arrow_ready_ = true;
   shoot_interval_ = engine::Random::Range(3.0f, 6.0f);
   if (bow_)
-    if (Transform* nocked = bow_->Find("Arrow")) nocked->gameObject()->SetActive(true);
+    if (Transform* nocked = bow_->Find("Arrow")) nocked->game_object()->SetActive(true);
 }
 
 engine::Routine SmallEnemyController::DeadSmallEnemy() {
   if (dead_ || dying_) co_return;
   dying_ = true;
   auto* animator = GetComponent<engine::Animator>();
-  if (!animator || animator->GetInteger("WalkType") != kCrawlWalkType) dead_ = true;
+  if (!animator || animator->GetInteger("WalkType") != CRAWL_WALK_TYPE) dead_ = true;
   BlinkEyes();
   StartHitStop();
   co_await engine::WaitForNextFrame{};
@@ -144,16 +144,16 @@ engine::Routine SmallEnemyController::DeadSmallEnemy() {
   for (const auto& part : collision_parts_)
     if (part)
       if (auto* rb = part->GetComponent<engine::Rigidbody>()) {
-        rb->set_isKinematic(false);
-        rb->set_useGravity(true);
+        rb->set_is_kinematic(false);
+        rb->set_use_gravity(true);
       }
   if (body_mesh_) StartCoroutine(GrayOut(body_mesh_.get()));
   // The fallen body comes to rest and then no longer stops shots at whoever is behind it.
   StartCoroutine(BodySettle::Settle(engine::Ref<Transform>(transform())));
-  gameObject()->set_tag("Dead");
+  game_object()->set_tag("Dead");
   CheckClear();
-  static const char* const kDeaths[] = {"SmallDeath1", "SmallDeath2", "SmallDeath3"};
-  if (audio_source_manager_) audio_source_manager_->PlaySE(kDeaths[engine::Random::Range(0, 3)]);
+  static const char* const DEATHS[] = {"SmallDeath1", "SmallDeath2", "SmallDeath3"};
+  if (audio_source_manager_) audio_source_manager_->PlaySE(DEATHS[engine::Random::Range(0, 3)]);
 }
 
 engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
@@ -163,15 +163,15 @@ engine::Routine SmallEnemyController::GrayOut(Transform* mesh_) {
     float intensity;
   };
   std::vector<Start> starts;
-  for (auto* r : mesh_->gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+  for (auto* r : mesh_->game_object()->GetComponentsInChildren<engine::Renderer>(true))
     if (engine::Material* m = r->material())
-      starts.push_back({m, m->GetColor(names::kColor), m->GetFloat(names::kShineIntensity)});
+      starts.push_back({m, m->GetColor(names::COLOR), m->GetFloat(names::SHINE_INTENSITY)});
   engine::Ref<engine::Transform> mesh(mesh_);
   for (float t = 0.0f; t < 1.0f;) {
-    t += 1.0f / kGreySteps;
+    t += 1.0f / GREY_STEPS;
     if (!mesh) co_return;
     for (const Start& s : starts) GreyStep(*s.material, s.color, s.intensity, t);
-    co_await engine::WaitForSeconds(kGreyStepSeconds);
+    co_await engine::WaitForSeconds(GREY_STEP_SECONDS);
   }
 }
 

@@ -14,7 +14,7 @@ void SmallEnemyPartsController::AddForceThisParts(engine::Vector3 dir_, bool sho
   d = d.normalized() * (shock_wave_ ? 500.0f : 1000.0f);
   if (auto* rb = GetComponent<engine::Rigidbody>()) {
     // The body follows the animation until it is pushed; a push hands it to the physics.
-    rb->set_isKinematic(false);
+    rb->set_is_kinematic(false);
     rb->AddForce(d, engine::ForceMode::Impulse);
   }
 }
@@ -23,9 +23,9 @@ void SmallEnemyPartsController::Touched(const engine::GameObject* other) {
   if (other && (other->CompareTag("Bullet") || other->CompareTag("ShockWave"))) DeadSmallEnemy();
 }
 
-void SmallEnemyPartsController::OnCollisionEnter(const engine::Collision& c) { Touched(c.gameObject.get()); }
+void SmallEnemyPartsController::OnCollisionEnter(const engine::Collision& c) { Touched(c.game_object.get()); }
 void SmallEnemyPartsController::OnTriggerEnter(engine::Collider* other) {
-  Touched(other ? other->gameObject() : nullptr);
+  Touched(other ? other->game_object() : nullptr);
 }
 
 }  // namespace game

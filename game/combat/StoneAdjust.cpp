@@ -6,10 +6,10 @@
 namespace game {
 
 void StoneAdjust::Awake() {
-  transform()->set_localScale(transform()->localScale() * engine::Random::Range(0.8f, 1.5f));
-  engine::Vector3 e = transform()->localEulerAngles();
+  transform()->set_local_scale(transform()->local_scale() * engine::Random::Range(0.8f, 1.5f));
+  engine::Vector3 e = transform()->local_euler_angles();
   e.y = engine::Random::Range(0.0f, 360.0f);
-  transform()->set_localEulerAngles(e);
+  transform()->set_local_euler_angles(e);
 }
 
 }  // namespace game

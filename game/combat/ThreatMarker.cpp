@@ -40,18 +40,18 @@ bool ThreatMarker::EdgePlace(Vector3 viewport, float aspect, float inset, Vector
   const float t = std::min(std::fabs(d.x) > 1e-6f ? half / std::fabs(d.x) : 1e30f,
                            std::fabs(d.y) > 1e-6f ? half / std::fabs(d.y) : 1e30f);
   at = Vector2{0.5f + d.x * t, 0.5f + d.y * t};
-  angle = std::atan2(d.y, d.x * aspect) * engine::Mathf::Rad2Deg;
+  angle = std::atan2(d.y, d.x * aspect) * engine::Mathf::RAD2DEG;
   return true;
 }
 
 void ThreatMarker::LateUpdate() {
-  clock_ += engine::Time::deltaTime();
+  clock_ += engine::Time::delta_time();
   engine::Camera* cam = engine::Camera::main();
   // The session's stage controller outlives every stage; looked for now and then until found.
   if (!stage_controller_ && look_again_-- <= 0) {
     look_again_ = 30;
-    if (engine::GameObject* view = engine::GameObject::Find(names::kGameView))
-      stage_controller_ = view->transform()->Find(names::kStageController);
+    if (engine::GameObject* view = engine::GameObject::Find(names::GAME_VIEW))
+      stage_controller_ = view->transform()->Find(names::STAGE_CONTROLLER);
   }
   StageContract* stage = stage_controller_ ? stage_controller_->GetComponent<StageContract>() : nullptr;
   Transform* root = stage ? stage->GetActiveStage() : nullptr;
@@ -60,12 +60,12 @@ void ThreatMarker::LateUpdate() {
   if (cam && root) {
     const Vector3 eye = cam->transform()->position();
     auto add = [&](Vector3 p) { threats.emplace_back(Vector3::Distance(eye, p), p); };
-    InFlight& flying = InFlight::Of(*gameObject()->engine());
+    InFlight& flying = InFlight::Of(*game_object()->engine());
     for (ArrowController* a : flying.Arrows(*root)) add(a->transform()->position());
     for (RockController* r : flying.Rocks(*root)) add(r->transform()->position());
     for (const auto& ref : stage->GetEnemies()) {
       Transform* e = ref.get();
-      if (!e || !e->gameObject()->activeInHierarchy() || e->CompareTag("Dead")) continue;
+      if (!e || !e->game_object()->active_in_hierarchy() || e->CompareTag("Dead")) continue;
       auto* small = e->GetComponent<SmallEnemyController>();
       if (!small || small->use_bow() || small->GetDead()) continue;
       if (Vector3::Distance(eye, e->position()) < range) add(e->position() + Vector3{0.0f, 1.0f, 0.0f});
@@ -81,15 +81,15 @@ void ThreatMarker::LateUpdate() {
     if (!EdgePlace(cam->WorldToViewportPoint(p), cam->aspect(), inset, at, angle)) continue;
     Transform* m = markers[used++].get();
     if (!m) continue;
-    if (!m->gameObject()->activeSelf()) m->gameObject()->SetActive(true);
+    if (!m->game_object()->active_self()) m->game_object()->SetActive(true);
     const engine::Ray ray = cam->ViewportPointToRay(Vector3{at.x, at.y, 0.0f});
     m->set_position(ray.origin + ray.direction * distance);
     m->set_rotation(cam->transform()->rotation() * engine::Quaternion::AngleAxis(angle, Vector3::forward()));
     const float pulse = 1.0f + 0.15f * std::sin(clock_ * 12.0f);
-    m->set_localScale(Vector3{pulse, pulse, pulse});
+    m->set_local_scale(Vector3{pulse, pulse, pulse});
   }
   for (std::size_t i = used; i < markers.size(); ++i)
-    if (Transform* m = markers[i].get(); m && m->gameObject()->activeSelf()) m->gameObject()->SetActive(false);
+    if (Transform* m = markers[i].get(); m && m->game_object()->active_self()) m->game_object()->SetActive(false);
 }
 
 }  // namespace game

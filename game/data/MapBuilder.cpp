@@ -22,7 +22,8 @@ void MapBuilder::Init() {
   if (auto* setting = GetComponent<MapObjectSetting>()) setting->Init();
   map_data_ = nullptr;
   if (GlobalObject* core = GlobalObject::GetInstance("SystemCore"))
-    if (engine::Transform* t = core->transform()->Find("MapData")) map_data_ = t->gameObject()->GetComponent<MapData>();
+    if (engine::Transform* t = core->transform()->Find("MapData"))
+      map_data_ = t->game_object()->GetComponent<MapData>();
 }
 
 void MapBuilder::ClearAll() {
@@ -39,8 +40,8 @@ Vector3 MapBuilder::CalcPos(int c, int v) const {
 }
 
 void MapBuilder::Place(engine::Transform* source, const MapData::CellInfo& cell) {
-  auto copy = engine::Instantiate(*source->gameObject(), map_controll_->clones());
-  if (copy) copy->transform()->set_localPosition(CalcPos(cell.column, cell.verce));
+  auto copy = engine::Instantiate(*source->game_object(), map_controll_->clones());
+  if (copy) copy->transform()->set_local_position(CalcPos(cell.column, cell.verce));
 }
 
 void MapBuilder::Create(const std::string& map_name) {
@@ -106,12 +107,12 @@ Quaternion MapBuilder::GetCurveDirRot(DIR dir_in, DIR dir_out) const {
     DIR in, out;
     float angle;
   };
-  static constexpr Row kRows[] = {
+  static constexpr Row ROWS[] = {
       {DIR::DOWN, DIR::RIGHT, 90.0f},  {DIR::RIGHT, DIR::UP, 0.0f},   {DIR::DOWN, DIR::LEFT, 0.0f},
       {DIR::RIGHT, DIR::DOWN, 270.0f}, {DIR::LEFT, DIR::UP, 90.0f},   {DIR::LEFT, DIR::DOWN, 180.0f},
       {DIR::UP, DIR::LEFT, 270.0f},    {DIR::UP, DIR::RIGHT, 180.0f},
   };
-  for (const Row& r : kRows)
+  for (const Row& r : ROWS)
     if (r.in == dir_in && r.out == dir_out) return Quaternion::AngleAxis(r.angle, vy);
   return Quaternion::AngleAxis(0.0f, vy);
 }

@@ -19,16 +19,16 @@ void MapControll::Init() {
   sources_ = own->Find("Sources");
   sources_replace_ = own->Find("SourcesReplace");
   clones_ = own->Find("Clones");
-  if (sources_) sources_->gameObject()->SetActive(false);
-  if (sources_replace_) sources_replace_->gameObject()->SetActive(false);
-  if (clones_) clones_->gameObject()->SetActive(true);
+  if (sources_) sources_->game_object()->SetActive(false);
+  if (sources_replace_) sources_replace_->game_object()->SetActive(false);
+  if (clones_) clones_->game_object()->SetActive(true);
   lerp_fnc_ = Lagrange::GetLerpFunc(3.0f);
 }
 
 void MapControll::ClearAll() {
   Init();
   if (clones_)
-    for (engine::Transform* child : clones_->children()) engine::Destroy(child->gameObject());
+    for (engine::Transform* child : clones_->children()) engine::Destroy(child->game_object());
   name_type_map_.clear();
   pos_list_map_.clear();
   name_info_map_.clear();
@@ -42,14 +42,14 @@ void MapControll::CreateDevPosListPoint() {
     return;
   }
   for (const auto& [name, list] : pos_list_map_) {
-    auto root = engine::Instantiate(*root_src->gameObject(), dev_clones_.get());
+    auto root = engine::Instantiate(*root_src->game_object(), dev_clones_.get());
     if (!root) continue;
     root->set_name(name);
     for (const KeyFrameList::ELEM& e : list) {
-      auto point = engine::Instantiate(*point_src->gameObject(), root->transform());
+      auto point = engine::Instantiate(*point_src->game_object(), root->transform());
       if (!point) continue;
       point->set_name(name);
-      point->transform()->set_localPosition(e.pos);
+      point->transform()->set_local_position(e.pos);
     }
   }
 }

@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kMapResource = "output";
+constexpr const char* MAP_RESOURCE = "output";
 }
 
 std::optional<MapData::CellInfo> MapData::SheetInfo::GetCell(int h, int v) const {
@@ -51,9 +51,9 @@ std::vector<MapData::CellInfo> MapData::SheetInfo::FindStartCellList(const std::
 
 void MapData::StartLoading() {
   BlockDataList list;
-  if (auto text = engine::Resources::Load<engine::TextAsset>(kMapResource)) {
+  if (auto text = engine::Resources::Load<engine::TextAsset>(MAP_RESOURCE)) {
     try {
-      list = BlockDataList::Parse(text->text, kMapResource);
+      list = BlockDataList::Parse(text->text, MAP_RESOURCE);
     } catch (const engine::LoadError& e) {
       engine::Log::Error(e.what());
     }

@@ -5,7 +5,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kMapResource = "output";
+constexpr const char* MAP_RESOURCE = "output";
 }
 
 std::shared_ptr<const engine::TextAsset> ResourceCache::GetAsset(const std::string& /*_name*/) const { return asset; }
@@ -16,10 +16,10 @@ bool ResourceCache::IsNetworkDownload() const {
 
 BlockDataList ResourceCache::StartRead() {
   current_state = STATE::READING;
-  auto text = engine::Resources::Load<engine::TextAsset>(kMapResource);
+  auto text = engine::Resources::Load<engine::TextAsset>(MAP_RESOURCE);
   if (!text) return {};
   try {
-    return BlockDataList::Parse(text->text, kMapResource);
+    return BlockDataList::Parse(text->text, MAP_RESOURCE);
   } catch (const engine::LoadError& e) {
     engine::Log::Error(e.what());
     return {};

@@ -6,7 +6,7 @@ namespace game {
 
 engine::Routine ResourceCacheText::_StartReadFromNetwork() {
   current_state = STATE::READING;
-  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+  for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {
     std::shared_ptr<HttpGet> request = HttpGet::Start(asset_path, http_options_);
     // A named awaitable: g++ 12 destroys the captures of a lambda written inside a co_await
     // expression twice. `request` lives in this frame for as long as the wait.

@@ -9,7 +9,7 @@ namespace game {
 /// A resource cache whose asset can be a text downloaded from an http(s) address.
 class ResourceCacheText : public ResourceCache {
  public:
-  static constexpr int kMaxAttempts = 3;
+  static constexpr int MAX_ATTEMPTS = 3;
 
   static void Describe(engine::TypeBuilder<ResourceCacheText>& b) { b.Field("text", &ResourceCacheText::text); }
 

@@ -40,9 +40,9 @@ float Ease::Eval(EaseType type, float t, float total, float begin, float end) {
     case EaseType::InElastic: return U::EaseInElastic(t, total, begin, end, 0.0f, 0.0f);
     case EaseType::OutElastic: return U::EaseOutElastic(t, total, begin, end, 0.0f, 0.0f);
     case EaseType::InOutElastic: return U::EaseInOutElastic(t, total, begin, end, 0.0f, 0.0f);
-    case EaseType::InBack: return U::EaseInBack(t, total, begin, end, U::kBackOvershoot);
-    case EaseType::OutBack: return U::EaseOutBack(t, total, begin, end, U::kBackOvershoot);
-    case EaseType::InOutBack: return U::EaseInOutBack(t, total, begin, end, U::kBackOvershoot);
+    case EaseType::InBack: return U::EaseInBack(t, total, begin, end, U::BACK_OVERSHOOT);
+    case EaseType::OutBack: return U::EaseOutBack(t, total, begin, end, U::BACK_OVERSHOOT);
+    case EaseType::InOutBack: return U::EaseInOutBack(t, total, begin, end, U::BACK_OVERSHOOT);
     case EaseType::InBounce: return U::EaseInBounce(t, total, begin, end);
     case EaseType::OutBounce: return U::EaseOutBounce(t, total, begin, end);
     case EaseType::InOutBounce: return U::EaseInOutBounce(t, total, begin, end);

@@ -6,9 +6,9 @@ namespace game::Easing {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kHalfPi = kPi / 2.0f;
-constexpr float kTwoPi = kPi * 2.0f;
+constexpr float PI = 3.14159265358979323846f;
+constexpr float HALF_PI = PI / 2.0f;
+constexpr float TWO_PI = PI * 2.0f;
 
 // Amplitude and phase shift of an elastic curve, with the defaults for a = 0 or a too small.
 struct Elastic {
@@ -17,7 +17,7 @@ struct Elastic {
 };
 Elastic ElasticShape(float c, float a, float p) {
   if (a == 0.0f || a < std::fabs(c)) return {c, p / 4.0f};
-  return {a, p / kTwoPi * std::asin(c / a)};
+  return {a, p / TWO_PI * std::asin(c / a)};
 }
 
 }  // namespace
@@ -26,13 +26,13 @@ float EaseUtil::EaseLinear(float t, float total, float begin, float end) { retur
 
 float EaseUtil::EaseInSine(float t, float total, float begin, float end) {
   float c = end - begin;
-  return -c * std::cos(t / total * kHalfPi) + c + begin;
+  return -c * std::cos(t / total * HALF_PI) + c + begin;
 }
 float EaseUtil::EaseOutSine(float t, float total, float begin, float end) {
-  return (end - begin) * std::sin(t / total * kHalfPi) + begin;
+  return (end - begin) * std::sin(t / total * HALF_PI) + begin;
 }
 float EaseUtil::EaseInOutSine(float t, float total, float begin, float end) {
-  return -(end - begin) / 2.0f * (std::cos(kPi * t / total) - 1.0f) + begin;
+  return -(end - begin) / 2.0f * (std::cos(PI * t / total) - 1.0f) + begin;
 }
 
 float EaseUtil::EaseInQuad(float t, float total, float begin, float end) {
@@ -141,7 +141,7 @@ float EaseUtil::EaseInElastic(float t, float total, float begin, float end, floa
   if (p == 0.0f) p = total * 0.3f;
   Elastic e = ElasticShape(c, a, p);
   t -= 1.0f;
-  return -(e.a * std::pow(2.0f, 10.0f * t) * std::sin((t * total - e.s) * kTwoPi / p)) + begin;
+  return -(e.a * std::pow(2.0f, 10.0f * t) * std::sin((t * total - e.s) * TWO_PI / p)) + begin;
 }
 float EaseUtil::EaseOutElastic(float t, float total, float begin, float end, float a, float p) {
   if (t == 0.0f) return begin;
@@ -150,7 +150,7 @@ float EaseUtil::EaseOutElastic(float t, float total, float begin, float end, flo
   t /= total;
   if (p == 0.0f) p = total * 0.3f;
   Elastic e = ElasticShape(c, a, p);
-  return e.a * std::pow(2.0f, -10.0f * t) * std::sin((t * total - e.s) * kTwoPi / p) + c + begin;
+  return e.a * std::pow(2.0f, -10.0f * t) * std::sin((t * total - e.s) * TWO_PI / p) + c + begin;
 }
 float EaseUtil::EaseInOutElastic(float t, float total, float begin, float end, float a, float p) {
   if (t == 0.0f) return begin;
@@ -160,8 +160,8 @@ float EaseUtil::EaseInOutElastic(float t, float total, float begin, float end, f
   if (p == 0.0f) p = total * (0.3f * 1.5f);
   Elastic e = ElasticShape(c, a, p);
   t -= 1.0f;
-  if (t < 0.0f) return -0.5f * (e.a * std::pow(2.0f, 10.0f * t) * std::sin((t * total - e.s) * kTwoPi / p)) + begin;
-  return e.a * std::pow(2.0f, -10.0f * t) * std::sin((t * total - e.s) * kTwoPi / p) * 0.5f + c + begin;
+  if (t < 0.0f) return -0.5f * (e.a * std::pow(2.0f, 10.0f * t) * std::sin((t * total - e.s) * TWO_PI / p)) + begin;
+  return e.a * std::pow(2.0f, -10.0f * t) * std::sin((t * total - e.s) * TWO_PI / p) * 0.5f + c + begin;
 }
 
 float EaseUtil::EaseInBack(float t, float total, float begin, float end, float s) {

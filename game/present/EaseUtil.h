@@ -7,7 +7,7 @@ namespace game::Easing {
 /// so values outside [0, total] extrapolate the curve (except the exact end points noted below).
 class EaseUtil {
  public:
-  static constexpr float kBackOvershoot = 1.70158f;
+  static constexpr float BACK_OVERSHOOT = 1.70158f;
 
   static float EaseLinear(float t, float total, float begin, float end);
 
@@ -49,7 +49,7 @@ class EaseUtil {
   static float EaseOutElastic(float t, float total, float begin, float end, float a, float p);
   static float EaseInOutElastic(float t, float total, float begin, float end, float a, float p);
 
-  /// `s` is the overshoot (kBackOvershoot gives the usual 10%).
+  /// `s` is the overshoot (BACK_OVERSHOOT gives the usual 10%).
   static float EaseInBack(float t, float total, float begin, float end, float s);
   static float EaseOutBack(float t, float total, float begin, float end, float s);
   static float EaseInOutBack(float t, float total, float begin, float end, float s);

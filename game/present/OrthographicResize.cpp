@@ -15,7 +15,7 @@ void OrthographicResize::OnEnable() {
 float OrthographicResize::CalcSize() {
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
   aspect = std::min(w / h, maxAspect);
-  const float reference = size ? size->localScale().z : 1.0f;
+  const float reference = size ? size->local_scale().z : 1.0f;
   return reference * 0.5625f / aspect;
 }
 
@@ -23,7 +23,7 @@ void OrthographicResize::LateUpdate() {
   if (!target_camera) return;
   const float s = CalcSize();
   if (!std::isfinite(s)) return;  // a screen without width
-  if (std::fabs(s - target_camera->orthographicSize()) > 0.0001f) target_camera->set_orthographicSize(s);
+  if (std::fabs(s - target_camera->orthographic_size()) > 0.0001f) target_camera->set_orthographic_size(s);
 }
 
 }  // namespace game

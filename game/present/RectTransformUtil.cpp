@@ -10,7 +10,7 @@ namespace game::Lib {
 
 engine::Canvas* RectTransformUtil::GetRootCanvas(const engine::RectTransform* rect) {
   engine::Canvas* nearest = rect ? rect->canvas() : nullptr;
-  engine::Canvas* root = nearest ? nearest->rootCanvas() : nullptr;
+  engine::Canvas* root = nearest ? nearest->root_canvas() : nullptr;
   if (!root) engine::Log::Error("RectTransformUtil.GetRootCanvas: Canvas not found");
   return root;
 }

@@ -13,7 +13,7 @@ using engine::Vector2;
 void SafeSpace::Describe(engine::TypeBuilder<SafeSpace>& b) { b.Field("safeAreaType", &SafeSpace::safeAreaType); }
 
 Vector2 SafeSpace::GetSize(SafeAreaType safeAreaType) {
-  const engine::Rect s = engine::Screen::safeArea();
+  const engine::Rect s = engine::Screen::safe_area();
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
   switch (safeAreaType) {
     case SafeAreaType::Top: return {s.width, h - (s.height + s.y)};
@@ -34,7 +34,7 @@ Vector2 SafeSpace::GetSizeScale(SafeAreaType safeAreaType) {
 Vector2 SafeSpace::GetSizeScaledByCanvasScale(const engine::CanvasScaler* canvasScaler, SafeAreaType safeAreaType) {
   const Vector2 scale = GetSizeScale(safeAreaType);
   const Vector2 base =
-      canvasScaler ? canvasScaler->referenceResolution()
+      canvasScaler ? canvasScaler->reference_resolution()
                    : Vector2{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
   return Vector2::Scale(scale, base);
 }
@@ -47,7 +47,7 @@ void SafeSpace::Update() {
   auto* rect = GetComponent<engine::RectTransform>();
   if (!rect) return;
   if (const engine::CanvasScaler* scaler = RectTransformUtil::GetRootCanvasScaler(rect))
-    rect->set_sizeDelta(GetSizeScaledByCanvasScale(scaler, safeAreaType));
+    rect->set_size_delta(GetSizeScaledByCanvasScale(scaler, safeAreaType));
 }
 
 }  // namespace game::Lib

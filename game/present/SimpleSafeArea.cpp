@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::Rect SimpleSafeArea::GetSafeArea() { return engine::Screen::safeArea(); }
+engine::Rect SimpleSafeArea::GetSafeArea() { return engine::Screen::safe_area(); }
 
 void SimpleSafeArea::Update() {
   const int w = engine::Screen::width(), h = engine::Screen::height();
@@ -17,8 +17,8 @@ void SimpleSafeArea::Update() {
   if (!rect || w <= 0 || h <= 0) return;
   const engine::Rect safe = GetSafeArea();
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  rect->set_anchorMin({safe.x / fw, safe.y / fh});
-  rect->set_anchorMax({(safe.x + safe.width) / fw, (safe.y + safe.height) / fh});
+  rect->set_anchor_min({safe.x / fw, safe.y / fh});
+  rect->set_anchor_max({(safe.x + safe.width) / fw, (safe.y + safe.height) / fh});
 }
 
 }  // namespace game

@@ -20,11 +20,11 @@ void SoundBGMBase::Describe(engine::TypeBuilder<SoundBGMBase>& b) {
 }
 
 void SoundBGMBase::Awake() {
-  auto* source = gameObject()->AddComponent<engine::AudioSource>();
-  source->set_playOnAwake(false);
+  auto* source = game_object()->AddComponent<engine::AudioSource>();
+  source->set_play_on_awake(false);
   source->set_clip(bgm);
   source->set_loop(true);
-  source->set_duckVolume(duck_bgm_vol);
+  source->set_duck_volume(duck_bgm_vol);
   bgmSource = source;
 }
 
@@ -42,11 +42,11 @@ void SoundBGMBase::PlayBgm() {
   if (!enableBGM) return;
   bgm_state = BgmState::Delay;
   bgm_vol_timer = BGM_DELAY_TIME;
-  if (bgmSource && bgmSource->isPlaying()) bgmSource->Pause();
+  if (bgmSource && bgmSource->is_playing()) bgmSource->Pause();
 }
 
 void SoundBGMBase::UpdateDelay() {
-  bgm_vol_timer -= engine::Time::deltaTime();
+  bgm_vol_timer -= engine::Time::delta_time();
   if (bgm_vol_timer > 0.0f) return;
   bgm_state = BgmState::FadeIn;
   if (!bgmSource) return;
@@ -62,7 +62,7 @@ void SoundBGMBase::UpdateDelay() {
 }
 
 void SoundBGMBase::UpdateFadeIn() {
-  bgm_vol_timer -= engine::Time::deltaTime();
+  bgm_vol_timer -= engine::Time::delta_time();
   if (bgm_vol_timer <= 0.0f) {
     bgm_vol_timer = 0.0f;
     bgm_state = BgmState::Play;
@@ -78,7 +78,7 @@ void SoundBGMBase::StopBgm(float duration) {
 }
 
 void SoundBGMBase::UpdateFadeOut() {
-  bgm_vol_timer -= engine::Time::deltaTime();
+  bgm_vol_timer -= engine::Time::delta_time();
   if (bgm_vol_timer <= 0.0f) {
     bgm_vol_timer = 0.0f;
     bgm_state = BgmState::Stop;

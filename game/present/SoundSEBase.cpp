@@ -38,8 +38,8 @@ void SoundSEBase::Describe(engine::TypeBuilder<SoundSEBase>& b) {
 }
 
 void SoundSEBase::Awake() {
-  auto* source = gameObject()->AddComponent<engine::AudioSource>();
-  source->set_playOnAwake(false);
+  auto* source = game_object()->AddComponent<engine::AudioSource>();
+  source->set_play_on_awake(false);
   seSource = source;
   Init();
 }
@@ -59,7 +59,7 @@ void SoundSEBase::PlaySE(const std::string& se_name) {
 }
 
 void SoundSEBase::StopSE() {
-  if (seSource && seSource->isSounding()) seSource->Stop();
+  if (seSource && seSource->is_sounding()) seSource->Stop();
 }
 
 void SoundSEBase::SetEnableSe(bool enable) {

@@ -21,9 +21,9 @@ namespace KestrelSample {
 
 namespace {
 
-constexpr const char* kFailed = "失敗";
-constexpr const char* kRewarded = "報酬獲得";
-constexpr const char* kSkipped = "スキップ";
+constexpr const char* FAILED = "失敗";
+constexpr const char* REWARDED = "報酬獲得";
+constexpr const char* SKIPPED = "スキップ";
 
 /// Shortest text that reads back as the same float, with "." as the decimal point whatever the
 /// locale.
@@ -42,7 +42,7 @@ void AdSampleScreen::SetText(ObjectItem<engine::Text>& item, const std::string& 
 
 void AdSampleScreen::Hook(ObjectItem<engine::Button>& button, std::function<void()> action) {
   if (engine::Button* b = button.Get(transform()))
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), std::move(action));
+    b->on_click().AddListener(engine::Ref<engine::Object>(this), std::move(action));
 }
 
 void AdSampleScreen::FillModeTexts(const std::string& ad_mode) {
@@ -69,7 +69,7 @@ void AdSampleScreen::HookCommonButtons() {
 }
 
 void AdSampleScreen::HideIlrdTemplate() {
-  if (engine::Text* t = TextAt(ilrdEventTextOriginal)) t->gameObject()->SetActive(false);
+  if (engine::Text* t = TextAt(ilrdEventTextOriginal)) t->game_object()->SetActive(false);
 }
 
 engine::Routine AdSampleScreen::ReadyRoutine() {
@@ -111,17 +111,17 @@ void AdSampleScreen::ShowReward() {
       if (self) self->SetText(self->result_rewardedText, text);
     };
   };
-  events->OnFail += write(kFailed);
-  events->OnRewarded += write(kRewarded);
-  events->OnSkipped += write(kSkipped);
+  events->OnFail += write(FAILED);
+  events->OnRewarded += write(REWARDED);
+  events->OnSkipped += write(SKIPPED);
   m->Async_RequestReward(events);
 }
 
 namespace {
 kestrel::InterstitialResultEventsPtr InterstitialRecord(std::function<void(const char*)> write) {
   auto events = std::make_shared<kestrel::InterstitialResultEvents>();
-  events->OnFail += [write] { write(kFailed); };
-  events->OnRewarded += [write] { write(kRewarded); };
+  events->OnFail += [write] { write(FAILED); };
+  events->OnRewarded += [write] { write(REWARDED); };
   return events;
 }
 }  // namespace
@@ -197,22 +197,22 @@ void AdSampleScreen::OnILRD(kestrel::ILRDDataPtr data) {
   if (!line) return;
   // Lines stack downwards from the template's place, one template height apart.
   if (auto* rt = line->GetComponent<engine::RectTransform>()) {
-    const float height = rt->sizeDelta().y;
-    engine::Vector2 p = rt->anchoredPosition();
+    const float height = rt->size_delta().y;
+    engine::Vector2 p = rt->anchored_position();
     p.y -= height * static_cast<float>(ilrdEventTexts.size());
-    rt->set_anchoredPosition(p);
+    rt->set_anchored_position(p);
   }
-  line->gameObject()->SetActive(true);
+  line->game_object()->SetActive(true);
   line->set_text(LocalTimeText() + "\n" + IlrdJson(data));
   ilrdEventTexts.push_back(line);
   // A parent hung from one anchor height grows to hold the new line, so a scroll list sees it.
   auto* rt = line->GetComponent<engine::RectTransform>();
-  if (rt && parent->anchorMin().y == parent->anchorMax().y && rt->anchorMin().y == 1.0f && rt->pivot().y == 1.0f) {
-    const float bottom = -rt->anchoredPosition().y + rt->sizeDelta().y;
-    engine::Vector2 size = parent->sizeDelta();
+  if (rt && parent->anchor_min().y == parent->anchor_max().y && rt->anchor_min().y == 1.0f && rt->pivot().y == 1.0f) {
+    const float bottom = -rt->anchored_position().y + rt->size_delta().y;
+    engine::Vector2 size = parent->size_delta();
     if (size.y < bottom) {
       size.y = bottom;
-      parent->set_sizeDelta(size);
+      parent->set_size_delta(size);
     }
   }
 }

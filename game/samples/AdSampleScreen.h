@@ -25,9 +25,9 @@ namespace KestrelSample {
 /// hooks things up; elements missing from the scene are skipped.
 class AdSampleScreen : public engine::Behaviour {
  public:
-  static constexpr const char* kCellRoot = "Scroll View/Viewport/Content/AdInfo/";
+  static constexpr const char* CELL_ROOT = "Scroll View/Viewport/Content/AdInfo/";
   /// Path of a status cell's value text.
-  static std::string CellPath(const std::string& cell) { return kCellRoot + cell + "/Content"; }
+  static std::string CellPath(const std::string& cell) { return CELL_ROOT + cell + "/Content"; }
 
   /// The manager the screen drives, or null (not yet made, or destroyed).
   virtual kestrel::AppAdManagerV2* Manager() const = 0;
@@ -102,8 +102,8 @@ class AdSampleScreen : public engine::Behaviour {
   ObjectItem<engine::Button> button_ShowConsent{"ShowConsentForm"};
   ObjectItem<engine::Button> button_ResetConsent{"ResetConsent"};
 
-  ObjectItem<engine::Text> ilrdEventTextOriginal{std::string(kCellRoot) + "Cell_ILRD/Item"};
-  ObjectItem<engine::RectTransform> ilrdParent{std::string(kCellRoot) + "Cell_ILRD"};
+  ObjectItem<engine::Text> ilrdEventTextOriginal{std::string(CELL_ROOT) + "Cell_ILRD/Item"};
+  ObjectItem<engine::RectTransform> ilrdParent{std::string(CELL_ROOT) + "Cell_ILRD"};
   std::vector<engine::Ref<engine::Text>> ilrdEventTexts;
 };
 

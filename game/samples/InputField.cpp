@@ -61,13 +61,13 @@ void InputField::Backspace() {
   text_.erase(i);
 }
 
-bool InputField::isFocused() const { return Focused() == this; }
+bool InputField::is_focused() const { return Focused() == this; }
 
 InputField* InputField::Focused() {
   FocusSlot* s = Slot();
   if (!s) return nullptr;
   InputField* f = s->focused.get();
-  return f && f->isActiveAndEnabled() ? f : nullptr;
+  return f && f->is_active_and_enabled() ? f : nullptr;
 }
 
 void InputField::ActivateInputField() {
@@ -85,7 +85,7 @@ void InputField::OnEnable() {
 void InputField::OnDisable() { DeactivateInputField(); }
 
 void InputField::LateUpdate() {
-  if (engine::Text* label = text_component_.get()) label->set_text(isFocused() && interactable_ ? text_ + "|" : text_);
+  if (engine::Text* label = text_component_.get()) label->set_text(is_focused() && interactable_ ? text_ + "|" : text_);
 }
 
 bool InputField::HandlesPointerEvent(engine::PointerEventType type) const {

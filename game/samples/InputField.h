@@ -22,7 +22,7 @@ namespace KestrelSample {
 class InputField : public engine::Behaviour, public engine::PointerEventHandler {
  public:
   const std::string& text() const { return text_; }
-  /// Replaces the text, cut to `characterLimit` characters (UTF-8 code points; 0 = no limit).
+  /// Replaces the text, cut to `character_limit` characters (UTF-8 code points; 0 = no limit).
   void set_text(std::string t);
   /// Appends typed text (UTF-8) while interactable; what goes past the limit is dropped.
   void Type(const std::string& typed);
@@ -32,11 +32,11 @@ class InputField : public engine::Behaviour, public engine::PointerEventHandler 
 
   bool interactable() const { return interactable_; }
   void set_interactable(bool i) { interactable_ = i; }
-  int characterLimit() const { return character_limit_; }
+  int character_limit() const { return character_limit_; }
   /// Takes effect from the next change of the text.
-  void set_characterLimit(int limit) { character_limit_ = limit; }
+  void set_character_limit(int limit) { character_limit_ = limit; }
 
-  bool isFocused() const;
+  bool is_focused() const;
   void ActivateInputField();
   void DeactivateInputField();
   /// The current engine's focused field, or null.

@@ -30,8 +30,8 @@ void KestrelSampleManager::OnEnable() {
   Hook(button_ShowRectangle, [this] { ShowRectangle(); });
   Hook(button_HideRectangle, [this] { HideRectangle(); });
   Hook(button_ShowRectangle_1, [this] { ShowRectangleAtMarker(1); });
-  Hook(button_ShowRectangle_2, [this] { ShowRectangleAtMarker(2); });
-  Hook(button_ShowRectangle_3, [this] { ShowRectangleAtMarker(3); });
+  Hook(button_show_rectangle_2_, [this] { ShowRectangleAtMarker(2); });
+  Hook(button_show_rectangle_3_, [this] { ShowRectangleAtMarker(3); });
   Hook(button_ShowRectangle_default, [this] { ShowRectangleDefault(); });
   HideIlrdTemplate();
   if (kestrel::AppAdManagerV2* m = Manager()) {
@@ -56,7 +56,7 @@ void KestrelSampleManager::HideRectangle() {
 void KestrelSampleManager::ShowRectangleAtMarker(int index) {
   kestrel::AppAdManagerV2* m = Manager();
   if (!m) return;
-  ObjectItem<engine::RectTransform>* items[] = {&trans_RectanglePos1, &trans_RectanglePos2, &trans_RectanglePos3};
+  ObjectItem<engine::RectTransform>* items[] = {&trans_RectanglePos1, &trans_rectangle_pos2_, &trans_rectangle_pos3_};
   if (index < 1 || index > 3) return;
   engine::RectTransform* rect = items[index - 1]->Get(transform());
   engine::Canvas* canvas = rect ? rect->canvas() : nullptr;

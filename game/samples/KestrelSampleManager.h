@@ -38,12 +38,12 @@ class KestrelSampleManager : public AdSampleScreen {
   ObjectItem<engine::Button> button_ShowRectangle{"ShowRectangle"};
   ObjectItem<engine::Button> button_HideRectangle{"HideRectangle"};
   ObjectItem<engine::Button> button_ShowRectangle_1{"ShowRectanglePos1"};
-  ObjectItem<engine::Button> button_ShowRectangle_2{"ShowRectanglePos2"};
-  ObjectItem<engine::Button> button_ShowRectangle_3{"ShowRectanglePos3"};
+  ObjectItem<engine::Button> button_show_rectangle_2_{"ShowRectanglePos2"};
+  ObjectItem<engine::Button> button_show_rectangle_3_{"ShowRectanglePos3"};
   ObjectItem<engine::Button> button_ShowRectangle_default{"ShowRectanglePosDefault"};
   ObjectItem<engine::RectTransform> trans_RectanglePos1{"RectanglePoints/RectanglePoint1"};
-  ObjectItem<engine::RectTransform> trans_RectanglePos2{"RectanglePoints/RectanglePoint2"};
-  ObjectItem<engine::RectTransform> trans_RectanglePos3{"RectanglePoints/RectanglePoint3"};
+  ObjectItem<engine::RectTransform> trans_rectangle_pos2_{"RectanglePoints/RectanglePoint2"};
+  ObjectItem<engine::RectTransform> trans_rectangle_pos3_{"RectanglePoints/RectanglePoint3"};
 };
 
 }  // namespace KestrelSample

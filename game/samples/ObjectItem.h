@@ -32,9 +32,9 @@ class ObjectItem {
     if constexpr (std::is_same_v<T, engine::Transform>) {
       instance = t;
     } else if constexpr (std::is_same_v<T, engine::GameObject>) {
-      instance = t->gameObject();
+      instance = t->game_object();
     } else {
-      instance = t->gameObject()->template GetComponent<T>();
+      instance = t->game_object()->template GetComponent<T>();
     }
     return instance.get();
   }

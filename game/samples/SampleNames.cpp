@@ -14,9 +14,9 @@ std::string Lookup(const std::array<const char*, N>& names, E v) {
   return std::to_string(i);
 }
 
-constexpr std::array<const char*, 8> kFullScreenStates{"None",  "Inited",  "Loading",   "LoadError",
-                                                       "Ready", "Showing", "ShowError", "Dispose"};
-constexpr std::array<const char*, 6> kViewStates{"None", "Inited", "Loading", "LoadError", "Ready", "Dispose"};
+constexpr std::array<const char*, 8> FULL_SCREEN_STATES{"None",  "Inited",  "Loading",   "LoadError",
+                                                        "Ready", "Showing", "ShowError", "Dispose"};
+constexpr std::array<const char*, 6> VIEW_STATES{"None", "Inited", "Loading", "LoadError", "Ready", "Dispose"};
 
 }  // namespace
 
@@ -31,10 +31,10 @@ std::string NameOf(kestrel::WrapperMode::WrapperAdMode v) {
 std::string NameOf(kestrel::UMPConsentStatus v) {
   return Lookup(std::array<const char*, 4>{"Unknown", "NotRequired", "Required", "Obtained"}, v);
 }
-std::string NameOf(kestrel::eBannerState v) { return Lookup(kViewStates, v); }
-std::string NameOf(kestrel::eRectangleState v) { return Lookup(kViewStates, v); }
-std::string NameOf(kestrel::eInterstitialState v) { return Lookup(kFullScreenStates, v); }
-std::string NameOf(kestrel::eRewardState v) { return Lookup(kFullScreenStates, v); }
-std::string NameOf(kestrel::eAppOpenState v) { return Lookup(kFullScreenStates, v); }
+std::string NameOf(kestrel::eBannerState v) { return Lookup(VIEW_STATES, v); }
+std::string NameOf(kestrel::eRectangleState v) { return Lookup(VIEW_STATES, v); }
+std::string NameOf(kestrel::eInterstitialState v) { return Lookup(FULL_SCREEN_STATES, v); }
+std::string NameOf(kestrel::eRewardState v) { return Lookup(FULL_SCREEN_STATES, v); }
+std::string NameOf(kestrel::eAppOpenState v) { return Lookup(FULL_SCREEN_STATES, v); }
 
 }  // namespace KestrelSample

@@ -16,14 +16,14 @@ namespace KestrelSample {
 namespace {
 
 // Screen-pixel slack when deciding whether an element lies inside the viewport.
-constexpr float kEdgeSlack = 1.0f;
+constexpr float EDGE_SLACK = 1.0f;
 
 /// Every active element below `t` with its screen rectangle, walking the layout top-down once.
 template <class Element>
 void CollectActive(engine::Transform* t, const engine::UiLayout& layout, std::vector<Element>& out) {
-  for (int i = 0; i < t->childCount(); ++i) {
+  for (int i = 0; i < t->child_count(); ++i) {
     engine::Transform* c = t->GetChild(i);
-    if (!c->gameObject()->activeSelf()) continue;
+    if (!c->game_object()->active_self()) continue;
     const engine::UiLayout child = engine::ChildUiLayout(layout, *c);
     out.push_back({c, child.ScreenBounds()});
     CollectActive(c, child, out);
@@ -35,13 +35,13 @@ void CollectActive(engine::Transform* t, const engine::UiLayout& layout, std::ve
 float ScrollView::Scale() const {
   engine::RectTransform* v = viewport_.get();
   engine::Canvas* c = v ? v->canvas() : nullptr;
-  const float s = c ? c->rootCanvas()->scaleFactor() : 1.0f;
+  const float s = c ? c->root_canvas()->scale_factor() : 1.0f;
   return s > 0.0f ? s : 1.0f;
 }
 
 float ScrollView::scroll() const {
   engine::RectTransform* c = content_.get();
-  return c ? c->anchoredPosition().y : 0.0f;
+  return c ? c->anchored_position().y : 0.0f;
 }
 
 float ScrollView::MaxScroll() const {
@@ -54,9 +54,9 @@ float ScrollView::Measure(std::vector<Element>& elements) const {
   engine::RectTransform* c = content_.get();
   engine::RectTransform* v = viewport_.get();
   if (!c || !v) return 0.0f;
-  const engine::Rect view = v->screenRect();
+  const engine::Rect view = v->screen_rect();
   // The lowest active element below the content, measured from the content's top.
-  const engine::Rect content = c->screenRect();
+  const engine::Rect content = c->screen_rect();
   const float content_top = content.y + content.height;
   float lowest = content_top;
   CollectActive(c->transform(), c->layout(), elements);
@@ -68,9 +68,9 @@ float ScrollView::Measure(std::vector<Element>& elements) const {
 void ScrollView::set_scroll(float offset) {
   engine::RectTransform* c = content_.get();
   if (!c) return;
-  engine::Vector2 p = c->anchoredPosition();
+  engine::Vector2 p = c->anchored_position();
   p.y = std::clamp(offset, 0.0f, MaxScroll());
-  c->set_anchoredPosition(p);
+  c->set_anchored_position(p);
 }
 
 void ScrollView::LateUpdate() {
@@ -84,15 +84,15 @@ void ScrollView::LateUpdate() {
   float shift = 0.0f;
   if (scroll() > max_scroll) {
     shift = (max_scroll - scroll()) * Scale();
-    engine::Vector2 p = c->anchoredPosition();
+    engine::Vector2 p = c->anchored_position();
     p.y = max_scroll;
-    c->set_anchoredPosition(p);
+    c->set_anchored_position(p);
   }
-  const engine::Rect view = v->screenRect();
+  const engine::Rect view = v->screen_rect();
   for (const Element& e : elements) {
     const float y = e.rect.y + shift;
-    const bool inside = y >= view.y - kEdgeSlack && y + e.rect.height <= view.y + view.height + kEdgeSlack;
-    for (engine::Graphic* g : e.transform->gameObject()->GetComponents<engine::Graphic>())
+    const bool inside = y >= view.y - EDGE_SLACK && y + e.rect.height <= view.y + view.height + EDGE_SLACK;
+    for (engine::Graphic* g : e.transform->game_object()->GetComponents<engine::Graphic>())
       if (g->enabled() != inside) g->set_enabled(inside);
   }
 }

@@ -19,7 +19,7 @@ namespace KestrelSample {
 /// the viewport is switched off (the UI has no clipping, so elements are shown or hidden whole).
 ///
 /// Needs a raycast-target graphic on its own object to receive drags. `content` is expected to be
-/// anchored at the viewport's top; its scroll offset is its anchoredPosition.y (0 = top).
+/// anchored at the viewport's top; its scroll offset is its anchored_position.y (0 = top).
 class ScrollView : public engine::Behaviour, public engine::PointerEventHandler {
  public:
   /// How far the content can move: its height below the viewport's top minus the viewport's

@@ -31,7 +31,7 @@ void SdkSampleApp::Awake() { StartCoroutine(StartUp()); }
 engine::Routine SdkSampleApp::StartUp() {
   state_ = AppState::Initialize;
   engine::Screen::set_orientation(engine::ScreenOrientation::Portrait);
-  engine::Application::set_targetFrameRate(60);
+  engine::Application::set_target_frame_rate(60);
 
   using sdk::facebook::FB;
   if (FB::IsInitialized()) {
@@ -44,7 +44,7 @@ engine::Routine SdkSampleApp::StartUp() {
           else
             engine::Log::Info("Failed to Initialize the Facebook SDK");
         },
-        [](bool isGameShown) { engine::Time::set_timeScale(isGameShown ? 1.0f : 0.0f); });
+        [](bool isGameShown) { engine::Time::set_time_scale(isGameShown ? 1.0f : 0.0f); });
   }
 
   manager_ = game::AdManagerAccess::GetOrCreate();

@@ -42,7 +42,7 @@ struct NamedColor {
 };
 
 // The colour names rich text understands.
-const NamedColor kNamedColors[] = {
+const NamedColor NAMED_COLORS[] = {
     {"red", {1, 0, 0, 1}},
     {"cyan", {0, 1, 1, 1}},
     {"blue", {0, 0, 1, 1}},
@@ -153,7 +153,7 @@ std::optional<engine::Color> StringUtil::TryParseHtmlColor(std::string_view code
   std::string lower(code);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const NamedColor& n : kNamedColors)
+  for (const NamedColor& n : NAMED_COLORS)
     if (lower == n.name) return n.color;
   return std::nullopt;
 }

@@ -32,10 +32,10 @@ void App::Init() {
 
 engine::Transform* App::VisibleChildByName(const std::string& child_name) {
   std::vector<engine::Transform*> kids = transform()->children();
-  for (engine::Transform* c : kids) c->gameObject()->SetActive(false);
+  for (engine::Transform* c : kids) c->game_object()->SetActive(false);
   engine::Transform* t = transform()->Find(child_name);
   if (t && t->parent() == transform()) {
-    t->gameObject()->SetActive(true);
+    t->game_object()->SetActive(true);
     return t;
   }
   return nullptr;
@@ -72,7 +72,7 @@ void App::StartDevTop() {
 
 bool App::IsDevTopShowing() const {
   engine::Transform* t = transform()->Find("DevTop");
-  return t && t->parent() == transform() && t->gameObject()->activeSelf();
+  return t && t->parent() == transform() && t->game_object()->active_self();
 }
 
 void App::ToggleDevTop() {
@@ -106,7 +106,7 @@ void App::CallbackDevTop(const std::string& cmd, int v1) {
 }
 
 void App::BlackScreenOff() {
-  if (engine::Transform* c = transform()->Find("Canvas")) c->gameObject()->SetActive(false);
+  if (engine::Transform* c = transform()->Find("Canvas")) c->game_object()->SetActive(false);
 }
 
 }  // namespace game

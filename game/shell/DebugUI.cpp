@@ -33,7 +33,7 @@ void DebugUI::Describe(engine::TypeBuilder<DebugUI>& b) {
 
 void DebugUI::OnEnable() {
   if (!canvas_) {
-    gameObject()->SetActive(false);
+    game_object()->SetActive(false);
     return;
   }
   canvas_->SetActive(display_);
@@ -41,7 +41,7 @@ void DebugUI::OnEnable() {
 
 void DebugUI::ApplyDisplay() {
   if (!canvas_) {
-    gameObject()->SetActive(false);
+    game_object()->SetActive(false);
     return;
   }
   canvas_->SetActive(display_);
@@ -50,20 +50,20 @@ void DebugUI::ApplyDisplay() {
 }
 
 void DebugUI::Init() {
-  if (engine::Transform* t = transform()->Find("Canvas/Size/ButtonSwitch")) t->gameObject()->SetActive(false);
-  if (engine::Transform* t = transform()->Find("Canvas/Size/Popup")) t->gameObject()->SetActive(false);
+  if (engine::Transform* t = transform()->Find("Canvas/Size/ButtonSwitch")) t->game_object()->SetActive(false);
+  if (engine::Transform* t = transform()->Find("Canvas/Size/Popup")) t->game_object()->SetActive(false);
 }
 
 bool DebugUI::IsShowPopup() const {
-  return (popup_ui1_ && popup_ui1_->activeSelf()) || (popup_ui2_ && popup_ui2_->activeSelf());
+  return (popup_ui1_ && popup_ui1_->active_self()) || (popup_ui2_ && popup_ui2_->active_self());
 }
 
 void DebugUI::VisibleChildByName(const std::string& child_name) {
   if (!size_) return;
   std::vector<engine::Transform*> kids = size_->children();
-  for (engine::Transform* c : kids) c->gameObject()->SetActive(false);
+  for (engine::Transform* c : kids) c->game_object()->SetActive(false);
   if (child_name == "all") return;
-  if (engine::Transform* t = size_->Find(child_name)) t->gameObject()->SetActive(true);
+  if (engine::Transform* t = size_->Find(child_name)) t->game_object()->SetActive(true);
 }
 
 void DebugUI::OnOpenPopup1() {

@@ -21,7 +21,7 @@ class DebugUI : public UIBase {
   /// after flipping the flag); switched on, it shows the button panel.
   void ApplyDisplay();
   void Init();
-  void ClearAll() { gameObject()->SetActive(false); }
+  void ClearAll() { game_object()->SetActive(false); }
   bool IsShowPopup() const;
   void SetCallBack(std::function<void(const std::string&)> func) { callback_ = std::move(func); }
   /// Hides every child of `size_`, then shows `child_name` unless it is "all".

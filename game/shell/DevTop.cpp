@@ -86,15 +86,15 @@ void DevTop::ViewStageName() {
 }
 
 void DevTop::ViewPage() {
-  if (Transform* g = transform()->Find("Canvas/Size/Grid")) g->gameObject()->SetActive(current_page_ == 0);
-  if (Transform* g = transform()->Find("Canvas/Size/Grid_2")) g->gameObject()->SetActive(current_page_ == 1);
+  if (Transform* g = transform()->Find("Canvas/Size/Grid")) g->game_object()->SetActive(current_page_ == 0);
+  if (Transform* g = transform()->Find("Canvas/Size/Grid_2")) g->game_object()->SetActive(current_page_ == 1);
 }
 
 void DevTop::ViewDayOfWeek() {
   Transform* group = transform()->Find("Canvas/Size/Grid/DayWeek/grid/DayWeekText");
   if (!group) return;
   int active = day_of_week_ < 0 ? 7 : day_of_week_;
-  for (int i = 0; i < group->childCount(); ++i) group->GetChild(i)->gameObject()->SetActive(i == active);
+  for (int i = 0; i < group->child_count(); ++i) group->GetChild(i)->game_object()->SetActive(i == active);
 }
 
 void DevTop::ViewDebugUIDisplay() {

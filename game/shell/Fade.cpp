@@ -17,7 +17,7 @@ void Fade::OnEnable() {
   if (!fade_) {
     if (Transform* p = transform()->Find("Panel")) fade_ = p->GetComponent<engine::Image>();
     animator_ = GetComponent<engine::Animator>();
-    gameObject()->SetActive(false);
+    game_object()->SetActive(false);
     return;
   }
   if (mode_ != NONE) {
@@ -30,7 +30,7 @@ void Fade::EndAnim() {
   mode_ = NONE;
   if (animator_) animator_->SetInteger("anim_num", 0);
   is_end_ = true;
-  gameObject()->SetActive(false);
+  game_object()->SetActive(false);
 }
 
 }  // namespace game

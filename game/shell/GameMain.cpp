@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 // The game screen under the session: its mode panels (separate from the HUD).
-constexpr const char* kGameScreenPath = "Size/ModeUI";
+constexpr const char* GAME_SCREEN_PATH = "Size/ModeUI";
 }  // namespace
 
 void GameMain::Describe(engine::TypeBuilder<GameMain>& b) {
@@ -37,7 +37,7 @@ void GameMain::Init() {
   game_view_->SetApp(app_);
   // The session's links up to the shell: the boot component (found by name) and the game screen.
   if (engine::GameObject* s = engine::GameObject::Find("Startup")) game_view_->SetStartup(s->GetComponent<Startup>());
-  if (engine::Transform* ui = game_view_->transform()->Find(kGameScreenPath))
+  if (engine::Transform* ui = game_view_->transform()->Find(GAME_SCREEN_PATH))
     game_view_->SetGameUI(ui->GetComponent<GameUI>());
   game_view_->Init();
   // The mode machine and the game screen are bound in the scene; the session owner brings them

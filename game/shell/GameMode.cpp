@@ -92,10 +92,10 @@ void GameMode::Enter(STATE s, GameModeScreen* screen, const char* child, const c
 Transform* GameMode::VisibleChildByName(const std::string& child_name) {
   std::vector<Transform*> kids = transform()->children();
   for (Transform* c : kids)
-    if (c->gameObject()->name() != "Canvas") c->gameObject()->SetActive(false);
+    if (c->game_object()->name() != "Canvas") c->game_object()->SetActive(false);
   Transform* t = transform()->Find(child_name);
   if (t && t->parent() == transform()) {
-    t->gameObject()->SetActive(true);
+    t->game_object()->SetActive(true);
     return t;
   }
   return nullptr;

@@ -18,11 +18,11 @@ void GameModeScreen::SetInfomation(std::function<void(const std::string&)> func,
 void GameModeScreen::Init() {
   if (isinit_) return;
   isinit_ = true;
-  if (Transform* u = transform()->Find("UI")) ui_ = u->gameObject();
+  if (Transform* u = transform()->Find("UI")) ui_ = u->game_object();
   if (Transform* b = transform()->Find("UI/Canvas/Size/Center/Button")) button_ = b->GetComponent<engine::Button>();
   if (button_) {
     engine::Ref<GameModeScreen> self = this;
-    button_->onClick().AddListener([self] {
+    button_->on_click().AddListener([self] {
       if (!self) return;
       self->callback_(self->CallbackCmd());
       if (self->ui_) self->ui_->SetActive(true);

@@ -25,7 +25,7 @@ void GameResultScreen::Update() {
   if (!fade_ || !engine::Input::GetMouseButtonDown(0)) return;
   if (success_) engine::Log::Info("Fade");
   fade_->mode_ = Fade::FADE_OUTIN;
-  fade_->gameObject()->SetActive(true);
+  fade_->game_object()->SetActive(true);
   // Every press while the screen is up starts another end routine, as the screen always did.
   StartCoroutine(EndCalc());
 }

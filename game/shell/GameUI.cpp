@@ -29,21 +29,21 @@ Transform* GameUI::VisibleChildByName(const std::string& child_name) {
   Init();
   if (!size_) return nullptr;
   std::vector<Transform*> kids = size_->children();
-  for (Transform* c : kids) c->gameObject()->SetActive(false);
+  for (Transform* c : kids) c->game_object()->SetActive(false);
   Transform* t = size_->Find(child_name);
   if (t && t->parent() == size_.get()) {
-    t->gameObject()->SetActive(true);
+    t->game_object()->SetActive(true);
     return t;
   }
   return nullptr;
 }
 
 void GameUI::SetVisibleUI(bool active) {
-  if (Transform* t = transform()->Find("UI")) t->gameObject()->SetActive(active);
+  if (Transform* t = transform()->Find("UI")) t->game_object()->SetActive(active);
 }
 
 void GameUI::SetVisibleWaitScreen(bool active) {
-  if (Transform* t = transform()->Find("UI/CanvasFront/Size/WaitScreen")) t->gameObject()->SetActive(active);
+  if (Transform* t = transform()->Find("UI/CanvasFront/Size/WaitScreen")) t->game_object()->SetActive(active);
 }
 
 void GameUI::LockButton::UpdateView() {

@@ -12,13 +12,13 @@ std::unordered_map<std::string, engine::Ref<GlobalObject>>& GlobalObject::instan
 
 void GlobalObject::Awake() {
   auto& map = instanceMap();
-  const std::string& key = gameObject()->name();
+  const std::string& key = game_object()->name();
   auto it = map.find(key);
   if (it != map.end() && it->second) {
-    engine::Destroy(gameObject());
+    engine::Destroy(game_object());
     return;
   }
-  engine::DontDestroyOnLoad(gameObject());
+  engine::DontDestroyOnLoad(game_object());
   map[key] = this;
 }
 

@@ -18,11 +18,11 @@ void HomeUI::Init() {
 }
 
 void HomeUI::SetVisibleUI(bool active) {
-  if (Transform* t = transform()->Find("UI")) t->gameObject()->SetActive(active);
+  if (Transform* t = transform()->Find("UI")) t->game_object()->SetActive(active);
 }
 
 void HomeUI::SetVisibleWaitScreen(bool active) {
-  if (Transform* t = transform()->Find("UI/CanvasFront/Size/WaitScreen")) t->gameObject()->SetActive(active);
+  if (Transform* t = transform()->Find("UI/CanvasFront/Size/WaitScreen")) t->game_object()->SetActive(active);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ void Startup::Describe(engine::TypeBuilder<Startup>& b) { b.Field("app_", &Start
 
 void Startup::Awake() {
   engine::Screen::set_orientation(engine::ScreenOrientation::Portrait);
-  engine::Application::set_targetFrameRate(60);
+  engine::Application::set_target_frame_rate(60);
   using sdk::facebook::FB;
   if (FB::IsInitialized()) {
     FB::ActivateApp();
@@ -43,7 +43,7 @@ void Startup::InitCallback() {
     engine::Log::Info("Failed to Initialize the Facebook SDK");
 }
 
-void Startup::OnHideUnity(bool isGameShown) { engine::Time::set_timeScale(isGameShown ? 1.0f : 0.0f); }
+void Startup::OnHideUnity(bool isGameShown) { engine::Time::set_time_scale(isGameShown ? 1.0f : 0.0f); }
 
 void Startup::OnEnable() {
   if (first_enable_done_) return;
@@ -64,16 +64,16 @@ void Startup::Update() {
 }
 
 bool Startup::FindStages() {
-  const std::string scene = engine::Engine::Require().scenes().activeSceneName();
-  StageController* stages = app_ ? app_->gameObject()->GetComponentInChildren<StageController>(true) : nullptr;
+  const std::string scene = engine::Engine::Require().scenes().active_scene_name();
+  StageController* stages = app_ ? app_->game_object()->GetComponentInChildren<StageController>(true) : nullptr;
   if (!stages) {
-    engine::Log::Error("Startup: " + scene + ": object \"" + gameObject()->name() +
+    engine::Log::Error("Startup: " + scene + ": object \"" + game_object()->name() +
                        "\": field \"app_\": " + (app_ ? "the router holds no StageController" : "no router") +
                        "; the game has no stages to play");
     return false;
   }
   if (stages->stage_adress_.empty()) {
-    engine::Log::Error("Stage check: " + stages->gameObject()->name() +
+    engine::Log::Error("Stage check: " + stages->game_object()->name() +
                        ": StageController: field \"stage_adress_\": the stage list is empty");
     return false;
   }
@@ -161,7 +161,7 @@ void Startup::Step() {
         // Consent and tracking permission wait for the person; the network's own start-up does
         // not hold the first stage back for long.
         if (manager->State() != eState::SDKInit) break;
-        const double now = engine::Time::realtimeSinceStartup();
+        const double now = engine::Time::realtime_since_startup();
         if (sdk_wait_started_ < 0.0) sdk_wait_started_ = now;
         if (now - sdk_wait_started_ < AD_START_WAIT) break;
         engine::Log::Warning("Startup: the ad network has not started after " +

@@ -24,21 +24,21 @@ void UIBase::_SetupUI(engine::Transform* t) {
 
 engine::Button* UIBase::GetButton(const std::string& _name) const {
   for (const auto& b : uilist_button)
-    if (b && b->gameObject()->name() == _name) return b.get();
+    if (b && b->game_object()->name() == _name) return b.get();
   return nullptr;
 }
 
 engine::Text* UIBase::GetText(const std::string& _name) const {
   for (const auto& t : uilist_text)
-    if (t && t->gameObject()->name() == _name) return t.get();
+    if (t && t->game_object()->name() == _name) return t.get();
   return nullptr;
 }
 
 void UIBase::AddButtonCallback(const std::string& _name, std::function<void()> fnc) {
   engine::Button* b = GetButton(_name);
   if (!b) return;
-  b->onClick().RemoveAllListeners();
-  b->onClick().AddListener(std::move(fnc));
+  b->on_click().RemoveAllListeners();
+  b->on_click().AddListener(std::move(fnc));
 }
 
 }  // namespace game

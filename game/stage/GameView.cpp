@@ -47,8 +47,8 @@ void SetTrigger(const engine::Ref<Transform>& t, const char* trigger) {
 void GameView::Init() {
   if (isinit_) return;
   isinit_ = true;
-  camera_ = transform()->Find(names::kCameraRig);
-  if (Transform* sc = transform()->Find(names::kStageController))
+  camera_ = transform()->Find(names::CAMERA_RIG);
+  if (Transform* sc = transform()->Find(names::STAGE_CONTROLLER))
     stage_controller_ = sc->GetComponent<StageController>();
   if (stage_controller_) stage_controller_->TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
 
@@ -71,12 +71,12 @@ void GameView::Init() {
   if (button_undo_)
     if (Transform* b = button_undo_->Find("Size/Button"))
       if (auto* button = b->GetComponent<engine::Button>())
-        button->onClick().AddListener([this] { AdvanceNextStage(false); });
+        button->on_click().AddListener([this] { AdvanceNextStage(false); });
   InitUI();
   // The zoom moves the volume's vignette; a volume without one would leave the picture unchanged
   // without a word.
   if (volume_ && !volume_->profile().TryGetVignette())
-    engine::Log::Warning("GameView: the post-processing volume \"" + volume_->gameObject()->name() +
+    engine::Log::Warning("GameView: the post-processing volume \"" + volume_->game_object()->name() +
                          "\" has no vignette, so zooming in cannot darken the corners");
   if (stage_controller_) {
     stage_controller_->SetGameView(this);
@@ -89,7 +89,7 @@ void GameView::OnEnable() {
 }
 
 void GameView::SetActive(const engine::Ref<Transform>& t, bool active) {
-  if (t) t->gameObject()->SetActive(active);
+  if (t) t->game_object()->SetActive(active);
 }
 
 void GameView::InitUI() {
@@ -108,7 +108,7 @@ void GameView::InitUI() {
 
 void GameView::SetMainCameraEnabled(bool enabled) {
   if (!camera_) return;
-  if (Transform* cam = camera_->Find(names::kRigMainCamera))
+  if (Transform* cam = camera_->Find(names::RIG_MAIN_CAMERA))
     if (auto* c = cam->GetComponent<engine::Camera>()) c->set_enabled(enabled);
 }
 
@@ -184,9 +184,9 @@ void GameView::StartDevelopStage(int _dev_stage_idx, ResultCallback _callback) {
 
 void GameView::ControlBackGroundGolor(int stage_index_) {
   if (stage_index_ < 0 || stage_index_ > 7) return;
-  engine::RenderSettings::set_fogColor(engine::Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
+  engine::RenderSettings::set_fog_color(engine::Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
   if (engine::Camera* main = engine::Camera::main())
-    main->set_backgroundColor(engine::Color(177.0f / 255.0f, 248.0f / 255.0f, 1.0f, 1.0f));
+    main->set_background_color(engine::Color(177.0f / 255.0f, 248.0f / 255.0f, 1.0f, 1.0f));
 }
 
 void GameView::ShowInterstitialThenAdvance(int placement, bool clear_) {
@@ -242,7 +242,7 @@ void GameView::AdvanceNextStage(bool clear_) {
   // An ad's result can arrive while the router shows another screen (the development menu has
   // hidden the session): a stage built now would come up inactive and half wired. The router
   // starts the session again from the stored level when it shows it.
-  if (!isActiveAndEnabled()) return;
+  if (!is_active_and_enabled()) return;
   StartStage();
   InitUI();
 }
@@ -254,7 +254,7 @@ void GameView::CheckMaltipleOfTen() {
 
 void GameView::Update() {
   if (!isinit_ || interstitial_can_show_) return;
-  time_cnt_ += engine::Time::deltaTime();
+  time_cnt_ += engine::Time::delta_time();
   if (time_cnt_ >= intersitital_interval_) {
     time_cnt_ = 0.0f;
     interstitial_can_show_ = true;
@@ -265,10 +265,10 @@ engine::Routine GameView::HitPointBar() {
   engine::Ref<engine::Image> fill;
   if (player_hp_)
     if (Transform* t = player_hp_->Find("Size/Bar/Fill")) fill = t->GetComponent<engine::Image>();
-  float value = fill ? fill->fillAmount() : 1.0f;
+  float value = fill ? fill->fill_amount() : 1.0f;
   for (;;) {
     if (stage_controller_) value += (stage_controller_->GetRemainHP() - value) * 0.1f;
-    if (fill) fill->set_fillAmount(value);
+    if (fill) fill->set_fill_amount(value);
     co_await engine::WaitForNextFrame{};
   }
 }
@@ -303,7 +303,7 @@ float GameView::VignetteIntensity() const {
   return v ? v->intensity : 0.0f;
 }
 
-bool GameView::ReticleShown() const { return reticle_ && reticle_->gameObject()->activeSelf(); }
+bool GameView::ReticleShown() const { return reticle_ && reticle_->game_object()->active_self(); }
 
 void GameView::SetGameUI(engine::Ref<GameUI> ui) { gameui = std::move(ui); }
 void GameView::SetGameMain(engine::Ref<GameMain> obj) { game_main_ = std::move(obj); }

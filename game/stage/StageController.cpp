@@ -66,20 +66,20 @@ std::string StageController::CheckStage(const std::string& name) {
   }
   const std::string file = tmpl->path;
   auto where = [&](const std::string& object) { return file + ": object \"" + object + "\": "; };
-  const std::string root_name = root->gameObject()->name();
-  Transform* player = root->Find(names::kStagePlayer);
+  const std::string root_name = root->game_object()->name();
+  Transform* player = root->Find(names::STAGE_PLAYER);
   if (!player) return where(root_name + "/Player") + "missing: a stage needs its player";
-  Transform* enemies = root->Find(names::kStageEnemies);
+  Transform* enemies = root->Find(names::STAGE_ENEMIES);
   if (!enemies) return where(root_name + "/Enemies") + "missing: a stage needs its enemies";
   const std::string enemies_path = root_name + "/Enemies";
-  if (enemies->childCount() < 9)
-    return where(enemies_path) + "children: " + std::to_string(enemies->childCount()) +
+  if (enemies->child_count() < 9)
+    return where(enemies_path) + "children: " + std::to_string(enemies->child_count()) +
            " enemies; a stage needs at least nine, since a replayed stage plays 6 to 9 of its first nine";
   int active = 0;
   bool tall = false;
-  for (int i = 0; i < enemies->childCount(); ++i) {
+  for (int i = 0; i < enemies->child_count(); ++i) {
     Transform* e = enemies->GetChild(i);
-    const bool active_here = enemies->gameObject()->activeSelf() && e->gameObject()->activeSelf();
+    const bool active_here = enemies->game_object()->active_self() && e->game_object()->active_self();
     if (i >= 9 && !active_here) continue;  // neither in the template's selection nor among the replayed nine
     if (auto* kind = e->GetComponent<StageEnemy>()) tall = tall || kind->NeedsRockArea();
     active += active_here;
@@ -89,33 +89,33 @@ std::string StageController::CheckStage(const std::string& name) {
   // would never end: each one the stage can play must start within the far plane of the stage's
   // camera (or the scene's, when the stage brings none).
   const engine::Camera* eye = nullptr;
-  if (auto cams = root->gameObject()->GetComponentsInChildren<engine::Camera>(true); !cams.empty()) eye = cams.front();
+  if (auto cams = root->game_object()->GetComponentsInChildren<engine::Camera>(true); !cams.empty()) eye = cams.front();
   if (!eye) eye = engine::Camera::main();
   if (eye) {
     const engine::Vector3 from = player->position();
-    for (int i = 0; i < enemies->childCount(); ++i) {
+    for (int i = 0; i < enemies->child_count(); ++i) {
       Transform* e = enemies->GetChild(i);
-      if (i >= 9 && !e->gameObject()->activeSelf()) continue;
+      if (i >= 9 && !e->game_object()->active_self()) continue;
       const engine::Vector3 p = e->position();
       const float dx = p.x - from.x, dz = p.z - from.z;
       const float away = std::sqrt(dx * dx + dz * dz);
-      if (!(away <= eye->farClipPlane())) {
+      if (!(away <= eye->far_clip_plane())) {
         char at[160];
         std::snprintf(at, sizeof at, "position: %.0f m from the player, beyond the camera's sight (%.0f m)", away,
-                      eye->farClipPlane());
-        return where(enemies_path + "/" + e->gameObject()->name()) + at +
+                      eye->far_clip_plane());
+        return where(enemies_path + "/" + e->game_object()->name()) + at +
                "; the enemy would take too long to come into reach and the stage would not end";
       }
     }
   }
-  if (tall && !root->Find(names::kRockArea)) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
+  if (tall && !root->Find(names::ROCK_AREA)) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
   return {};
 }
 
 bool StageController::BuildStage(int num_, int pos) {
   if (Transform* old = active_stage_.get()) {
-    old->gameObject()->SetActive(false);
-    engine::Destroy(old->gameObject());
+    old->game_object()->SetActive(false);
+    engine::Destroy(old->game_object());
   }
   active_stage_ = nullptr;
   active_player_ = nullptr;
@@ -136,8 +136,8 @@ bool StageController::BuildStage(int num_, int pos) {
   // A stage that cannot be played is not left standing.
   auto discard = [this] {
     if (Transform* t = active_stage_.get()) {
-      t->gameObject()->SetActive(false);
-      engine::Destroy(t->gameObject());
+      t->game_object()->SetActive(false);
+      engine::Destroy(t->game_object());
     }
     active_stage_ = nullptr;
     active_player_ = nullptr;
@@ -145,8 +145,8 @@ bool StageController::BuildStage(int num_, int pos) {
     return false;
   };
 
-  Transform* player = stage->transform()->Find(names::kStagePlayer);
-  Transform* enemies_root = stage->transform()->Find(names::kStageEnemies);
+  Transform* player = stage->transform()->Find(names::STAGE_PLAYER);
+  Transform* enemies_root = stage->transform()->Find(names::STAGE_ENEMIES);
   if (!player || !enemies_root) {
     engine::Log::Error("StageController: " + path + " needs the children \"Player\" and \"Enemies\"");
     return discard();
@@ -166,22 +166,22 @@ bool StageController::BuildStage(int num_, int pos) {
   for (int i = 8; i >= 1; --i) std::swap(order[i], order[engine::Random::Range(0, 9)]);
   int count = engine::Random::RangeInclusive(6, 9);
   if (num_ > n - 1) {
-    if (enemies_root->childCount() < 9) {
+    if (enemies_root->child_count() < 9) {
       engine::Log::Error("StageController: " + path + " needs at least nine enemies to be replayed");
       return discard();
     }
-    for (Transform* e : enemies_root->children()) e->gameObject()->SetActive(false);
-    for (int i = 0; i < count; ++i) enemies_root->GetChild(order[i])->gameObject()->SetActive(true);
+    for (Transform* e : enemies_root->children()) e->game_object()->SetActive(false);
+    for (int i = 0; i < count; ++i) enemies_root->GetChild(order[i])->game_object()->SetActive(true);
   }
 
   StageBinding binding;
   binding.stage = this;
   binding.player = player;
-  binding.rock_area = stage->transform()->Find(names::kRockArea);
+  binding.rock_area = stage->transform()->Find(names::ROCK_AREA);
   binding.TriggerOnHeadShot = [this] { TriggerOnHeadShot(); };
   std::vector<Transform*> children = enemies_root->children();
   for (Transform* e : children) {
-    if (!e->gameObject()->activeInHierarchy()) continue;
+    if (!e->game_object()->active_in_hierarchy()) continue;
     enemies_.push_back(e);
     if (auto* enemy = e->GetComponent<StageEnemy>()) enemy->BindToStage(binding);
   }
@@ -202,7 +202,7 @@ void StageController::AddDamage() {
   ++damage_cnt_;
   if (game_view_) game_view_->ControlDamageScreen();
   if (camera_)
-    if (Transform* cam = camera_->Find(names::kRigMainCamera))
+    if (Transform* cam = camera_->Find(names::RIG_MAIN_CAMERA))
       if (auto* shaker = cam->GetComponent<CameraShaker>()) shaker->StartShake(0.4f, 0.8f, 0.1f);
   if (damage_cnt_ >= damage_dead_) Failed();
   if (AudioSourceManager* audio = AudioSourceManager::Find()) audio->PlaySE("PlayerDamaged");
@@ -249,14 +249,14 @@ void StageController::StartHitStop() {
 
 void StageController::OnDisable() {
   if (!hit_stop_) return;
-  engine::Time::set_timeScale(1.0f);
+  engine::Time::set_time_scale(1.0f);
   hit_stop_ = false;
 }
 
 engine::Routine StageController::HitStop() {
-  engine::Time::set_timeScale(0.0f);
+  engine::Time::set_time_scale(0.0f);
   co_await engine::WaitForSecondsRealtime(0.1);
-  engine::Time::set_timeScale(1.0f);
+  engine::Time::set_time_scale(1.0f);
   hit_stop_ = false;
 }
 

@@ -28,18 +28,18 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kGuide = "Canvas/Size/Guide";
-constexpr const char* kGuideFinger = "Canvas/Size/Guide/Finger";
-constexpr const char* kGuideRing = "Canvas/Size/Guide/Ring";
-constexpr const char* kHint = "Canvas/Size/Hint";
-constexpr const char* kCard = "Canvas/Size/Card";
-constexpr const char* kCardThing = "Canvas/Size/Card/Thing";
-constexpr const char* kCardText = "Canvas/Size/Card/Text";
+constexpr const char* GUIDE = "Canvas/Size/Guide";
+constexpr const char* GUIDE_FINGER = "Canvas/Size/Guide/Finger";
+constexpr const char* GUIDE_RING = "Canvas/Size/Guide/Ring";
+constexpr const char* HINT = "Canvas/Size/Hint";
+constexpr const char* CARD = "Canvas/Size/Card";
+constexpr const char* CARD_THING = "Canvas/Size/Card/Thing";
+constexpr const char* CARD_TEXT = "Canvas/Size/Card/Text";
 
 // The gesture the guide draws, in the guide's own space: the finger goes down at the start,
 // drags to the end and lifts.
-const Vector2 kDragFrom{-260.0f, -80.0f};
-const Vector2 kDragTo{40.0f, 110.0f};
+const Vector2 DRAG_FROM{-260.0f, -80.0f};
+const Vector2 DRAG_TO{40.0f, 110.0f};
 
 float Smooth(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -57,8 +57,8 @@ void SetAlpha(Transform* t, float a) {
 
 void Place(Transform* t, Vector2 at, float scale) {
   if (!t) return;
-  if (auto* rt = t->GetComponent<engine::RectTransform>()) rt->set_anchoredPosition(at);
-  t->set_localScale(Vector3(scale, scale, 1.0f));
+  if (auto* rt = t->GetComponent<engine::RectTransform>()) rt->set_anchored_position(at);
+  t->set_local_scale(Vector3(scale, scale, 1.0f));
 }
 
 // A pop on showing: grows from 0.7 to a little over full size and settles in the first 0.25 s.
@@ -86,28 +86,28 @@ void StageHints::Start() {
   view_ = GetComponentInParent<GameView>();
   guide_hits_ = ReadGuideHits();
   if (engine::Engine* e = engine::Engine::Current()) hits_seen_ = BulletHits::Of(*e).enemy_hits();
-  Show(Child(kGuide), false);
-  Show(Child(kHint), false);
-  Show(Child(kCard), false);
+  Show(Child(GUIDE), false);
+  Show(Child(HINT), false);
+  Show(Child(CARD), false);
 }
 
 Transform* StageHints::Child(const char* path) const { return transform()->Find(path); }
 
 void StageHints::Show(Transform* t, bool shown) {
-  if (t && t->gameObject()->activeSelf() != shown) t->gameObject()->SetActive(shown);
+  if (t && t->game_object()->active_self() != shown) t->game_object()->SetActive(shown);
 }
 
 bool StageHints::GuideShown() const {
-  Transform* t = Child(kGuide);
-  return t && t->gameObject()->activeInHierarchy();
+  Transform* t = Child(GUIDE);
+  return t && t->game_object()->active_in_hierarchy();
 }
 bool StageHints::HintShown() const {
-  Transform* t = Child(kHint);
-  return t && t->gameObject()->activeInHierarchy();
+  Transform* t = Child(HINT);
+  return t && t->game_object()->active_in_hierarchy();
 }
 bool StageHints::CardShown() const {
-  Transform* t = Child(kCard);
-  return t && t->gameObject()->activeInHierarchy();
+  Transform* t = Child(CARD);
+  return t && t->game_object()->active_in_hierarchy();
 }
 
 PlayerController* StageHints::Player() const {
@@ -148,11 +148,11 @@ void StageHints::StageBuilt(Transform* stage) {
   if (!stage || !sc) return;
   // A card introduces a template the first time through the list, not when it comes back.
   if (view_->current_stage_idx >= static_cast<int>(sc->stage_adress_.size())) return;
-  auto* intro = stage->gameObject()->GetComponentInChildren<StageIntro>();
+  auto* intro = stage->game_object()->GetComponentInChildren<StageIntro>();
   if (!intro || intro->thing.empty()) return;
-  if (Transform* t = Child(kCardThing))
+  if (Transform* t = Child(CARD_THING))
     if (auto* label = t->GetComponent<engine::Text>()) label->set_text(intro->thing);
-  if (Transform* t = Child(kCardText))
+  if (Transform* t = Child(CARD_TEXT))
     if (auto* label = t->GetComponent<engine::Text>()) label->set_text(intro->text);
   card_left_ = CARD_TIME;
 }
@@ -172,25 +172,25 @@ void StageHints::CountHits() {
 void StageHints::AnimateGuide(float dt) {
   guide_time_ = std::fmod(guide_time_ + dt, GUIDE_LOOP);
   const float t = guide_time_;
-  Transform* finger = Child(kGuideFinger);
-  Transform* ring = Child(kGuideRing);
+  Transform* finger = Child(GUIDE_FINGER);
+  Transform* ring = Child(GUIDE_RING);
   if (t < 0.4f) {  // the finger comes down
     const float k = Smooth(t / 0.4f);
-    Place(finger, kDragFrom, 1.25f - 0.25f * k);
-    Place(ring, kDragFrom, 2.0f - k);
+    Place(finger, DRAG_FROM, 1.25f - 0.25f * k);
+    Place(ring, DRAG_FROM, 2.0f - k);
     SetAlpha(finger, 0.9f * k);
     SetAlpha(ring, 0.8f * k);
   } else if (t < 1.5f) {  // held down, it drags
     const float k = Smooth((t - 0.4f) / 1.1f);
-    const Vector2 at = kDragFrom + (kDragTo - kDragFrom) * k;
+    const Vector2 at = DRAG_FROM + (DRAG_TO - DRAG_FROM) * k;
     Place(finger, at, 1.0f);
     Place(ring, at, 1.0f);
     SetAlpha(finger, 0.9f);
     SetAlpha(ring, 0.8f);
   } else if (t < 1.9f) {  // and lifts: the shot
     const float k = Smooth((t - 1.5f) / 0.4f);
-    Place(finger, kDragTo, 1.0f + 0.3f * k);
-    Place(ring, kDragTo, 1.0f + 1.4f * k);
+    Place(finger, DRAG_TO, 1.0f + 0.3f * k);
+    Place(ring, DRAG_TO, 1.0f + 1.4f * k);
     SetAlpha(finger, 0.9f * (1.0f - k));
     SetAlpha(ring, 0.8f * (1.0f - k));
   } else {
@@ -206,26 +206,26 @@ void StageHints::Update() {
   Transform* stage = sc ? sc->GetActiveStage() : nullptr;
   if (stage != stage_seen_.get()) StageBuilt(stage);
 
-  const float dt = engine::Time::unscaledDeltaTime();
+  const float dt = engine::Time::unscaled_delta_time();
   const bool running = Running();
   PlayerController* pc = Player();
 
   hint_left_ = running ? std::max(0.0f, hint_left_ - dt) : 0.0f;
-  Transform* hint = Child(kHint);
+  Transform* hint = Child(HINT);
   const bool hint_was = HintShown();
   Show(hint, hint_left_ > 0.0f);
   if (hint_left_ > 0.0f) {
     if (!hint_was) guide_time_ = 0.0f;
-    if (hint) hint->set_localScale(Vector3::one() * Pop(HINT_TIME - hint_left_));
+    if (hint) hint->set_local_scale(Vector3::one() * Pop(HINT_TIME - hint_left_));
   }
 
   card_left_ = running ? std::max(0.0f, card_left_ - dt) : 0.0f;
-  Transform* card = Child(kCard);
+  Transform* card = Child(CARD);
   Show(card, card_left_ > 0.0f);
   if (card && card_left_ > 0.0f) {
     // Pops in, and shrinks away over its last fifth of a second.
     const float out = std::clamp(card_left_ / 0.2f, 0.0f, 1.0f);
-    card->set_localScale(Vector3::one() * Pop(CARD_TIME - card_left_) * out);
+    card->set_local_scale(Vector3::one() * Pop(CARD_TIME - card_left_) * out);
   }
 
   // The gesture waits while the player is doing it (the view zoomed in) and while the hint says
@@ -233,7 +233,7 @@ void StageHints::Update() {
   const bool guide = running && pc && guide_hits_ < GUIDE_HITS && view_->current_stage_idx < GUIDE_LEVELS &&
                      !pc->zoomed() && hint_left_ <= 0.0f;
   const bool guide_was = GuideShown();
-  Show(Child(kGuide), guide);
+  Show(Child(GUIDE), guide);
   if (guide) {
     if (!guide_was) guide_time_ = 0.0f;
     AnimateGuide(guide_was ? dt : 0.0f);

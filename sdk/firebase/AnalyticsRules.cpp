@@ -7,42 +7,42 @@ namespace sdk::firebase {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kReservedPrefixes = {"firebase_", "google_", "ga_"};
+constexpr std::array<std::string_view, 3> RESERVED_PREFIXES = {"firebase_", "google_", "ga_"};
 
 // Events the service logs by itself.
-constexpr std::array<std::string_view, 31> kReservedEventNames = {"ad_activeview",
-                                                                  "ad_click",
-                                                                  "ad_exposure",
-                                                                  "ad_query",
-                                                                  "ad_reward",
-                                                                  "adunit_exposure",
-                                                                  "app_background",
-                                                                  "app_clear_data",
-                                                                  "app_exception",
-                                                                  "app_remove",
-                                                                  "app_store_refund",
-                                                                  "app_store_subscription_cancel",
-                                                                  "app_store_subscription_convert",
-                                                                  "app_store_subscription_renew",
-                                                                  "app_update",
-                                                                  "app_upgrade",
-                                                                  "dynamic_link_app_open",
-                                                                  "dynamic_link_app_update",
-                                                                  "dynamic_link_first_open",
-                                                                  "error",
-                                                                  "first_open",
-                                                                  "first_visit",
-                                                                  "in_app_purchase",
-                                                                  "notification_dismiss",
-                                                                  "notification_foreground",
-                                                                  "notification_open",
-                                                                  "notification_receive",
-                                                                  "os_update",
-                                                                  "session_start",
-                                                                  "session_start_with_rollout",
-                                                                  "user_engagement"};
+constexpr std::array<std::string_view, 31> RESERVED_EVENT_NAMES = {"ad_activeview",
+                                                                   "ad_click",
+                                                                   "ad_exposure",
+                                                                   "ad_query",
+                                                                   "ad_reward",
+                                                                   "adunit_exposure",
+                                                                   "app_background",
+                                                                   "app_clear_data",
+                                                                   "app_exception",
+                                                                   "app_remove",
+                                                                   "app_store_refund",
+                                                                   "app_store_subscription_cancel",
+                                                                   "app_store_subscription_convert",
+                                                                   "app_store_subscription_renew",
+                                                                   "app_update",
+                                                                   "app_upgrade",
+                                                                   "dynamic_link_app_open",
+                                                                   "dynamic_link_app_update",
+                                                                   "dynamic_link_first_open",
+                                                                   "error",
+                                                                   "first_open",
+                                                                   "first_visit",
+                                                                   "in_app_purchase",
+                                                                   "notification_dismiss",
+                                                                   "notification_foreground",
+                                                                   "notification_open",
+                                                                   "notification_receive",
+                                                                   "os_update",
+                                                                   "session_start",
+                                                                   "session_start_with_rollout",
+                                                                   "user_engagement"};
 
-constexpr std::array<std::string_view, 5> kReservedUserPropertyNames = {
+constexpr std::array<std::string_view, 5> RESERVED_USER_PROPERTY_NAMES = {
     "first_open_after_install", "first_open_time", "first_visit_time", "last_deep_link_referrer", "user_id"};
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -54,7 +54,7 @@ std::string CheckName(std::string_view name, std::size_t max_len) {
   if (!IsAsciiLetter(name.front())) return "the name does not start with a letter";
   if (!std::all_of(name.begin(), name.end(), IsNameChar))
     return "the name has a character other than letters, digits and underscores";
-  for (std::string_view p : kReservedPrefixes)
+  for (std::string_view p : RESERVED_PREFIXES)
     if (name.substr(0, p.size()) == p) return "the prefix \"" + std::string(p) + "\" is reserved";
   return {};
 }
@@ -67,16 +67,16 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view s) {
 }  // namespace
 
 std::string CheckEventName(std::string_view name) {
-  std::string r = CheckName(name, kMaxEventNameLength);
-  if (r.empty() && Contains(kReservedEventNames, name)) r = "the event name is reserved";
+  std::string r = CheckName(name, MAX_EVENT_NAME_LENGTH);
+  if (r.empty() && Contains(RESERVED_EVENT_NAMES, name)) r = "the event name is reserved";
   return r;
 }
 
-std::string CheckParameterName(std::string_view name) { return CheckName(name, kMaxParameterNameLength); }
+std::string CheckParameterName(std::string_view name) { return CheckName(name, MAX_PARAMETER_NAME_LENGTH); }
 
 std::string CheckUserPropertyName(std::string_view name) {
-  std::string r = CheckName(name, kMaxUserPropertyNameLength);
-  if (r.empty() && Contains(kReservedUserPropertyNames, name)) r = "the user property name is reserved";
+  std::string r = CheckName(name, MAX_USER_PROPERTY_NAME_LENGTH);
+  if (r.empty() && Contains(RESERVED_USER_PROPERTY_NAMES, name)) r = "the user property name is reserved";
   return r;
 }
 

@@ -6,13 +6,13 @@
 namespace sdk::firebase {
 
 /// Limits the analytics service applies to what it accepts.
-constexpr std::size_t kMaxEventNameLength = 40;
-constexpr std::size_t kMaxParameterNameLength = 40;
-constexpr std::size_t kMaxParameters = 25;
-constexpr std::size_t kMaxStringValueLength = 100;  // characters, not bytes
-constexpr std::size_t kMaxUserPropertyNameLength = 24;
-constexpr std::size_t kMaxUserPropertyValueLength = 36;
-constexpr std::size_t kMaxUserIdLength = 256;
+constexpr std::size_t MAX_EVENT_NAME_LENGTH = 40;
+constexpr std::size_t MAX_PARAMETER_NAME_LENGTH = 40;
+constexpr std::size_t MAX_PARAMETERS = 25;
+constexpr std::size_t MAX_STRING_VALUE_LENGTH = 100;  // characters, not bytes
+constexpr std::size_t MAX_USER_PROPERTY_NAME_LENGTH = 24;
+constexpr std::size_t MAX_USER_PROPERTY_VALUE_LENGTH = 36;
+constexpr std::size_t MAX_USER_ID_LENGTH = 256;
 
 /// Each returns "" when the text is acceptable, else the reason it is not (for a warning).
 /// Names: 1 to the limit of ASCII letters, digits and underscores, starting with a letter, not
@@ -22,7 +22,7 @@ std::string CheckEventName(std::string_view name);
 std::string CheckParameterName(std::string_view name);
 std::string CheckUserPropertyName(std::string_view name);
 /// String values count characters of UTF-8 text.
-std::string CheckStringValue(std::string_view value, std::size_t max_chars = kMaxStringValueLength);
+std::string CheckStringValue(std::string_view value, std::size_t max_chars = MAX_STRING_VALUE_LENGTH);
 
 /// Number of characters of UTF-8 text (bytes that do not continue a sequence).
 std::size_t Utf8Length(std::string_view text);

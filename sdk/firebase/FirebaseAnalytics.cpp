@@ -32,8 +32,8 @@ void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
 
 void FirebaseAnalytics::SetUserId(const std::string& user_id) {
   if (!Ready("SetUserId")) return;
-  if (Utf8Length(user_id) > kMaxUserIdLength) {
-    Warn("user id dropped: longer than " + std::to_string(kMaxUserIdLength) + " characters");
+  if (Utf8Length(user_id) > MAX_USER_ID_LENGTH) {
+    Warn("user id dropped: longer than " + std::to_string(MAX_USER_ID_LENGTH) + " characters");
     return;
   }
   FirebaseSdk::Of().set_user_id(user_id);
@@ -60,8 +60,8 @@ void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Para
   engine::Json params = engine::Json::object();
   std::size_t kept = 0;
   for (const Parameter& p : parameters) {
-    if (kept == kMaxParameters) {
-      Warn("event \"" + name + "\": parameters after the first " + std::to_string(kMaxParameters) + " dropped");
+    if (kept == MAX_PARAMETERS) {
+      Warn("event \"" + name + "\": parameters after the first " + std::to_string(MAX_PARAMETERS) + " dropped");
       break;
     }
     if (std::string why = CheckParameterName(p.name()); !why.empty()) {
@@ -97,7 +97,7 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
     Warn("user property \"" + Excerpt(name) + "\" dropped: " + why);
     return;
   }
-  if (std::string why = CheckStringValue(value, kMaxUserPropertyValueLength); !why.empty()) {
+  if (std::string why = CheckStringValue(value, MAX_USER_PROPERTY_VALUE_LENGTH); !why.empty()) {
     Warn("user property \"" + name + "\" dropped: " + why);
     return;
   }

@@ -20,9 +20,9 @@ GameAnalyticsState& State() { return engine::Engine::Require().GetOrAddModule<Ga
 void Warn(const std::string& what) { engine::Log::Warning("GameAnalytics: " + what); }
 
 std::string Excerpt(std::string_view text) {
-  constexpr std::size_t kMax = 60;
-  if (text.size() <= kMax) return std::string(text);
-  std::size_t cut = kMax;
+  constexpr std::size_t MAX = 60;
+  if (text.size() <= MAX) return std::string(text);
+  std::size_t cut = MAX;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return std::string(text.substr(0, cut)) + "...";
 }
@@ -64,8 +64,8 @@ std::string CheckDesignEventId(std::string_view event_id) {
     std::size_t colon = event_id.find(':', start);
     std::string_view part =
         event_id.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-    if (++parts > kMaxDesignParts) return "more than " + std::to_string(kMaxDesignParts) + " parts";
-    if (std::string why = CheckEventPart(part, kMaxDesignPartLength); !why.empty()) return why;
+    if (++parts > MAX_DESIGN_PARTS) return "more than " + std::to_string(MAX_DESIGN_PARTS) + " parts";
+    if (std::string why = CheckEventPart(part, MAX_DESIGN_PART_LENGTH); !why.empty()) return why;
     if (colon == std::string_view::npos) break;
     start = colon + 1;
   }
@@ -103,7 +103,7 @@ void GameAnalytics::AddProgressionEvent(GAProgressionStatus status, const std::s
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& [key, value] = parts[i];
     if (i > 0 && value->empty()) break;
-    if (std::string why = CheckEventPart(*value, kMaxProgressionPartLength); !why.empty()) {
+    if (std::string why = CheckEventPart(*value, MAX_PROGRESSION_PART_LENGTH); !why.empty()) {
       Warn(what + " dropped: " + key + ": " + why);
       return;
     }

@@ -11,9 +11,9 @@ enum class GAProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 
 const char* ProgressionStatusName(GAProgressionStatus status);
 
 /// Limits the service applies.
-constexpr std::size_t kMaxProgressionPartLength = 64;
-constexpr std::size_t kMaxDesignPartLength = 32;
-constexpr int kMaxDesignParts = 5;
+constexpr std::size_t MAX_PROGRESSION_PART_LENGTH = 64;
+constexpr std::size_t MAX_DESIGN_PART_LENGTH = 32;
+constexpr int MAX_DESIGN_PARTS = 5;
 
 /// "" when `part` is 1 to `max_len` characters of ASCII letters, digits, spaces and "-_.()!?",
 /// else the reason it is not.

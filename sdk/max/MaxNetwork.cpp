@@ -18,9 +18,9 @@ namespace sdk::max {
 namespace {
 // Real seconds before a view whose load went unfilled asks again, as the SDK's views do by
 // themselves.
-constexpr double kViewRetryS = 10.0;
+constexpr double VIEW_RETRY_S = 10.0;
 // The resource read as the network's profile when the engine starts one.
-constexpr const char* kDefaultProfile = "AdNetworkProfile";
+constexpr const char* DEFAULT_PROFILE = "AdNetworkProfile";
 
 const char* FormatName(FullScreenFormat f) { return f == FullScreenFormat::Rewarded ? "rewarded" : "interstitial"; }
 const char* KindName(ViewKind k) { return k == ViewKind::MRec ? "mrec" : "banner"; }
@@ -71,9 +71,9 @@ MaxNetwork::MaxNetwork() : engine_(&engine::Engine::Require()) {
   viewer_closes = engine_->config().headless;
   // Without the resource the built-in defaults stand; a resource that does not read is reported.
   std::error_code ec;
-  if (!std::filesystem::exists(engine_->resources().root() / (std::string(kDefaultProfile) + ".json"), ec)) return;
+  if (!std::filesystem::exists(engine_->resources().root() / (std::string(DEFAULT_PROFILE) + ".json"), ec)) return;
   try {
-    auto text = engine_->resources().LoadOrThrow<engine::TextAsset>(kDefaultProfile);
+    auto text = engine_->resources().LoadOrThrow<engine::TextAsset>(DEFAULT_PROFILE);
     profile_ = ParseAdNetworkProfile(text->text, text->path);
   } catch (const engine::LoadError& e) {
     engine::Log::Warning(std::string("max: the default ad network profile is not used: ") + e.what());
@@ -365,7 +365,7 @@ void MaxNetwork::StartViewLoad(ViewKind kind, const std::string& id, std::uint64
                               {"message", err.Message}});
       Group(kind).OnAdLoadFailedEvent.Raise(id, err);
       if (ViewSlot* again = FindView(kind, id); again && again->generation == generation) {
-        At(kViewRetryS, "view retry", [this, kind, id, generation] {
+        At(VIEW_RETRY_S, "view retry", [this, kind, id, generation] {
           if (ViewSlot* w = FindView(kind, id); w && w->generation == generation && !w->ad)
             StartViewLoad(kind, id, generation);
         });

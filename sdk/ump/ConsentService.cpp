@@ -24,7 +24,7 @@ std::string ConsentStatusName(ConsentStatus s) {
 }
 
 namespace {
-constexpr int kChoiceNone = 0, kChoiceConsent = 1, kChoiceNoConsent = 2;
+constexpr int CHOICE_NONE = 0, CHOICE_CONSENT = 1, CHOICE_NO_CONSENT = 2;
 
 void Post(const std::string& name, engine::Json params = engine::Json::object()) {
   EventStream::Of().Post("ump", name, std::move(params));
@@ -47,8 +47,8 @@ void Deliver(const char* what, F&& f) {
 
 ConsentService::ConsentService() : engine_(&engine::Engine::Require()) {
   engine::PrefsStore& prefs = engine_->prefs();
-  status_ = static_cast<ConsentStatus>(prefs.GetInt(kStatusKey, 0));
-  choice_ = prefs.GetInt(kChoiceKey, kChoiceNone);
+  status_ = static_cast<ConsentStatus>(prefs.GetInt(STATUS_KEY, 0));
+  choice_ = prefs.GetInt(CHOICE_KEY, CHOICE_NONE);
   config_.viewer_answers = engine_->config().headless;
 }
 
@@ -62,8 +62,8 @@ void ConsentService::Later(double delay_s, std::function<void()> fn) {
 
 void ConsentService::Store() {
   engine::PrefsStore& prefs = engine_->prefs();
-  prefs.SetInt(kStatusKey, static_cast<int>(status_));
-  prefs.SetInt(kChoiceKey, choice_);
+  prefs.SetInt(STATUS_KEY, static_cast<int>(status_));
+  prefs.SetInt(CHOICE_KEY, choice_);
 }
 
 void ConsentService::OnFrameBegin() {
@@ -115,7 +115,7 @@ void ConsentService::Update(const ConsentRequestParameters& params, ErrorCallbac
       if (!eea) {
         status_ = ConsentStatus::NotRequired;
       } else {
-        status_ = choice_ == kChoiceNone ? ConsentStatus::Required : ConsentStatus::Obtained;
+        status_ = choice_ == CHOICE_NONE ? ConsentStatus::Required : ConsentStatus::Obtained;
       }
       Store();
       Post("consent_info_updated", {{"status", ConsentStatusName(GetConsentStatus())}, {"eea", eea}});
@@ -133,18 +133,18 @@ bool ConsentService::IsConsentFormAvailable() const { return info_updated_ && in
 
 bool ConsentService::CanRequestAds() const {
   if (status_ == ConsentStatus::NotRequired) return true;
-  return status_ == ConsentStatus::Obtained && choice_ == kChoiceConsent;
+  return status_ == ConsentStatus::Obtained && choice_ == CHOICE_CONSENT;
 }
 
 void ConsentService::Reset() {
   Post("consent_reset");
   status_ = ConsentStatus::Unknown;
-  choice_ = kChoiceNone;
+  choice_ = CHOICE_NONE;
   info_updated_ = false;
   in_eea_ = false;
   engine::PrefsStore& prefs = engine_->prefs();
-  prefs.DeleteKey(kStatusKey);
-  prefs.DeleteKey(kChoiceKey);
+  prefs.DeleteKey(STATUS_KEY);
+  prefs.DeleteKey(CHOICE_KEY);
 }
 
 void ConsentService::LoadForm(
@@ -197,7 +197,7 @@ void ConsentService::ShowForm(const std::shared_ptr<ConsentForm>& form, ErrorCal
 void ConsentService::AnswerForm(bool consent) {
   if (!view_.visible) return;
   view_.visible = false;
-  choice_ = consent ? kChoiceConsent : kChoiceNoConsent;
+  choice_ = consent ? CHOICE_CONSENT : CHOICE_NO_CONSENT;
   status_ = ConsentStatus::Obtained;
   Store();
   Post("consent_form_answered", {{"consent", consent}});

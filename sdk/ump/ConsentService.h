@@ -79,8 +79,8 @@ class ConsentService final : public engine::EngineModule {
   void OnFrameBegin() override;
 
   /// Preference keys of the stored answer.
-  static constexpr const char* kStatusKey = "sdk.ump.consent_status";
-  static constexpr const char* kChoiceKey = "sdk.ump.consent_choice";  // 0 none, 1 consent, 2 no consent
+  static constexpr const char* STATUS_KEY = "sdk.ump.consent_status";
+  static constexpr const char* CHOICE_KEY = "sdk.ump.consent_choice";  // 0 none, 1 consent, 2 no consent
 
  private:
   void Later(double delay_s, std::function<void()> fn);

@@ -106,11 +106,11 @@ TEST_F(OpenAlBackendTest, StoppedSourcesAreReusedAndUnknownVoicesIgnored) {
 
 TEST_F(OpenAlBackendTest, BeyondTheVoiceLimitTheOldestGivesWay) {
   auto clip = Tone(2.0f);
-  for (engine::VoiceId id = 1; id <= OpenAlAudioBackend::kMaxVoices + 1; ++id) be_->StartVoice(Voice(id, clip));
-  EXPECT_EQ(be_->voice_count(), OpenAlAudioBackend::kMaxVoices);
+  for (engine::VoiceId id = 1; id <= OpenAlAudioBackend::MAX_VOICES + 1; ++id) be_->StartVoice(Voice(id, clip));
+  EXPECT_EQ(be_->voice_count(), OpenAlAudioBackend::MAX_VOICES);
   EXPECT_EQ(be_->source_of(1), 0u);
   EXPECT_NE(be_->source_of(2), 0u);
-  EXPECT_NE(be_->source_of(OpenAlAudioBackend::kMaxVoices + 1), 0u);
+  EXPECT_NE(be_->source_of(OpenAlAudioBackend::MAX_VOICES + 1), 0u);
   EXPECT_EQ(be_->buffer_count(), 1u) << "one buffer per clip, shared by its voices";
 }
 

@@ -91,7 +91,7 @@ TEST_F(AnimatorTest, ThrowClipFiresBothEventsOncePerPlayAndReturnsToWalk) {
     Step(2);
     EXPECT_EQ(rec->Count("PickUpRock"), play);
     Step(10);  // about half way: the arm is keyed from 0 to 90 degrees over the second
-    EXPECT_NEAR(go->transform()->Find("Arm")->localEulerAngles().x, 45.0f, 2.0f);
+    EXPECT_NEAR(go->transform()->Find("Arm")->local_euler_angles().x, 45.0f, 2.0f);
     Step(32);  // past the end: the exit-time transition has gone back to walking
     EXPECT_EQ(State(), "Walk");
     Step(30);
@@ -181,11 +181,11 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesEveryStateButDoesNotRestartItself) 
   EXPECT_FALSE(anim->IsTriggerSet("Crawl"));
 
   Step(20);
-  float before = anim->GetCurrentAnimatorStateInfo(0).normalizedTime();
+  float before = anim->GetCurrentAnimatorStateInfo(0).normalized_time();
   anim->SetTrigger("Crawl");  // the transition may not re-enter Crawl, so nothing takes the trigger
   Step(1);
   EXPECT_EQ(State(), "Crawl");
-  EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), before);
+  EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), before);
   EXPECT_TRUE(anim->IsTriggerSet("Crawl"));
   // The layer index past the last one answers an empty snapshot.
   EXPECT_FALSE(anim->GetCurrentAnimatorStateInfo(1).IsName("Crawl"));
@@ -224,18 +224,18 @@ TEST_F(AnimatorTest, SpeedParameterAndAnimatorSpeedMultiplyTheStateRate) {
   Load(kThrower);
   anim->SetFloat("Speed", 2.0f);
   Step(6);  // 0.1 s at twice the pace: 0.2 s into the 0.5 s walk
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.4f, 1e-3f);
-  EXPECT_NEAR(go->transform()->Find("Body")->localPosition().y, 0.8f, 1e-3f);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), 0.4f, 1e-3f);
+  EXPECT_NEAR(go->transform()->Find("Body")->local_position().y, 0.8f, 1e-3f);
 
   anim->set_speed(0.5f);
   Step(6);  // 0.1 s at 2 x 0.5
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.6f, 1e-3f);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), 0.6f, 1e-3f);
   EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).speed(), 1.0f, 1e-6f);
 
   // A paused game (time scale 0) holds animators still.
   engine().time().time_scale = 0.0f;
   Step(6);
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.6f, 1e-3f);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), 0.6f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForTheExitPointOfAPass) {
@@ -266,36 +266,36 @@ TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForTheExitPointOfAPass) {
 TEST_F(AnimatorTest, ActivationColourAlphaAndScaleKeys) {
   Load(kScreen);
   Transform* panel = go->transform()->Find("Panel");
-  auto* panel_g = panel->gameObject()->GetComponent<TestGraphic>();
-  auto* icon_g = go->transform()->Find("Panel/Icon")->gameObject()->GetComponent<TestGraphic>();
-  GameObject* badge = go->transform()->Find("Badge")->gameObject();
+  auto* panel_g = panel->game_object()->GetComponent<TestGraphic>();
+  auto* icon_g = go->transform()->Find("Panel/Icon")->game_object()->GetComponent<TestGraphic>();
+  GameObject* badge = go->transform()->Find("Badge")->game_object();
   panel_g->set_color({0.2f, 0.3f, 0.4f, 1.0f});
 
   Step(3);  // the default state has no clip and touches nothing
-  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_TRUE(badge->active_self());
   EXPECT_FLOAT_EQ(panel_g->color().a, 1.0f);
 
   anim->SetInteger("anim_num", 1);
   Step(1);
   ASSERT_EQ(State(), "FadeIn");
-  EXPECT_FALSE(badge->activeSelf());
+  EXPECT_FALSE(badge->active_self());
   EXPECT_FLOAT_EQ(panel_g->color().a, 0.0f);
   EXPECT_EQ(icon_g->color(), Color(1, 0, 0, 1));
 
   Step(15);  // 0.25 s
   EXPECT_NEAR(panel_g->color().a, 0.25f, 1e-3f);
   EXPECT_FLOAT_EQ(panel_g->color().r, 0.2f);  // alpha keys leave the colour alone
-  EXPECT_NEAR(panel->localScale().x, 1.25f, 1e-3f);
+  EXPECT_NEAR(panel->local_scale().x, 1.25f, 1e-3f);
   EXPECT_EQ(icon_g->color(), Color(1, 0, 0, 1));  // stepped: no blend between keys
-  EXPECT_FALSE(badge->activeSelf());
+  EXPECT_FALSE(badge->active_self());
 
   Step(16);  // past 0.5 s
   EXPECT_EQ(icon_g->color(), Color(0, 1, 0, 1));
-  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_TRUE(badge->active_self());
 
   Step(60);  // the clip has ended and holds its last pose; its end event fired once
   EXPECT_FLOAT_EQ(panel_g->color().a, 1.0f);
-  EXPECT_NEAR(panel->localScale().x, 2.0f, 1e-6f);
+  EXPECT_NEAR(panel->local_scale().x, 2.0f, 1e-6f);
   EXPECT_EQ(rec->Count("EndAnim"), 1);
   EXPECT_EQ(log().Count(LogLevel::Warning), 0) << log().Dump();
 }
@@ -305,31 +305,31 @@ TEST_F(AnimatorTest, InactiveOrDisabledAnimatorHoldsStillAndRestartsFromTheDefau
   anim->Play("Throw");
   Step(10);
   Transform* arm = go->transform()->Find("Arm");
-  const float pose = arm->localEulerAngles().x;
+  const float pose = arm->local_euler_angles().x;
 
   go->SetActive(false);
   anim->SetInteger("WalkType", 2);  // parameters may be set while inactive and are kept
   Step(30);
   EXPECT_EQ(rec->Count("PickUpRock"), 0);
-  EXPECT_FLOAT_EQ(arm->localEulerAngles().x, pose);
+  EXPECT_FLOAT_EQ(arm->local_euler_angles().x, pose);
 
   go->SetActive(true);
   EXPECT_EQ(State(), "Walk");
-  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.0f);
+  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), 0.0f);
   Step(1);
   EXPECT_EQ(State(), "Limp");
 
   anim->set_enabled(false);
   Step(30);
   EXPECT_EQ(State(), "Walk");
-  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.0f);
-  anim->set_keepStateOnDisable(true);
+  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), 0.0f);
+  anim->set_keep_state_on_disable(true);
   anim->set_enabled(true);
   Step(10);
-  float nt = anim->GetCurrentAnimatorStateInfo(0).normalizedTime();
+  float nt = anim->GetCurrentAnimatorStateInfo(0).normalized_time();
   anim->set_enabled(false);
   anim->set_enabled(true);
-  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalizedTime(), nt);
+  EXPECT_FLOAT_EQ(anim->GetCurrentAnimatorStateInfo(0).normalized_time(), nt);
 }
 
 TEST_F(AnimatorTest, HandlerThatStopsTheAnimatorEndsTheRestOfThePass) {

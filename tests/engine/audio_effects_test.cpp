@@ -160,7 +160,7 @@ TEST_F(AudioEffectsTest, MusicDipsUnderAnAudibleEffectAndSwellsBackAfterIt) {
   music->set_clip(music_clip);
   music->set_loop(true);
   music->set_volume(0.5f);
-  music->set_duckVolume(0.4f);
+  music->set_duck_volume(0.4f);
   AudioSource* fx = engine_->CreateGameObject("Fx")->AddComponent<AudioSource>();
   music->Play();
   Step(2);
@@ -189,16 +189,16 @@ TEST_F(AudioEffectsTest, FinishWhenDisabledLetsOneShotsRingOutButStopsLoopsAndDe
                             "finishWhenDisabled":true}]})");
   ASSERT_NE(go, nullptr);
   auto* src = go->GetComponent<AudioSource>();
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->is_playing());
   src->PlayOneShot(boom);
   Step(6);
   go->SetActive(false);
-  EXPECT_FALSE(src->isPlaying()) << "a loop would never end";
-  EXPECT_TRUE(src->isSounding());
+  EXPECT_FALSE(src->is_playing()) << "a loop would never end";
+  EXPECT_TRUE(src->is_sounding());
   Step(30);
-  EXPECT_TRUE(src->isSounding()) << "the one-shot rings on while its object is hidden";
+  EXPECT_TRUE(src->is_sounding()) << "the one-shot rings on while its object is hidden";
   Step(40);
-  EXPECT_FALSE(src->isSounding()) << "and ends with its clip";
+  EXPECT_FALSE(src->is_sounding()) << "and ends with its clip";
 
   go->SetActive(true);  // plays the loop again on awake
   src->PlayOneShot(boom);
@@ -213,7 +213,7 @@ TEST_F(AudioEffectsTest, FinishWhenDisabledLetsOneShotsRingOutButStopsLoopsAndDe
   auto* cut = plain->AddComponent<AudioSource>();
   cut->PlayOneShot(boom);
   plain->SetActive(false);
-  EXPECT_FALSE(cut->isSounding());
+  EXPECT_FALSE(cut->is_sounding());
 }
 
 TEST_F(AudioEffectsTest, ContactSoundPlaysForListedTagsOnceWithinItsInterval) {
@@ -234,7 +234,7 @@ TEST_F(AudioEffectsTest, ContactSoundPlaysForListedTagsOnceWithinItsInterval) {
     int step_before;
     bool plays;
   } cases[] = {
-      {bullet, 0, true},    {bullet, 1, false} /* 1/60 s later: within minInterval */,
+      {bullet, 0, true},    {bullet, 1, false} /* 1/60 s later: within min_interval */,
       {leaf, 10, false},    {wave, 0, true},
       {nullptr, 10, false},
   };
@@ -259,7 +259,7 @@ TEST_F(AudioEffectsTest, SpeedVolumeFollowsHowFastTheObjectMoves) {
       {"type":"SpeedVolume","silentSpeed":2,"fullSpeed":10,"volume":0.8,"smoothing":0}]})");
   ASSERT_NE(go, nullptr);
   auto* src = go->GetComponent<AudioSource>();
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->is_playing());
   EXPECT_FLOAT_EQ(src->volume(), 0.0f) << "silent before any speed is known";
   struct Case {
     float speed;  // units per second

@@ -164,7 +164,7 @@ TEST_F(AudioTest, TemplateClipFieldLoadsByResourcePathAndReportsMissingFiles) {
   EXPECT_EQ(src->clip()->name(), "Shoot");
   EXPECT_FLOAT_EQ(src->volume(), 0.25f);
   EXPECT_TRUE(src->loop());
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->is_playing());
   // The clone shares the clip.
   GameObject* copy = Instantiate(*go).get();
   EXPECT_EQ(copy->GetComponent<AudioSource>()->clip(), src->clip());
@@ -191,14 +191,14 @@ TEST_F(AudioTest, OneShotsOverlapAndEachIsRecordedWithSourcePathAndVolume) {
   EXPECT_FLOAT_EQ(p.volume, 0.4f);
   EXPECT_TRUE(p.one_shot);
   EXPECT_EQ(p.frame, 3);
-  EXPECT_EQ(src->oneShotCount(), 3);
-  EXPECT_TRUE(src->isSounding());
-  EXPECT_FALSE(src->isPlaying());        // one-shots are not the main clip
+  EXPECT_EQ(src->one_shot_count(), 3);
+  EXPECT_TRUE(src->is_sounding());
+  EXPECT_FALSE(src->is_playing());       // one-shots are not the main clip
   EXPECT_FLOAT_EQ(src->volume(), 0.8f);  // a one-shot leaves the source's volume alone
 
   Step(31);  // past half a second
-  EXPECT_EQ(src->oneShotCount(), 0);
-  EXPECT_FALSE(src->isSounding());
+  EXPECT_EQ(src->one_shot_count(), 0);
+  EXPECT_FALSE(src->is_sounding());
   EXPECT_EQ(log_->Count(LogLevel::Error) + log_->Count(LogLevel::Warning), 0) << log_->Dump();
 
   // The null backend keeps its own record for headless summaries.
@@ -217,17 +217,17 @@ TEST_F(AudioTest, PlayPauseResumeStopFollowRealTime) {
   AudioSource* src = MakeSource();
   src->set_clip(Clip("Bgm"));
   src->Play();
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->is_playing());
   EXPECT_FLOAT_EQ(src->time(), 0.0f);
   Step(30);
   EXPECT_NEAR(src->time(), 0.5f, 1e-4f);
 
   src->Pause();
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->is_playing());
   Step(30);
   EXPECT_NEAR(src->time(), 0.5f, 1e-4f);
   src->UnPause();
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->is_playing());
   engine_->time().time_scale = 0.0f;  // a hit stop does not hold sound
   Step(15);
   engine_->time().time_scale = 1.0f;
@@ -235,10 +235,10 @@ TEST_F(AudioTest, PlayPauseResumeStopFollowRealTime) {
   EXPECT_EQ(rec_->plays().size(), 1u) << "resuming is not a new play";
 
   src->Stop();
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->is_playing());
   EXPECT_FLOAT_EQ(src->time(), 0.0f);
   src->UnPause();  // nothing to resume after a stop
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->is_playing());
 
   // A non-looping clip ends by itself; pitch scales the clock; a seek while stopped sets the start.
   src->set_pitch(2.0f);
@@ -248,7 +248,7 @@ TEST_F(AudioTest, PlayPauseResumeStopFollowRealTime) {
   Step(12);
   EXPECT_NEAR(src->time(), 0.9f, 1e-4f);
   Step(4);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->is_playing());
   EXPECT_FLOAT_EQ(src->time(), 0.0f);
   EXPECT_EQ(rec_->plays().size(), 2u);
 }
@@ -259,13 +259,13 @@ TEST_F(AudioTest, LoopWrapsWithoutNewPlaysAndDisablingStops) {
   src->set_loop(true);
   src->Play();
   Step(90);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->is_playing());
   EXPECT_NEAR(src->time(), 0.5f, 1e-3f);
   ASSERT_EQ(rec_->plays().size(), 1u);
   EXPECT_TRUE(rec_->plays()[0].loop);
 
-  src->gameObject()->SetActive(false);
-  EXPECT_FALSE(src->isPlaying());
+  src->game_object()->SetActive(false);
+  EXPECT_FALSE(src->is_playing());
   EXPECT_EQ(engine_->GetModule<AudioSystem>()->sounding_sources(), 1u);  // dropped on the next frame
   Step(1);
   EXPECT_EQ(engine_->GetModule<AudioSystem>()->sounding_sources(), 0u);
@@ -277,8 +277,8 @@ TEST_F(AudioTest, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
   GameObject* off =
       Spawn(R"({"name":"Off","components":[{"type":"AudioSource","clip":"Sounds/Ambient","playOnAwake":false}]})");
   ASSERT_TRUE(on && off) << log_->Dump();
-  EXPECT_TRUE(on->GetComponent<AudioSource>()->isPlaying());
-  EXPECT_FALSE(off->GetComponent<AudioSource>()->isPlaying());
+  EXPECT_TRUE(on->GetComponent<AudioSource>()->is_playing());
+  EXPECT_FALSE(off->GetComponent<AudioSource>()->is_playing());
   on->SetActive(false);
   on->SetActive(true);
   EXPECT_EQ(rec_->Count("Ambient"), 2);
@@ -343,7 +343,7 @@ TEST_F(AudioTest, DeviceBackendGetsGainsPausesStopsAndTakesOverSoundingVoices) {
   Step(61);  // the one-shot ran out; the looping main clip goes on
   EXPECT_TRUE(shot.stopped);
   EXPECT_FALSE(main.stopped);
-  engine_->Destroy(src->gameObject());
+  engine_->Destroy(src->game_object());
   Step(1);
   EXPECT_EQ(be->Running(), 0);
 }

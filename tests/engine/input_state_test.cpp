@@ -26,8 +26,8 @@ class InputStateTest : public testing_support::SceneFixture {
 
 TEST_F(InputStateTest, NothingPressedBeforeAnyInput) {
   EXPECT_EQ(Buttons(), "---");
-  EXPECT_TRUE(Input::mousePosition() == Vector2(0, 0));
-  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_TRUE(Input::mouse_position() == Vector2(0, 0));
+  EXPECT_EQ(Input::touch_count(), 0);
   EXPECT_EQ(engine().GetModule<InputState>(), nullptr) << "queries do not create the input state";
 }
 
@@ -36,10 +36,10 @@ TEST_F(InputStateTest, PressHoldMoveReleaseFrameByFrame) {
   EXPECT_EQ(Buttons(), "---") << "queued events wait for the next frame";
   Step();
   EXPECT_EQ(Buttons(), "DH-");
-  EXPECT_TRUE(Input::mousePosition() == Vector2(10, 20));
-  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_TRUE(Input::mouse_position() == Vector2(10, 20));
+  ASSERT_EQ(Input::touch_count(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_TRUE(Input::GetTouch(0).deltaPosition == Vector2(0, 0));
+  EXPECT_TRUE(Input::GetTouch(0).delta_position == Vector2(0, 0));
 
   Step();
   EXPECT_EQ(Buttons(), "-H-");
@@ -49,19 +49,19 @@ TEST_F(InputStateTest, PressHoldMoveReleaseFrameByFrame) {
   Queue(PointerEventKind::Move, {15, 24});
   Step();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_TRUE(Input::GetTouch(0).deltaPosition == Vector2(5, 4)) << "delta spans the whole frame";
-  EXPECT_TRUE(Input::mousePosition() == Vector2(15, 24));
+  EXPECT_TRUE(Input::GetTouch(0).delta_position == Vector2(5, 4)) << "delta spans the whole frame";
+  EXPECT_TRUE(Input::mouse_position() == Vector2(15, 24));
 
   Queue(PointerEventKind::Up, {15, 24});
   Step();
   EXPECT_EQ(Buttons(), "--U");
-  ASSERT_EQ(Input::touchCount(), 1) << "an ended touch is reported in the frame it ends";
+  ASSERT_EQ(Input::touch_count(), 1) << "an ended touch is reported in the frame it ends";
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 
   Step();
   EXPECT_EQ(Buttons(), "---");
-  EXPECT_EQ(Input::touchCount(), 0);
-  EXPECT_TRUE(Input::mousePosition() == Vector2(15, 24)) << "the position stays after release";
+  EXPECT_EQ(Input::touch_count(), 0);
+  EXPECT_TRUE(Input::mouse_position() == Vector2(15, 24)) << "the position stays after release";
 }
 
 TEST_F(InputStateTest, TapWithinOneFrameReportsDownAndUp) {
@@ -69,7 +69,7 @@ TEST_F(InputStateTest, TapWithinOneFrameReportsDownAndUp) {
   Queue(PointerEventKind::Up, {5, 5});
   Step();
   EXPECT_EQ(Buttons(), "D-U");
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::touch_count(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   ASSERT_EQ(in().frame_events().size(), 2u);
 }
@@ -78,7 +78,7 @@ TEST_F(InputStateTest, InconsistentStreamsCannotWedgeTheState) {
   Queue(PointerEventKind::Up, {1, 1});  // up without a press: only moves the pointer
   Step();
   EXPECT_EQ(Buttons(), "---");
-  EXPECT_TRUE(Input::mousePosition() == Vector2(1, 1));
+  EXPECT_TRUE(Input::mouse_position() == Vector2(1, 1));
   ASSERT_EQ(in().frame_events().size(), 1u);
   EXPECT_EQ(in().frame_events()[0].kind, PointerEventKind::Move);
 
@@ -97,17 +97,17 @@ TEST_F(InputStateTest, FurtherFingersAreTouchesOnly) {
   Queue(PointerEventKind::Down, {10, 10}, 0);
   Queue(PointerEventKind::Down, {500, 600}, 3);
   Step();
-  ASSERT_EQ(Input::touchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 3);
+  ASSERT_EQ(Input::touch_count(), 2);
+  EXPECT_EQ(Input::GetTouch(0).finger_id, 0);
+  EXPECT_EQ(Input::GetTouch(1).finger_id, 3);
   Queue(PointerEventKind::Up, {10, 10}, 0);
   Queue(PointerEventKind::Move, {520, 600}, 3);
   Step();
   EXPECT_EQ(Buttons(), "--U");
-  EXPECT_TRUE(Input::mousePosition() == Vector2(10, 10)) << "the second finger does not move the mouse";
+  EXPECT_TRUE(Input::mouse_position() == Vector2(10, 10)) << "the second finger does not move the mouse";
   Step();
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 3) << "the remaining finger becomes touch 0";
+  ASSERT_EQ(Input::touch_count(), 1);
+  EXPECT_EQ(Input::GetTouch(0).finger_id, 3) << "the remaining finger becomes touch 0";
 }
 
 TEST_F(InputStateTest, GetTouchOutOfRangeIsAProgrammerError) {
@@ -117,11 +117,11 @@ TEST_F(InputStateTest, GetTouchOutOfRangeIsAProgrammerError) {
   SetAssertHook(nullptr);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("touchCount"), std::string::npos) << failures[0];
-  EXPECT_EQ(t.fingerId, 0);
+  EXPECT_EQ(t.finger_id, 0);
 }
 
 TEST_F(InputStateTest, ScriptEventsArriveAtTheFramesTheyName) {
-  // Frame numbers are Time::frameCount: the first Step is frame 1.
+  // Frame numbers are Time::frame_count: the first Step is frame 1.
   in().PlayScript(ParseInputScript(R"({"frame":0,"event":"move","x":1,"y":1}
 {"frame":3,"event":"down","x":100,"y":200}
 {"frame":5,"event":"move","x":110,"y":200}
@@ -130,10 +130,10 @@ TEST_F(InputStateTest, ScriptEventsArriveAtTheFramesTheyName) {
   std::vector<std::string> seen;
   for (int f = 1; f <= 6; ++f) {
     Step();
-    seen.push_back(std::to_string(Time::frameCount()) + Buttons());
+    seen.push_back(std::to_string(Time::frame_count()) + Buttons());
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"1---", "2---", "3DH-", "4-H-", "5--U", "6---"}));
-  EXPECT_TRUE(Input::mousePosition() == Vector2(110, 200));
+  EXPECT_TRUE(Input::mouse_position() == Vector2(110, 200));
   EXPECT_EQ(in().script_remaining(), 0u);
 }
 

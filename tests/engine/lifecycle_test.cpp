@@ -66,7 +66,7 @@ TEST_F(LifecycleTest, TemplateTreeGetsAwakeAfterWholeTreeExistsThenStartBeforeFi
   EXPECT_EQ(t, want);
 
   // The inactive child is woken only when activated, and then starts next frame.
-  root->transform()->Find("B")->gameObject()->SetActive(true);
+  root->transform()->Find("B")->game_object()->SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
   Step();
   t = Take();
@@ -81,7 +81,7 @@ TEST_F(LifecycleTest, FixedUpdateRunsEveryFixedStepAndNotWhileTimeScaleIsZero) {
   Step(60);  // one second: 50 fixed steps of 0.02 s
   auto t = Take();
   EXPECT_EQ(std::count(t.begin(), t.end(), "f.FixedUpdate"), 50);
-  Time::set_timeScale(0.0f);
+  Time::set_time_scale(0.0f);
   Step(30);
   t = Take();
   EXPECT_EQ(std::count(t.begin(), t.end(), "f.FixedUpdate"), 0);
@@ -95,8 +95,8 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationDoesNotRepeatAw
   Take();
   root->SetActive(false);
   EXPECT_EQ(Take(), std::vector<std::string>{"c.OnDisable"});
-  EXPECT_FALSE(root->transform()->Find("C")->gameObject()->activeInHierarchy());
-  EXPECT_TRUE(root->transform()->Find("C")->gameObject()->activeSelf());
+  EXPECT_FALSE(root->transform()->Find("C")->game_object()->active_in_hierarchy());
+  EXPECT_TRUE(root->transform()->Find("C")->game_object()->active_self());
   Step();
   EXPECT_TRUE(Take().empty());
   root->SetActive(true);
@@ -126,7 +126,7 @@ class Spawner : public Behaviour {
  public:
   Counter* added = nullptr;
   Ref<GameObject> victim;
-  void Start() override { added = gameObject()->AddComponent<Counter>(); }
+  void Start() override { added = game_object()->AddComponent<Counter>(); }
   void Update() override {
     if (victim) Destroy(victim.get());
   }
@@ -182,9 +182,9 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyButTransformFindSeesInactiveChild
   EXPECT_EQ(GameObject::FindWithTag("Eye"), nullptr);
   ASSERT_NE(root->transform()->Find("Hidden/Deep"), nullptr);
   EXPECT_EQ(root->transform()->Find("Hidden/Nope"), nullptr);
-  root->transform()->Find("Hidden")->gameObject()->SetActive(true);
+  root->transform()->Find("Hidden")->game_object()->SetActive(true);
   EXPECT_EQ(GameObject::FindWithTag("Eye")->name(), "Deep");
-  EXPECT_EQ(root->transform()->Find("Hidden/Deep")->gameObject()->tag(), "Eye");
+  EXPECT_EQ(root->transform()->Find("Hidden/Deep")->game_object()->tag(), "Eye");
   EXPECT_EQ(root->tag(), "Untagged");
 }
 

@@ -47,13 +47,13 @@ TEST_P(PairKinds, EnterOnceOnBothSides) {
   const PairCase& c = GetParam();
   GameObject* target = MakeBox(engine(), "Target", {0, 0, 0}, {1, 1, 1}, c.target_kind, c.target_trigger);
   GameObject* mover = MakeBox(engine(), "Mover", {-3, 0, 0}, {1, 1, 1}, c.mover_kind, c.mover_trigger);
-  if (auto* rb = mover->GetComponent<Rigidbody>(); rb && !rb->isKinematic()) {
-    rb->set_useGravity(false);
+  if (auto* rb = mover->GetComponent<Rigidbody>(); rb && !rb->is_kinematic()) {
+    rb->set_use_gravity(false);
     rb->set_velocity({5, 0, 0});
   } else {
     mover->AddComponent<Mover>()->step = {0.1f, 0, 0};
   }
-  if (auto* rb = target->GetComponent<Rigidbody>(); rb && !rb->isKinematic()) rb->set_useGravity(false);
+  if (auto* rb = target->GetComponent<Rigidbody>(); rb && !rb->is_kinematic()) rb->set_use_gravity(false);
   auto* on_target = target->AddComponent<ContactRecorder>();
   auto* on_mover = mover->AddComponent<ContactRecorder>();
   FixedSteps(engine(), 40);
@@ -104,10 +104,10 @@ TEST_F(PhysicsContactTest, LandingReportsNormalPointAndImpactVelocity) {
   EXPECT_GT(c.contacts[0].normal.y, 0.99f);  // from the ground toward the box
   EXPECT_NEAR(c.contacts[0].point.y, 0.0f, 0.08f);
   // Fell 1.5 units: about sqrt(2 g h) = 5.4 units/s, the ground seen rising toward the box.
-  EXPECT_NEAR(c.relativeVelocity.y, 5.4f, 0.4f);
+  EXPECT_NEAR(c.relative_velocity.y, 5.4f, 0.4f);
   EXPECT_LT(on_ground->last.contacts[0].normal.y, -0.99f);
   EXPECT_EQ(on_ground->last.rigidbody.get(), box->GetComponent<Rigidbody>());
-  EXPECT_NEAR(on_ground->last.relativeVelocity.y, -5.4f, 0.4f);
+  EXPECT_NEAR(on_ground->last.relative_velocity.y, -5.4f, 0.4f);
   // Resting on the ground keeps the pair touching: no second enter while it sleeps or jitters.
   EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.05f);
 }
@@ -165,8 +165,8 @@ class NamedListener : public Behaviour {
  public:
   bool destroy_other = false;
   void OnCollisionEnter(const Collision& c) override {
-    if (g_heard) g_heard->push_back(gameObject()->name() + "<" + c.gameObject->name());
-    if (destroy_other) Destroy(c.gameObject.get());
+    if (g_heard) g_heard->push_back(game_object()->name() + "<" + c.game_object->name());
+    if (destroy_other) Destroy(c.game_object.get());
   }
 };
 

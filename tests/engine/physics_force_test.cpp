@@ -20,8 +20,8 @@ class PhysicsForceTest : public testing_support::SceneFixture {
     GameObject* go = MakeSphere(engine(), "Ball", at, 0.5f, BodyKind::Dynamic);
     auto* rb = go->GetComponent<Rigidbody>();
     rb->set_mass(mass);
-    rb->set_useGravity(false);
-    rb->set_angularDrag(0);
+    rb->set_use_gravity(false);
+    rb->set_angular_drag(0);
     return rb;
   }
 };
@@ -88,11 +88,11 @@ TEST_F(PhysicsForceTest, ExplosionUsesTheCentreOfMassOfTheColliders) {
   auto* sphere = go->AddComponent<SphereCollider>();
   sphere->set_center({2, 0, 0});
   auto* rb = go->AddComponent<Rigidbody>();
-  rb->set_useGravity(false);
-  EXPECT_NEAR(rb->worldCenterOfMass().x, 2.0f, 1e-4f);
+  rb->set_use_gravity(false);
+  EXPECT_NEAR(rb->world_center_of_mass().x, 2.0f, 1e-4f);
   rb->AddExplosionForce(100.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::Impulse);
   EXPECT_NEAR(rb->velocity().x, 50.0f, 1e-3f);
-  EXPECT_NEAR(rb->angularVelocity().magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR(rb->angular_velocity().magnitude(), 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsForceTest, KinematicBodiesIgnoreForcesUntilMadeDynamic) {
@@ -105,7 +105,7 @@ TEST_F(PhysicsForceTest, KinematicBodiesIgnoreForcesUntilMadeDynamic) {
 
   // Going limp and being pushed in the same call sequence, as a struck body part does.
   go->transform()->set_position({0, 6, 0});
-  rb->set_isKinematic(false);
+  rb->set_is_kinematic(false);
   rb->AddForce({0, 0, 10}, ForceMode::Impulse);
   EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-4f);
   FixedSteps(engine(), 1);
@@ -113,7 +113,7 @@ TEST_F(PhysicsForceTest, KinematicBodiesIgnoreForcesUntilMadeDynamic) {
   EXPECT_LT(go->transform()->position().y, 6.0f);  // falls from where the transform was
   EXPECT_GT(go->transform()->position().y, 5.9f);
 
-  rb->set_isKinematic(true);
+  rb->set_is_kinematic(true);
   Vector3 held = go->transform()->position();
   FixedSteps(engine(), 5);
   EXPECT_EQ(go->transform()->position(), held);
@@ -122,7 +122,7 @@ TEST_F(PhysicsForceTest, KinematicBodiesIgnoreForcesUntilMadeDynamic) {
 TEST_F(PhysicsForceTest, GravityDragAndFrozenAxes) {
   Physics::set_gravity({0, -10, 0});
   Rigidbody* rb = Floating({0, 0, 0}, 1.0f);
-  rb->set_useGravity(true);
+  rb->set_use_gravity(true);
   FixedSteps(engine(), 10);
   EXPECT_NEAR(rb->velocity().y, -2.0f, 1e-3f);  // g × 0.2 s
 
@@ -133,19 +133,19 @@ TEST_F(PhysicsForceTest, GravityDragAndFrozenAxes) {
   EXPECT_NEAR(dragged->velocity().x, 10.0f / (1.0f + 5.0f * 0.02f), 1e-3f);
 
   Rigidbody* frozen = Floating({20, 0, 0}, 1.0f);
-  frozen->set_constraints(kFreezePositionY | kFreezeRotation);
-  frozen->set_useGravity(true);
+  frozen->set_constraints(FreezePositionY | FreezeRotation);
+  frozen->set_use_gravity(true);
   frozen->AddForceAtPosition({0, 0, 10}, {20, 1, 0}, ForceMode::Impulse);
   FixedSteps(engine(), 5);
   EXPECT_NEAR(frozen->transform()->position().y, 0.0f, 1e-5f);
-  EXPECT_NEAR(frozen->angularVelocity().magnitude(), 0.0f, 1e-5f);
+  EXPECT_NEAR(frozen->angular_velocity().magnitude(), 0.0f, 1e-5f);
   EXPECT_NEAR(frozen->velocity().z, 10.0f, 1e-3f);
 }
 
 TEST_F(PhysicsForceTest, VelocitySetOnAnInactiveBodyAppliesWhenItEnters) {
   GameObject* go = MakeSphere(engine(), "Late", {0, 0, 0}, 0.5f, BodyKind::Dynamic);
   auto* rb = go->GetComponent<Rigidbody>();
-  rb->set_useGravity(false);
+  rb->set_use_gravity(false);
   go->SetActive(false);
   rb->set_velocity({0, 0, 3});
   EXPECT_EQ(rb->velocity(), Vector3(0, 0, 3));

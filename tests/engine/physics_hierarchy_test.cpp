@@ -23,7 +23,7 @@ namespace {
 class Slider : public Behaviour {
  public:
   Vector3 step;
-  void FixedUpdate() override { transform()->set_localPosition(transform()->localPosition() + step); }
+  void FixedUpdate() override { transform()->set_local_position(transform()->local_position() + step); }
 };
 
 class PhysicsHierarchyTest : public testing_support::SceneFixture {
@@ -39,10 +39,10 @@ TEST_F(PhysicsHierarchyTest, ChildCollidersMakeOneBodyWithAMassWeightedCentre) {
   GameObject* big = MakeBox(engine(), "Big", {-1, 3, 0}, {2, 2, 2}, BodyKind::None, false, body->transform());
   GameObject* small = MakeBox(engine(), "Small", {1, 3, 0}, {1, 1, 1}, BodyKind::None, false, body->transform());
   auto* rb = body->AddComponent<Rigidbody>();  // added after its colliders: it takes them in
-  EXPECT_EQ(big->GetComponent<Collider>()->attachedRigidbody(), rb);
-  EXPECT_EQ(small->GetComponent<Collider>()->attachedRigidbody(), rb);
+  EXPECT_EQ(big->GetComponent<Collider>()->attached_rigidbody(), rb);
+  EXPECT_EQ(small->GetComponent<Collider>()->attached_rigidbody(), rb);
   EXPECT_EQ(world().bullet_object_count(), 2u);  // ground + one body
-  EXPECT_NEAR(rb->worldCenterOfMass().x, (-1.0f * 8 + 1.0f * 1) / 9, 1e-3f);
+  EXPECT_NEAR(rb->world_center_of_mass().x, (-1.0f * 8 + 1.0f * 1) / 9, 1e-3f);
   FixedSteps(engine(), 150);
   // Rests on the big box's bottom face; children keep their places on the body.
   EXPECT_NEAR(body->transform()->position().y, 1.0f, 0.02f);
@@ -52,7 +52,7 @@ TEST_F(PhysicsHierarchyTest, ChildCollidersMakeOneBodyWithAMassWeightedCentre) {
 
   // Removing a child collider reshapes the body: it now rests on the small box.
   big->SetActive(false);
-  EXPECT_EQ(small->GetComponent<Collider>()->attachedRigidbody(), rb);
+  EXPECT_EQ(small->GetComponent<Collider>()->attached_rigidbody(), rb);
   rb->WakeUp();
   FixedSteps(engine(), 150);
   EXPECT_NEAR(small->transform()->position().y, 0.5f, 0.03f);
@@ -62,10 +62,10 @@ TEST_F(PhysicsHierarchyTest, ReparentedCollidersChangeOwner) {
   GameObject* body = MakeSphere(engine(), "Body", {0, 5, 0}, 0.5f, BodyKind::Kinematic);
   GameObject* loose = MakeBox(engine(), "Loose", {3, 5, 0}, {1, 1, 1}, BodyKind::None);
   FixedSteps(engine(), 1);
-  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attached_rigidbody(), nullptr);
   loose->transform()->SetParent(body->transform());
   FixedSteps(engine(), 1);
-  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
+  EXPECT_EQ(loose->GetComponent<Collider>()->attached_rigidbody(), body->GetComponent<Rigidbody>());
   EXPECT_EQ(world().bullet_object_count(), 1u);
   // It moves with its new body.
   body->transform()->set_position({0, 20, 0});
@@ -74,7 +74,7 @@ TEST_F(PhysicsHierarchyTest, ReparentedCollidersChangeOwner) {
   EXPECT_NEAR(hit.point.y, 19.5f, 1e-3f);
   loose->transform()->SetParent(nullptr);
   FixedSteps(engine(), 1);
-  EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(loose->GetComponent<Collider>()->attached_rigidbody(), nullptr);
   EXPECT_EQ(world().bullet_object_count(), 2u);
 }
 
@@ -82,7 +82,7 @@ TEST_F(PhysicsHierarchyTest, DynamicBodyKeepsItsWorldPoseWhileItsParentMoves) {
   GameObject* parent = engine().CreateGameObject("Carrier");
   GameObject* floating = MakeSphere(engine(), "Floating", {0, 10, 0}, 0.5f, BodyKind::Dynamic, false);
   floating->transform()->SetParent(parent->transform());
-  floating->GetComponent<Rigidbody>()->set_useGravity(false);
+  floating->GetComponent<Rigidbody>()->set_use_gravity(false);
   GameObject* falling = MakeSphere(engine(), "Falling", {5, 10, 0}, 0.5f, BodyKind::Dynamic);
   falling->transform()->SetParent(parent->transform());
   FixedSteps(engine(), 1);
@@ -90,7 +90,7 @@ TEST_F(PhysicsHierarchyTest, DynamicBodyKeepsItsWorldPoseWhileItsParentMoves) {
   FixedSteps(engine(), 25);
   EXPECT_NEAR(parent->transform()->position().x, 25.0f, 1e-4f);
   EXPECT_NEAR(floating->transform()->position().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(floating->transform()->localPosition().x, -25.0f, 1e-3f);
+  EXPECT_NEAR(floating->transform()->local_position().x, -25.0f, 1e-3f);
   EXPECT_NEAR(falling->transform()->position().x, 5.0f, 1e-3f);
   EXPECT_NEAR(falling->transform()->position().y, 10.0f - 0.5f * 9.81f * 0.52f * 0.52f, 0.1f);
 }
@@ -99,7 +99,7 @@ TEST_F(PhysicsHierarchyTest, DynamicChildOfAKinematicBodyFallsAwayFromIt) {
   GameObject* holder = MakeBox(engine(), "Holder", {0, 5, 0}, {1, 1, 1}, BodyKind::Kinematic);
   GameObject* part = MakeSphere(engine(), "Part", {0, 3, 0}, 0.3f, BodyKind::Dynamic);
   part->transform()->SetParent(holder->transform());
-  EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), part->GetComponent<Rigidbody>());
+  EXPECT_EQ(part->GetComponent<Collider>()->attached_rigidbody(), part->GetComponent<Rigidbody>());
   FixedSteps(engine(), 20);
   EXPECT_NEAR(holder->transform()->position().y, 5.0f, 1e-5f);
   EXPECT_LT(part->transform()->position().y, 2.5f);
@@ -108,7 +108,7 @@ TEST_F(PhysicsHierarchyTest, DynamicChildOfAKinematicBodyFallsAwayFromIt) {
 TEST_F(PhysicsHierarchyTest, SettingADynamicBodysTransformTeleportsIt) {
   GameObject* ball = MakeSphere(engine(), "Ball", {0, 0, 0}, 0.5f, BodyKind::Dynamic);
   auto* rb = ball->GetComponent<Rigidbody>();
-  rb->set_useGravity(false);
+  rb->set_use_gravity(false);
   rb->set_velocity({1, 0, 0});
   FixedSteps(engine(), 5);
   ball->transform()->set_position({0, 0, 50});
@@ -153,11 +153,11 @@ Chain MakeChain(Engine& e) {
   c.lower = link("Lower", 8.75f);
   auto* cj = c.upper->AddComponent<CharacterJoint>();
   cj->set_axis({0, -1, 0});
-  cj->set_connectedBody(c.anchor->GetComponent<Rigidbody>());
+  cj->set_connected_body(c.anchor->GetComponent<Rigidbody>());
   auto* hinge = c.lower->AddComponent<HingeJoint>();
   hinge->set_axis({0, 0, 1});
   hinge->SetLimits(true, -90, 90);
-  hinge->set_connectedBody(c.upper->GetComponent<Rigidbody>());
+  hinge->set_connected_body(c.upper->GetComponent<Rigidbody>());
   return c;
 }
 
@@ -193,16 +193,16 @@ TEST_F(PhysicsHierarchyTest, CharacterJointTwistStaysWithinItsUnevenLimits) {
     GameObject* go = engine().CreateGameObject("Twister");
     go->AddComponent<BoxCollider>()->set_size({1, 0.3f, 0.3f});
     auto* rb = go->AddComponent<Rigidbody>();
-    rb->set_useGravity(false);
+    rb->set_use_gravity(false);
     auto* joint = go->AddComponent<CharacterJoint>();  // to the world
     joint->set_axis({1, 0, 0});
     joint->SetLimits(-20, 70, 20, 20);
-    rb->set_angularVelocity({spin, 0, 0});
+    rb->set_angular_velocity({spin, 0, 0});
     float lo = 0, hi = 0;
     for (int i = 0; i < 60; ++i) {
       FixedSteps(engine(), 1);
       Quaternion q = go->transform()->rotation();
-      float twist = 2.0f * std::atan2(q.x, q.w) * Mathf::Rad2Deg;
+      float twist = 2.0f * std::atan2(q.x, q.w) * Mathf::RAD2DEG;
       lo = std::min(lo, twist);
       hi = std::max(hi, twist);
     }
@@ -218,13 +218,13 @@ TEST_F(PhysicsHierarchyTest, CharacterJointTwistStaysWithinItsUnevenLimits) {
 
 TEST_F(PhysicsHierarchyTest, JointsAreInertBetweenKinematicBodiesAndHoldWhenOneGoesLimp) {
   Chain c = MakeChain(engine());
-  for (GameObject* go : {c.upper, c.lower}) go->GetComponent<Rigidbody>()->set_isKinematic(true);
+  for (GameObject* go : {c.upper, c.lower}) go->GetComponent<Rigidbody>()->set_is_kinematic(true);
   // Animated while kinematic: the joints do not fight the transforms.
   c.lower->transform()->set_position({2, 8.75f, 0});
   FixedSteps(engine(), 10);
   EXPECT_EQ(c.lower->transform()->position(), Vector3(2, 8.75f, 0));
   c.lower->transform()->set_position({0, 8.75f, 0});
-  c.lower->GetComponent<Rigidbody>()->set_isKinematic(false);
+  c.lower->GetComponent<Rigidbody>()->set_is_kinematic(false);
   FixedSteps(engine(), 100);
   EXPECT_LT(Vector3::Distance(c.lower->transform()->position(), {0, 8.75f, 0}), 0.05f);
 }
@@ -241,25 +241,25 @@ TEST_F(PhysicsHierarchyTest, TemplatesCarryPhysicsFields) {
          "lowTwistLimit":-10,"highTwistLimit":10,"swing1Limit":30,"swing2Limit":20}]}]},
       {"name":"Zone","components":[{"type":"SphereCollider","radius":2,"isTrigger":true,"enabled":false}]}]})");
   ASSERT_NE(root, nullptr) << log().Dump();
-  auto* pelvis = root->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>();
+  auto* pelvis = root->transform()->Find("Pelvis")->game_object()->GetComponent<Rigidbody>();
   EXPECT_EQ(pelvis->mass(), 3.0f);
-  EXPECT_TRUE(pelvis->isKinematic());
-  EXPECT_FALSE(pelvis->useGravity());
+  EXPECT_TRUE(pelvis->is_kinematic());
+  EXPECT_FALSE(pelvis->use_gravity());
   EXPECT_EQ(pelvis->drag(), 0.5f);
-  EXPECT_EQ(pelvis->constraints(), kFreezePositionX);
-  auto* box = root->transform()->Find("Pelvis")->gameObject()->GetComponent<BoxCollider>();
+  EXPECT_EQ(pelvis->constraints(), FreezePositionX);
+  auto* box = root->transform()->Find("Pelvis")->game_object()->GetComponent<BoxCollider>();
   EXPECT_EQ(box->size(), Vector3(0.4f, 0.3f, 0.2f));
   EXPECT_EQ(box->center(), Vector3(0, 0.1f, 0));
-  GameObject* leg = root->transform()->Find("Pelvis/Leg")->gameObject();
+  GameObject* leg = root->transform()->Find("Pelvis/Leg")->game_object();
   auto* cap = leg->GetComponent<CapsuleCollider>();
   EXPECT_EQ(cap->radius(), 0.1f);
   EXPECT_EQ(cap->height(), 0.8f);
   EXPECT_EQ(cap->direction(), 1);
   auto* joint = leg->GetComponent<CharacterJoint>();
-  EXPECT_EQ(joint->connectedBody().get(), pelvis);
-  EXPECT_EQ(joint->swing1Limit(), 30.0f);
-  auto* zone = root->transform()->Find("Zone")->gameObject()->GetComponent<SphereCollider>();
-  EXPECT_TRUE(zone->isTrigger());
+  EXPECT_EQ(joint->connected_body().get(), pelvis);
+  EXPECT_EQ(joint->swing1_limit(), 30.0f);
+  auto* zone = root->transform()->Find("Zone")->game_object()->GetComponent<SphereCollider>();
+  EXPECT_TRUE(zone->is_trigger());
   EXPECT_FALSE(zone->enabled());
   EXPECT_EQ(zone->radius(), 2.0f);
 
@@ -271,10 +271,10 @@ TEST_F(PhysicsHierarchyTest, TemplatesCarryPhysicsFields) {
   // A clone carries the same fields and its joint connects to the clone's own pelvis.
   GameObject* copy = Instantiate(*root).get();
   ASSERT_NE(copy, nullptr);
-  auto* copy_joint = copy->transform()->Find("Pelvis/Leg")->gameObject()->GetComponent<CharacterJoint>();
-  EXPECT_EQ(copy_joint->connectedBody().get(),
-            copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>());
-  EXPECT_EQ(copy->transform()->Find("Pelvis")->gameObject()->GetComponent<Rigidbody>()->mass(), 3.0f);
+  auto* copy_joint = copy->transform()->Find("Pelvis/Leg")->game_object()->GetComponent<CharacterJoint>();
+  EXPECT_EQ(copy_joint->connected_body().get(),
+            copy->transform()->Find("Pelvis")->game_object()->GetComponent<Rigidbody>());
+  EXPECT_EQ(copy->transform()->Find("Pelvis")->game_object()->GetComponent<Rigidbody>()->mass(), 3.0f);
 }
 
 }  // namespace

@@ -55,17 +55,17 @@ TEST_F(PhysicsRaycastTest, LayerMasksAndTheDefaultMask) {
     bool hit;
   };
   const Case cases[] = {
-      {0, Physics::DefaultRaycastLayers, true},
-      {2, Physics::DefaultRaycastLayers, false},  // "Ignore Raycast"
-      {2, Physics::AllLayers, true},
+      {0, Physics::DEFAULT_RAYCAST_LAYERS, true},
+      {2, Physics::DEFAULT_RAYCAST_LAYERS, false},  // "Ignore Raycast"
+      {2, Physics::ALL_LAYERS, true},
       {8, 1 << 8, true},
       {8, 1 << 9, false},
-      {31, Physics::DefaultRaycastLayers, true},
+      {31, Physics::DEFAULT_RAYCAST_LAYERS, true},
   };
   GameObject* target = MakeBox(engine(), "T", {0, 0, 5}, {1, 1, 1}, BodyKind::None);
   for (const Case& c : cases) {
     target->set_layer(c.layer);
-    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Physics::kInfinity, c.mask), c.hit)
+    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Physics::INFINITE_DISTANCE, c.mask), c.hit)
         << "layer " << c.layer << " mask " << c.mask;
   }
 }
@@ -76,10 +76,10 @@ TEST_F(PhysicsRaycastTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
   EXPECT_EQ(hit.collider.get(), zone->GetComponent<Collider>());
-  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::kInfinity, Physics::DefaultRaycastLayers,
-                               QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::INFINITE_DISTANCE,
+                               Physics::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider.get(), wall->GetComponent<Collider>());
-  Physics::set_queriesHitTriggers(false);
+  Physics::set_queries_hit_triggers(false);
   ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
   EXPECT_EQ(hit.collider.get(), wall->GetComponent<Collider>());
 }
@@ -88,7 +88,7 @@ TEST_F(PhysicsRaycastTest, ChildCollidersOfABodyAreHitByTheirOwnLayer) {
   GameObject* body = engine().CreateGameObject("Body");
   body->transform()->set_position({0, 0, 10});
   auto* rb = body->AddComponent<Rigidbody>();
-  rb->set_isKinematic(true);
+  rb->set_is_kinematic(true);
   GameObject* front = MakeBox(engine(), "Front", {0, 0, 9}, {1, 1, 1}, BodyKind::None, false, body->transform());
   GameObject* back = MakeBox(engine(), "Back", {0, 0, 11}, {1, 1, 1}, BodyKind::None, false, body->transform());
   front->set_layer(2);
@@ -98,9 +98,9 @@ TEST_F(PhysicsRaycastTest, ChildCollidersOfABodyAreHitByTheirOwnLayer) {
   EXPECT_EQ(hit.rigidbody.get(), rb);
   EXPECT_EQ(hit.transform.get(), body->transform());
   EXPECT_NEAR(hit.distance, 10.5f, 1e-3f);
-  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::kInfinity, Physics::AllLayers));
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::INFINITE_DISTANCE, Physics::ALL_LAYERS));
   EXPECT_EQ(hit.collider.get(), front->GetComponent<Collider>());
-  EXPECT_EQ(front->GetComponent<Collider>()->attachedRigidbody(), rb);
+  EXPECT_EQ(front->GetComponent<Collider>()->attached_rigidbody(), rb);
 }
 
 TEST_F(PhysicsRaycastTest, SeesTransformChangesAndDestroysOfThisFrame) {
@@ -114,7 +114,7 @@ TEST_F(PhysicsRaycastTest, SeesTransformChangesAndDestroysOfThisFrame) {
   Destroy(mover);
   ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
   EXPECT_EQ(hit.collider.get(), wall->GetComponent<Collider>());
-  wall->transform()->set_localScale({1, 1, 4});  // now reaches back to z = 3
+  wall->transform()->set_local_scale({1, 1, 4});  // now reaches back to z = 3
   ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }

@@ -35,11 +35,11 @@ TEST_P(KinematicRig, OverlapOfNonNeighbours) {
   GameObject* a = MakeBox(engine(), "A", {0, 0, 0}, {1, 1, 1}, BodyKind::Kinematic);
   GameObject* b = MakeBox(engine(), "B", {0, 0, 2}, {1, 1, 1}, BodyKind::Kinematic);
   GameObject* cc = MakeBox(engine(), "C", {0, 0, 0.6f}, {1, 1, 1}, c.c_kind);
-  if (auto* rb = cc->GetComponent<Rigidbody>(); !rb->isKinematic()) rb->set_useGravity(false);
+  if (auto* rb = cc->GetComponent<Rigidbody>(); !rb->is_kinematic()) rb->set_use_gravity(false);
   auto join = [&](GameObject* from, GameObject* to) {
     auto* j = from->AddComponent<CharacterJoint>();
-    j->set_connectedBody(to->GetComponent<Rigidbody>());
-    j->set_enableCollision(c.enable_collision);
+    j->set_connected_body(to->GetComponent<Rigidbody>());
+    j->set_enable_collision(c.enable_collision);
   };
   if (c.joint_ab) join(b, a);
   if (c.joint_bc) join(cc, b);

@@ -137,10 +137,10 @@ TEST_F(RenderAssetsTest, MaterialCopiesArePerRendererAndLeaveTheSharedAssetAlone
     {"name":"Head","components":[{"type":"SkinnedMeshRenderer","materials":["Materials/Body","Materials/Cut"]}]},
     {"name":"Arm","components":[{"type":"SkinnedMeshRenderer","materials":["Materials/Body","Materials/Cut"]}]}]})");
   ASSERT_NE(root, nullptr) << log_->Dump();
-  auto* head = root->transform()->Find("Head")->gameObject()->GetComponent<Renderer>();
-  auto* arm = root->transform()->Find("Arm")->gameObject()->GetComponent<Renderer>();
+  auto* head = root->transform()->Find("Head")->game_object()->GetComponent<Renderer>();
+  auto* arm = root->transform()->Find("Arm")->game_object()->GetComponent<Renderer>();
   auto asset = engine_->resources().LoadOrThrow<Material>("Materials/Body");
-  EXPECT_EQ(head->sharedMaterial(), asset);
+  EXPECT_EQ(head->shared_material(), asset);
   EXPECT_EQ(asset->shader(), "Toon");
   EXPECT_FLOAT_EQ(asset->GetFloat("_ShnIntense"), 0.6f);
 
@@ -151,17 +151,17 @@ TEST_F(RenderAssetsTest, MaterialCopiesArePerRendererAndLeaveTheSharedAssetAlone
   mats[0]->SetFloat("_ShnIntense", 0.0f);
   mats[1]->set_color(Color::gray());
   EXPECT_EQ(head->material(), mats[0]) << "later calls return the same copy";
-  EXPECT_EQ(head->sharedMaterial().get(), mats[0]);
+  EXPECT_EQ(head->shared_material().get(), mats[0]);
   EXPECT_EQ(head->material()->name(), "Body (Instance)");
   EXPECT_TRUE(head->HasInstance(1));
   EXPECT_EQ(asset->color(), Color(1, 0.8f, 0.7f, 1)) << "the asset is untouched";
-  EXPECT_EQ(arm->sharedMaterial(), asset);
+  EXPECT_EQ(arm->shared_material(), asset);
   EXPECT_FALSE(arm->HasInstance(0));
 
   // A clone starts from what the original's slots hold and makes its own copy when asked.
-  GameObject* copy = Instantiate(*head->gameObject()).get();
+  GameObject* copy = Instantiate(*head->game_object()).get();
   auto* copied = copy->GetComponent<Renderer>();
-  EXPECT_EQ(copied->sharedMaterial().get(), mats[0]);
+  EXPECT_EQ(copied->shared_material().get(), mats[0]);
   EXPECT_NE(copied->material(), mats[0]);
   EXPECT_EQ(copied->material()->color(), Color::gray());
 
@@ -169,7 +169,7 @@ TEST_F(RenderAssetsTest, MaterialCopiesArePerRendererAndLeaveTheSharedAssetAlone
   EXPECT_FALSE(asset->HasProperty("_Missing"));
   EXPECT_FLOAT_EQ(asset->GetFloat("_Missing"), 0.0f);
   // Assigning a shared material drops that slot's copy.
-  head->set_sharedMaterial(asset);
+  head->set_shared_material(asset);
   EXPECT_FALSE(head->HasInstance(0));
   EXPECT_TRUE(head->HasInstance(1));
 }
@@ -202,26 +202,26 @@ TEST_F(RenderAssetsTest, RenderersDrawTheirMeshWhereTheirObjectOrBoneIs) {
     {"name":"Crate","position":[5,0,0],"scale":[2,2,2],"components":[{"type":"MeshRenderer","mesh":"Primitives/Box"}]},
     {"name":"Ribbon","components":[{"type":"MeshFilter"},{"type":"MeshRenderer","castShadows":false}]}]})");
   ASSERT_NE(root, nullptr) << log_->Dump();
-  auto* piece = root->transform()->Find("Piece")->gameObject()->GetComponent<SkinnedMeshRenderer>();
-  auto* crate = root->transform()->Find("Crate")->gameObject()->GetComponent<MeshRenderer>();
+  auto* piece = root->transform()->Find("Piece")->game_object()->GetComponent<SkinnedMeshRenderer>();
+  auto* crate = root->transform()->Find("Crate")->game_object()->GetComponent<MeshRenderer>();
   EXPECT_TRUE(crate->bounds() == Bounds({5, 0, 10}, {2, 2, 2}));
   // The piece is drawn in the bone's space; its own scale does not matter.
   EXPECT_TRUE(piece->bounds() == Bounds({0, 3, 10}, {1, 1, 1}));
-  root->transform()->Find("Bone")->set_localPosition({1, 0, 0});
+  root->transform()->Find("Bone")->set_local_position({1, 0, 0});
   EXPECT_TRUE(piece->bounds().center == Vector3(1, 0, 10));
 
   // Without its own mesh a MeshRenderer draws the filter's, such as a ribbon built in code.
-  GameObject* ribbon = root->transform()->Find("Ribbon")->gameObject();
+  GameObject* ribbon = root->transform()->Find("Ribbon")->game_object();
   auto* r = ribbon->GetComponent<MeshRenderer>();
   EXPECT_EQ(r->mesh(), nullptr);
   Mesh quad = Mesh::Quad();
   ribbon->GetComponent<MeshFilter>()->set_mesh(quad);
   ASSERT_NE(r->mesh(), nullptr);
   EXPECT_EQ(r->mesh()->vertices.size(), 4u);
-  EXPECT_FALSE(r->castShadows());
+  EXPECT_FALSE(r->cast_shadows());
 
   EXPECT_EQ(engine_->GetModule<RenderSystem>()->renderers().Live().size(), 3u);
-  piece->gameObject()->SetActive(false);
+  piece->game_object()->SetActive(false);
   EXPECT_EQ(engine_->GetModule<RenderSystem>()->renderers().Live().size(), 2u);
 }
 
@@ -234,20 +234,20 @@ TEST_F(RenderAssetsTest, SceneRenderSectionSetsFogAndEachSceneStartsFromDefaults
 
   ASSERT_TRUE(engine_->scenes().LoadSceneNow("Scenes/Foggy")) << log_->Dump();
   EXPECT_TRUE(RenderSettings::fog());
-  EXPECT_FLOAT_EQ(RenderSettings::fogColor().g, 0.925f);
-  EXPECT_EQ(RenderSettings::fogMode(), FogMode::Linear);
-  EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 80.0f);
-  EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, 64.0f / 255.0f);
-  EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.01f) << "keys left out keep their defaults";
+  EXPECT_FLOAT_EQ(RenderSettings::fog_color().g, 0.925f);
+  EXPECT_EQ(RenderSettings::fog_mode(), FogMode::Linear);
+  EXPECT_FLOAT_EQ(RenderSettings::fog_end_distance(), 80.0f);
+  EXPECT_FLOAT_EQ(RenderSettings::ambient_light().r, 64.0f / 255.0f);
+  EXPECT_FLOAT_EQ(RenderSettings::fog_density(), 0.01f) << "keys left out keep their defaults";
   EXPECT_FLOAT_EQ(engine_->GetModule<RenderSystem>()->settings().clouds, 0.5f);
 
   // Changed at run time, as each stage colours its fog.
-  RenderSettings::set_fogColor(Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
-  EXPECT_FLOAT_EQ(RenderSettings::fogColor().r, 134.0f / 255.0f);
+  RenderSettings::set_fog_color(Color(134.0f / 255.0f, 236.0f / 255.0f, 1.0f, 1.0f));
+  EXPECT_FLOAT_EQ(RenderSettings::fog_color().r, 134.0f / 255.0f);
 
   ASSERT_TRUE(engine_->scenes().LoadSceneNow("Scenes/Plain"));
   EXPECT_FALSE(RenderSettings::fog());
-  EXPECT_EQ(RenderSettings::fogColor(), RenderSettingsData{}.fogColor);
+  EXPECT_EQ(RenderSettings::fog_color(), RenderSettingsData{}.fog_color);
 
   EXPECT_FALSE(engine_->scenes().LoadSceneNow("Scenes/Bad"));
   EXPECT_TRUE(log_->Contains(LogLevel::Error, "Scenes/Bad.json: \"render\": \"fogColour\": unknown key"))

@@ -16,7 +16,7 @@ class CameraTest : public testing_support::SceneFixture {
     GameObject* go = engine().CreateGameObject("Cam");
     go->set_tag(tag);
     go->transform()->set_position(pos);
-    go->transform()->set_eulerAngles(euler);
+    go->transform()->set_euler_angles(euler);
     return go->AddComponent<Camera>();
   }
 };
@@ -36,7 +36,7 @@ TEST_F(CameraTest, RayThroughTheScreenCentreIsTheCameraForward) {
       cam->set_orthographic(ortho);
       Ray r = cam->ScreenPointToRay({Screen::width() * 0.5f, Screen::height() * 0.5f, 0});
       ExpectNear(r.direction, cam->transform()->forward());
-      ExpectNear(r.origin, cam->transform()->position() + cam->transform()->forward() * cam->nearClipPlane());
+      ExpectNear(r.origin, cam->transform()->position() + cam->transform()->forward() * cam->near_clip_plane());
     }
   }
 }
@@ -45,11 +45,11 @@ TEST_F(CameraTest, PerspectiveRaysSpreadByTheFieldOfViewAndAspect) {
   engine().screen().width = 1000;
   engine().screen().height = 500;
   Camera* cam = MakeCamera({0, 0, 0}, {0, 90, 0});  // looking along +x
-  cam->set_fieldOfView(90);
+  cam->set_field_of_view(90);
   // Top-right corner: one unit up per unit ahead (fov 90), two right (aspect 2).
   Ray r = cam->ScreenPointToRay({1000, 500, 0});
   ExpectNear(r.direction, Quaternion::Euler(0, 90, 0) * Vector3(2, 1, 1).normalized());
-  EXPECT_EQ(cam->pixelWidth(), 1000);
+  EXPECT_EQ(cam->pixel_width(), 1000);
   EXPECT_FLOAT_EQ(cam->aspect(), 2.0f);
 
   // Screen and world points map back and forth, at the distance carried in z.
@@ -63,7 +63,7 @@ TEST_F(CameraTest, PerspectiveRaysSpreadByTheFieldOfViewAndAspect) {
 TEST_F(CameraTest, OrthographicRaysRunParallelFromTheViewRectangle) {
   Camera* cam = MakeCamera({0, 1, -10}, {0, 0, 0});
   cam->set_orthographic(true);
-  cam->set_orthographicSize(4);
+  cam->set_orthographic_size(4);
   const float half_w = 4.0f * 1080.0f / 1920.0f;
   Ray bl = cam->ScreenPointToRay({0, 0, 0});
   Ray tr = cam->ScreenPointToRay({1080, 1920, 0});
@@ -77,14 +77,14 @@ TEST_F(CameraTest, OrthographicRaysRunParallelFromTheViewRectangle) {
 TEST_F(CameraTest, ViewportRectPlacesTheCameraOnPartOfTheScreen) {
   Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
   cam->set_rect({0.5f, 0.25f, 0.5f, 0.5f});
-  EXPECT_EQ(cam->pixelWidth(), 540);
-  EXPECT_EQ(cam->pixelHeight(), 960);
-  EXPECT_EQ(cam->pixelRect(), Rect(540, 480, 540, 960));
+  EXPECT_EQ(cam->pixel_width(), 540);
+  EXPECT_EQ(cam->pixel_height(), 960);
+  EXPECT_EQ(cam->pixel_rect(), Rect(540, 480, 540, 960));
   ExpectNear(cam->ScreenPointToRay({810, 960, 0}).direction, Vector3::forward());
   ExpectNear(cam->WorldToScreenPoint({0, 0, 3}), {810, 960, 3});
   // A rect reaching past the screen is cut at its edge.
   cam->set_rect({0.5f, 0, 1, 1});
-  EXPECT_EQ(cam->pixelRect(), Rect(540, 0, 540, 1920));
+  EXPECT_EQ(cam->pixel_rect(), Rect(540, 0, 540, 1920));
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
@@ -93,17 +93,17 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   Camera* first = MakeCamera({}, {});
   Camera* second = MakeCamera({}, {});
   EXPECT_EQ(Camera::main(), first);
-  EXPECT_EQ(Camera::allCameras().size(), 3u);
+  EXPECT_EQ(Camera::all_cameras().size(), 3u);
   first->set_enabled(false);
   EXPECT_EQ(Camera::main(), second);
-  second->gameObject()->SetActive(false);
+  second->game_object()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
   first->set_enabled(true);
   EXPECT_EQ(Camera::main(), first);
-  Destroy(first->gameObject());
+  Destroy(first->game_object());
   EXPECT_EQ(Camera::main(), nullptr) << "a camera waiting to be destroyed is already gone";
   Step();
-  EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{other});
+  EXPECT_EQ(Camera::all_cameras(), std::vector<Camera*>{other});
 }
 
 TEST_F(CameraTest, TemplateFieldsAndDrawOrder) {
@@ -116,14 +116,14 @@ TEST_F(CameraTest, TemplateFieldsAndDrawOrder) {
   Camera* main = Camera::main();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->name(), "MainCamera");
-  EXPECT_FLOAT_EQ(main->fieldOfView(), 90.0f);
-  EXPECT_EQ(main->clearFlags(), CameraClearFlags::SolidColor);
-  EXPECT_FLOAT_EQ(main->backgroundColor().g, 248.0f / 255.0f);
-  EXPECT_EQ(main->pixelHeight(), 960);
+  EXPECT_FLOAT_EQ(main->field_of_view(), 90.0f);
+  EXPECT_EQ(main->clear_flags(), CameraClearFlags::SolidColor);
+  EXPECT_FLOAT_EQ(main->background_color().g, 248.0f / 255.0f);
+  EXPECT_EQ(main->pixel_height(), 960);
   auto order = engine().GetModule<RenderSystem>()->CamerasByDepth();
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0]->name(), "UiCamera");
-  EXPECT_EQ(order[0]->clearFlags(), CameraClearFlags::Depth);
+  EXPECT_EQ(order[0]->clear_flags(), CameraClearFlags::Depth);
 
   EXPECT_EQ(Spawn(R"({"name":"X","components":[{"type":"Camera","clearFlags":"Sky"}]})"), nullptr);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "\"clearFlags\"")) << log().Dump();

@@ -14,7 +14,7 @@ namespace {
 class Host : public Behaviour {
  public:
   std::vector<std::string> marks;
-  std::int64_t Frame() const { return Time::frameCount(); }
+  std::int64_t Frame() const { return Time::frame_count(); }
   void Mark(const std::string& m) { marks.push_back(m + "@" + std::to_string(Frame())); }
 
   Routine Frames() {
@@ -90,10 +90,10 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineAndNextFrameWaitsResumeInLa
 TEST_F(RoutineTest, GameTimeWaitStandsStillAtTimeScaleZeroButRealTimeWaitGoesOn) {
   host->StartCoroutine(host->GameSeconds(0.5));
   host->StartCoroutine(host->RealSeconds(0.5));
-  Time::set_timeScale(0.0f);
+  Time::set_time_scale(0.0f);
   Step(60);
   EXPECT_EQ(host->marks, (std::vector<std::string>{"start@0", "real@30"}));
-  Time::set_timeScale(1.0f);
+  Time::set_time_scale(1.0f);
   Step(29);
   EXPECT_EQ(host->marks.size(), 2u);
   Step();
@@ -125,13 +125,13 @@ TEST_F(RoutineTest, DeactivationAndDestructionEndRoutinesButDisablingTheComponen
   Step();
   EXPECT_EQ(ticks, 4);
   host->set_enabled(true);
-  host->gameObject()->SetActive(false);
+  host->game_object()->SetActive(false);
   Step(3);
   EXPECT_EQ(ticks, 4);
   EXPECT_EQ(engine().routines().active_count(), 0u);
-  host->gameObject()->SetActive(true);
+  host->game_object()->SetActive(true);
   EXPECT_TRUE(static_cast<bool>(host->StartCoroutine(host->Forever(&ticks))));
-  Destroy(host->gameObject());
+  Destroy(host->game_object());
   Step(2);
   EXPECT_EQ(engine().routines().active_count(), 0u);
 }
@@ -157,7 +157,7 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLogged) {
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
-  host->gameObject()->SetActive(false);
+  host->game_object()->SetActive(false);
   int ticks = 0;
   EXPECT_FALSE(host->StartCoroutine(host->Forever(&ticks)));
   EXPECT_EQ(ticks, 0);

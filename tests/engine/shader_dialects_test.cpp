@@ -46,21 +46,21 @@ std::string Validate(const fs::path& dir, const Source& s, const char* dialect, 
 TEST(ShaderDialects, EverySourceCompilesAsGl33AndAsEs30) {
   if (!HaveValidator()) GTEST_SKIP() << "glslangValidator not installed (scripts/setup installs glslang-tools)";
   const Source sources[] = {
-      {"lit", "vert", kLitVertex},
-      {"lit", "frag", WithVignette(kLitFragment)},
-      {"lit-ground", "frag", WithGroundDetail(WithVignette(kLitFragment))},
-      {"depth", "vert", kDepthVertex},
-      {"depth", "frag", kDepthFragment},
-      {"sky", "vert", kSkyVertex},
-      {"sky", "frag", WithVignette(kSkyFragment)},
-      {"ui", "vert", kUiVertex},
-      {"ui", "frag", kUiFragment},
+      {"lit", "vert", LIT_VERTEX},
+      {"lit", "frag", WithVignette(LIT_FRAGMENT)},
+      {"lit-ground", "frag", WithGroundDetail(WithVignette(LIT_FRAGMENT))},
+      {"depth", "vert", DEPTH_VERTEX},
+      {"depth", "frag", DEPTH_FRAGMENT},
+      {"sky", "vert", SKY_VERTEX},
+      {"sky", "frag", WithVignette(SKY_FRAGMENT)},
+      {"ui", "vert", UI_VERTEX},
+      {"ui", "frag", UI_FRAGMENT},
   };
   const fs::path dir = fs::temp_directory_path() / ("tallorder-shaders-" + std::to_string(getpid()));
   fs::create_directories(dir);
   for (const Source& s : sources) {
-    EXPECT_EQ(Validate(dir, s, "gl33", kDesktopHeader), "") << s.name << "." << s.stage << " as GLSL 330 core";
-    EXPECT_EQ(Validate(dir, s, "es30", kEsHeader), "") << s.name << "." << s.stage << " as GLSL ES 300";
+    EXPECT_EQ(Validate(dir, s, "gl33", DESKTOP_HEADER), "") << s.name << "." << s.stage << " as GLSL 330 core";
+    EXPECT_EQ(Validate(dir, s, "es30", ES_HEADER), "") << s.name << "." << s.stage << " as GLSL ES 300";
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -73,7 +73,7 @@ TEST_F(TemplateTest, LoadsEveryFieldKindAndResolvesReferencesBeforeAwake) {
   EXPECT_NEAR(p->tint.a, 128.0f / 255.0f, 1e-6f);
   EXPECT_EQ(p->mode, Mode::On);
   EXPECT_FALSE(p->enabled());
-  GameObject* child = go->transform()->Find("Child")->gameObject();
+  GameObject* child = go->transform()->Find("Child")->game_object();
   EXPECT_EQ(p->target.get(), child);
   EXPECT_EQ(p->peer.get(), child->GetComponent<TestProbe>());
   ASSERT_EQ(p->others.size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(TemplateTest, LoadsEveryFieldKindAndResolvesReferencesBeforeAwake) {
   ASSERT_NE(p->text, nullptr);
   EXPECT_NE(p->text->text.find("Crate"), std::string::npos);
   EXPECT_EQ(p->awake_seen_target_speed, 7);
-  EXPECT_NEAR(go->transform()->eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(go->transform()->euler_angles().y, 90.0f, 1e-3f);
 }
 
 TEST_F(TemplateTest, NestedTemplatesWithOverridesKeepTheirOwnReferences) {
@@ -90,18 +90,18 @@ TEST_F(TemplateTest, NestedTemplatesWithOverridesKeepTheirOwnReferences) {
   Transform* bottom = stack->transform()->Find("Bottom");
   Transform* top = stack->transform()->Find("Top");
   ASSERT_TRUE(bottom && top);
-  EXPECT_EQ(top->gameObject()->tag(), "Rock");
-  EXPECT_TRUE(top->localPosition() == Vector3(0, 2, 0));
+  EXPECT_EQ(top->game_object()->tag(), "Rock");
+  EXPECT_TRUE(top->local_position() == Vector3(0, 2, 0));
   // Inside each copy the crate's own reference points at its own lid.
-  EXPECT_EQ(bottom->GetComponent<TestProbe>()->target.get(), bottom->Find("Lid")->gameObject());
-  EXPECT_EQ(top->GetComponent<TestProbe>()->target.get(), top->Find("Lid")->gameObject());
+  EXPECT_EQ(bottom->GetComponent<TestProbe>()->target.get(), bottom->Find("Lid")->game_object());
+  EXPECT_EQ(top->GetComponent<TestProbe>()->target.get(), top->Find("Lid")->game_object());
   // The override changed only the top copy, and its reference resolves from the outer root.
   auto* top_lid = top->Find("Lid")->GetComponent<TestProbe>();
   EXPECT_FLOAT_EQ(top_lid->speed, 9.0f);
-  EXPECT_EQ(top_lid->target.get(), bottom->gameObject());
-  EXPECT_FALSE(top->Find("Lid")->gameObject()->activeSelf());
+  EXPECT_EQ(top_lid->target.get(), bottom->game_object());
+  EXPECT_FALSE(top->Find("Lid")->game_object()->active_self());
   EXPECT_FLOAT_EQ(bottom->Find("Lid")->GetComponent<TestProbe>()->speed, 2.0f);
-  EXPECT_EQ(stack->GetComponent<TestProbe>()->target.get(), top->Find("Lid")->gameObject());
+  EXPECT_EQ(stack->GetComponent<TestProbe>()->target.get(), top->Find("Lid")->game_object());
 }
 
 TEST_F(TemplateTest, CloneCopiesSerialisedFieldsAndRemapsInsideReferencesOnly) {
@@ -115,13 +115,13 @@ TEST_F(TemplateTest, CloneCopiesSerialisedFieldsAndRemapsInsideReferencesOnly) {
   Ref<GameObject> copy = Instantiate(*src);
   ASSERT_TRUE(copy);
   auto* cp = copy->GetComponent<TestProbe>();
-  GameObject* kid_copy = copy->transform()->Find("Kid")->gameObject();
+  GameObject* kid_copy = copy->transform()->Find("Kid")->game_object();
   EXPECT_FLOAT_EQ(cp->speed, 3.0f);
   EXPECT_EQ(cp->pings, 0);
   EXPECT_EQ(cp->target.get(), kid_copy);
   EXPECT_EQ(cp->peer.get(), kid_copy->GetComponent<TestProbe>());
   EXPECT_EQ(cp->others[0].get(), outside->transform());
-  EXPECT_FALSE(kid_copy->activeSelf());
+  EXPECT_FALSE(kid_copy->active_self());
   TestProbe* comp_copy = Instantiate(*sp);
   ASSERT_NE(comp_copy, nullptr);
   EXPECT_NE(comp_copy, sp);
@@ -184,7 +184,7 @@ TEST_F(TemplateTest, FailedBuildUnderAParentLeavesTheParentAsItWas) {
   GameObject* parent = engine().CreateGameObject("Parent");
   auto t = Template::FromText(R"({"name":"Bad","components":[{"type":"TestProbe","speed":"x"}]})", "bad.json");
   EXPECT_FALSE(Instantiate(*t, parent->transform()));
-  EXPECT_EQ(parent->transform()->childCount(), 0);
+  EXPECT_EQ(parent->transform()->child_count(), 0);
 }
 
 TEST_F(TemplateTest, ResourcePathRules) {

@@ -39,12 +39,12 @@ TEST(MathTest, EulerAnglesRoundTripIntoZeroTo360) {
       {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
-    Vector3 e = Quaternion::Euler(c.in).eulerAngles();
+    Vector3 e = Quaternion::Euler(c.in).euler_angles();
     ExpectNear(e, c.out, 1e-2f);
     EXPECT_TRUE(Quaternion::Euler(e) == Quaternion::Euler(c.in));
   }
   // Pitch beyond 90 folds into an equivalent rotation with the other two flipped.
-  Vector3 folded = Quaternion::Euler(100, 0, 0).eulerAngles();
+  Vector3 folded = Quaternion::Euler(100, 0, 0).euler_angles();
   EXPECT_TRUE(Quaternion::Euler(folded) == Quaternion::Euler(100, 0, 0));
   EXPECT_NEAR(folded.x, 80.0f, 1e-2f);
 }
@@ -55,7 +55,7 @@ TEST(MathTest, LookRotationSlerpAndClampedLerp) {
   ExpectNear(look * Vector3::up(), Vector3::up());
   EXPECT_TRUE(Quaternion::LookRotation(Vector3::zero()) == Quaternion::identity());
   Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f);
-  EXPECT_NEAR(half.eulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(half.euler_angles().y, 45.0f, 1e-3f);
   EXPECT_TRUE(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 2.0f) ==
               Quaternion::Euler(0, 90, 0));
   ExpectNear(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3.0f, 0.5f), Vector3(1, 0, 1).normalized() * 2.0f);
@@ -100,13 +100,13 @@ TEST_F(TransformTest, WorldPoseThroughTheHierarchy) {
   GameObject* c = engine().CreateGameObject("C", p->transform());
   p->transform()->set_position({10, 0, 0});
   p->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
-  p->transform()->set_localScale({2, 2, 2});
-  c->transform()->set_localPosition({0, 0, 1});
+  p->transform()->set_local_scale({2, 2, 2});
+  c->transform()->set_local_position({0, 0, 1});
   ExpectNear(c->transform()->position(), {12, 0, 0});
   ExpectNear(c->transform()->forward(), Vector3::right());
   c->transform()->set_position({10, 4, 0});
-  ExpectNear(c->transform()->localPosition(), {0, 2, 0});
-  ExpectNear(p->transform()->InverseTransformPoint(c->transform()->position()), c->transform()->localPosition());
+  ExpectNear(c->transform()->local_position(), {0, 2, 0});
+  ExpectNear(p->transform()->InverseTransformPoint(c->transform()->position()), c->transform()->local_position());
   EXPECT_EQ(c->transform()->GetPath(), "P/C");
   EXPECT_EQ(c->transform()->root(), p->transform());
 }
@@ -122,20 +122,20 @@ TEST_F(TransformTest, WorldRotationAndOneWalkPoseEqualTheRecursiveDefinitionsBit
     std::snprintf(name, sizeof name, "T%d", i);
     Transform* t = engine().CreateGameObject(name, parent)->transform();
     const float f = static_cast<float>(i);
-    t->set_localPosition({0.3f * f, 1.0f - 0.07f * f, 0.11f * f - 0.5f});
-    t->set_localRotation(Quaternion::Euler(7.0f + 3.1f * f, 13.0f * f, -5.0f + 1.7f * f));
-    t->set_localScale({1.0f + 0.01f * f, 0.98f, 1.02f});
+    t->set_local_position({0.3f * f, 1.0f - 0.07f * f, 0.11f * f - 0.5f});
+    t->set_local_rotation(Quaternion::Euler(7.0f + 3.1f * f, 13.0f * f, -5.0f + 1.7f * f));
+    t->set_local_scale({1.0f + 0.01f * f, 0.98f, 1.02f});
     chain.push_back(t);
     parent = t;
   }
   std::function<Quaternion(const Transform*)> rotation = [&](const Transform* t) {
-    return t->parent() ? rotation(t->parent()) * t->localRotation() : t->localRotation();
+    return t->parent() ? rotation(t->parent()) * t->local_rotation() : t->local_rotation();
   };
   for (int depth : {0, 1, 2, 30, 31, 32, 33, 39}) {
     SCOPED_TRACE(depth);
     const Transform* t = chain[static_cast<std::size_t>(depth)];
     const Quaternion want_q = rotation(t);
-    const Vector3 want_p = t->parent() ? t->parent()->TransformPoint(t->localPosition()) : t->localPosition();
+    const Vector3 want_p = t->parent() ? t->parent()->TransformPoint(t->local_position()) : t->local_position();
     const Quaternion q = t->rotation();
     EXPECT_TRUE(q.x == want_q.x && q.y == want_q.y && q.z == want_q.z && q.w == want_q.w);
     Vector3 p;
@@ -154,11 +154,11 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
   a->transform()->set_position({1, 2, 3});
   a->transform()->SetParent(p->transform(), true);
   ExpectNear(a->transform()->position(), {1, 2, 3});
-  ExpectNear(a->transform()->localPosition(), {4, 2, -3});
+  ExpectNear(a->transform()->local_position(), {4, 2, -3});
   GameObject* b = engine().CreateGameObject("B");
   b->transform()->set_position({1, 2, 3});
   b->transform()->SetParent(p->transform(), false);
-  ExpectNear(b->transform()->localPosition(), {1, 2, 3});
+  ExpectNear(b->transform()->local_position(), {1, 2, 3});
   ExpectNear(b->transform()->position(), {4, 2, -3});
   // A cycle is refused.
   p->transform()->SetParent(a->transform());
@@ -168,8 +168,8 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
 
 TEST_F(TransformTest, LocalEulerAnglesReadBackInZeroTo360AndLookAt) {
   GameObject* g = engine().CreateGameObject("G");
-  g->transform()->set_localEulerAngles({-30, 0, 0});
-  ExpectNear(g->transform()->localEulerAngles(), {330, 0, 0}, 1e-2f);
+  g->transform()->set_local_euler_angles({-30, 0, 0});
+  ExpectNear(g->transform()->local_euler_angles(), {330, 0, 0}, 1e-2f);
   g->transform()->set_position({0, 0, 0});
   g->transform()->LookAt(Vector3{0, 0, -5});
   ExpectNear(g->transform()->forward(), Vector3::back());

@@ -50,7 +50,7 @@ class UiButtonTest : public testing_support::SceneFixture {
     engine().types().Register<Receiver>("Receiver");
     root = Spawn(kScene);
     EXPECT_NE(root, nullptr) << log().Dump();
-    if (root) button = root->transform()->Find("Canvas/Ok")->gameObject()->GetComponent<Button>();
+    if (root) button = root->transform()->Find("Canvas/Ok")->game_object()->GetComponent<Button>();
   }
   ~UiButtonTest() override { g_trace = nullptr; }
   std::vector<std::string> Take() {
@@ -69,26 +69,26 @@ class UiButtonTest : public testing_support::SceneFixture {
 
 TEST_F(UiButtonTest, TemplateCallsStayWhenCodeListenersAreRemoved) {
   ASSERT_NE(button, nullptr);
-  button->onClick().AddListener([] { Trace("code"); });
+  button->on_click().AddListener([] { Trace("code"); });
   // The pointer lands on the label; the click goes up to the button.
   pointer.Click(centre);
   EXPECT_EQ(Take(), (std::vector<std::string>{"OnHit", "OnValue:7", "code"}));
 
-  button->onClick().RemoveAllListeners();
-  EXPECT_EQ(button->onClick().GetPersistentEventCount(), 2);
-  EXPECT_EQ(button->onClick().listener_count(), 0);
+  button->on_click().RemoveAllListeners();
+  EXPECT_EQ(button->on_click().GetPersistentEventCount(), 2);
+  EXPECT_EQ(button->on_click().listener_count(), 0);
   pointer.Click(centre);
   EXPECT_EQ(Take(), (std::vector<std::string>{"OnHit", "OnValue:7"}));
 }
 
 TEST_F(UiButtonTest, ListenersReplacedDuringAClickTakeEffectFromTheNextClick) {
   ASSERT_NE(button, nullptr);
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener([this] {
+  button->on_click().RemoveAllListeners();
+  button->on_click().AddListener([this] {
     Trace("first");
     // What a screen's "replace this button's handler" does, here from inside a click.
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener([] { Trace("second"); });
+    button->on_click().RemoveAllListeners();
+    button->on_click().AddListener([] { Trace("second"); });
   });
   button->Press();
   button->Press();
@@ -98,12 +98,12 @@ TEST_F(UiButtonTest, ListenersReplacedDuringAClickTakeEffectFromTheNextClick) {
 TEST_F(UiButtonTest, ListenersBoundToAnOwnerStopWhenItIsDestroyed) {
   ASSERT_NE(button, nullptr);
   GameObject* owner = engine().CreateGameObject("Owner");
-  button->onClick().AddListener(Ref<Object>(owner), [] { Trace("owned"); });
-  button->onClick().AddListener([] { Trace("free"); });
-  EXPECT_EQ(button->onClick().listener_count(), 2);
+  button->on_click().AddListener(Ref<Object>(owner), [] { Trace("owned"); });
+  button->on_click().AddListener([] { Trace("free"); });
+  EXPECT_EQ(button->on_click().listener_count(), 2);
   Destroy(owner);
   Step();
-  EXPECT_EQ(button->onClick().listener_count(), 1);
+  EXPECT_EQ(button->on_click().listener_count(), 1);
   Take();
   button->Press();
   EXPECT_EQ(Take(), (std::vector<std::string>{"OnHit", "OnValue:7", "free"}));
@@ -111,14 +111,14 @@ TEST_F(UiButtonTest, ListenersBoundToAnOwnerStopWhenItIsDestroyed) {
 
 TEST_F(UiButtonTest, AClickNeedsPressAndReleaseOnAnInteractableButton) {
   ASSERT_NE(button, nullptr);
-  auto* receiver = root->transform()->Find("Receiver")->gameObject()->GetComponent<Receiver>();
+  auto* receiver = root->transform()->Find("Receiver")->game_object()->GetComponent<Receiver>();
 
   pointer.Down(centre);
-  EXPECT_EQ(button->currentSelectionState(), Button::SelectionState::Pressed);
-  EXPECT_TRUE(button->CurrentTint() == button->colors().pressedColor);
+  EXPECT_EQ(button->current_selection_state(), Button::SelectionState::Pressed);
+  EXPECT_TRUE(button->CurrentTint() == button->colors().pressed_color);
   pointer.Move(outside);
   pointer.Up(outside);  // released elsewhere: no click
-  EXPECT_EQ(button->currentSelectionState(), Button::SelectionState::Normal);
+  EXPECT_EQ(button->current_selection_state(), Button::SelectionState::Normal);
   EXPECT_EQ(receiver->hits, 0);
 
   pointer.Down(outside);
@@ -129,29 +129,29 @@ TEST_F(UiButtonTest, AClickNeedsPressAndReleaseOnAnInteractableButton) {
   button->set_interactable(false);
   pointer.Click(centre);
   EXPECT_EQ(receiver->hits, 0);
-  EXPECT_EQ(button->currentSelectionState(), Button::SelectionState::Disabled);
+  EXPECT_EQ(button->current_selection_state(), Button::SelectionState::Disabled);
   button->Press();
   EXPECT_EQ(receiver->hits, 0);
 
   button->set_interactable(true);
-  button->gameObject()->SetActive(false);
+  button->game_object()->SetActive(false);
   button->Press();
   EXPECT_EQ(receiver->hits, 0);
-  button->gameObject()->SetActive(true);
+  button->game_object()->SetActive(true);
   pointer.Click(centre);
   EXPECT_EQ(receiver->hits, 1);
 }
 
 TEST_F(UiButtonTest, ClonesKeepTemplateCallsAimedAtTheCopyAndNoCodeListeners) {
   ASSERT_NE(button, nullptr);
-  button->onClick().AddListener([] { Trace("code"); });
+  button->on_click().AddListener([] { Trace("code"); });
   Ref<GameObject> copy = Instantiate(*root);
   ASSERT_TRUE(copy);
-  auto* copy_button = copy->transform()->Find("Canvas/Ok")->gameObject()->GetComponent<Button>();
-  EXPECT_EQ(copy_button->onClick().listener_count(), 0);
+  auto* copy_button = copy->transform()->Find("Canvas/Ok")->game_object()->GetComponent<Button>();
+  EXPECT_EQ(copy_button->on_click().listener_count(), 0);
   copy_button->Press();
-  EXPECT_EQ(copy->transform()->Find("Receiver")->gameObject()->GetComponent<Receiver>()->hits, 1);
-  EXPECT_EQ(root->transform()->Find("Receiver")->gameObject()->GetComponent<Receiver>()->hits, 0);
+  EXPECT_EQ(copy->transform()->Find("Receiver")->game_object()->GetComponent<Receiver>()->hits, 1);
+  EXPECT_EQ(root->transform()->Find("Receiver")->game_object()->GetComponent<Receiver>()->hits, 0);
   EXPECT_EQ(Take(), (std::vector<std::string>{"OnHit", "OnValue:7"}));
 }
 
@@ -184,8 +184,8 @@ TEST_F(UiButtonTest, BadCallsFailTheLoadOrWarnWhenNothingHandlesThem) {
 
 TEST_F(UiButtonTest, ACodeListenerThatThrowsIsLoggedAndTheOthersStillRun) {
   ASSERT_NE(button, nullptr);
-  button->onClick().AddListener([] { throw std::runtime_error("boom"); });
-  button->onClick().AddListener([] { Trace("after"); });
+  button->on_click().AddListener([] { throw std::runtime_error("boom"); });
+  button->on_click().AddListener([] { Trace("after"); });
   pointer.Click(centre);
   EXPECT_EQ(Take(), (std::vector<std::string>{"OnHit", "OnValue:7", "after"}));
   EXPECT_TRUE(log().Contains(LogLevel::Exception, "boom")) << log().Dump();

@@ -24,25 +24,25 @@ class ConfettiTest : public testing_support::SceneFixture {
 TEST_F(ConfettiTest, EveryShowingStartsTheBurstOverWithTheSamePieces) {
   GameObject* go = SpawnBurst(12, 3);
   ASSERT_NE(go, nullptr);
-  EXPECT_EQ(go->transform()->childCount(), 0) << "nothing is made before it is shown";
+  EXPECT_EQ(go->transform()->child_count(), 0) << "nothing is made before it is shown";
   go->SetActive(true);
   auto* burst = go->GetComponent<ConfettiBurst>();
-  EXPECT_EQ(go->transform()->childCount(), 12);
+  EXPECT_EQ(go->transform()->child_count(), 12);
   Step(30);
   EXPECT_NEAR(burst->elapsed(), 0.5f, 1e-3f);
-  const Vector3 at_half = go->transform()->GetChild(0)->localPosition();
+  const Vector3 at_half = go->transform()->GetChild(0)->local_position();
   Step(120);
   EXPECT_FLOAT_EQ(burst->elapsed(), 2.0f) << "held at its end";
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(go->transform()->GetChild(i)->gameObject()->GetComponent<Image>()->color().a, 0.0f) << "faded out";
+    EXPECT_EQ(go->transform()->GetChild(i)->game_object()->GetComponent<Image>()->color().a, 0.0f) << "faded out";
 
   go->SetActive(false);
   go->SetActive(true);
-  EXPECT_EQ(go->transform()->childCount(), 12) << "the pieces are reused, not made again";
+  EXPECT_EQ(go->transform()->child_count(), 12) << "the pieces are reused, not made again";
   EXPECT_EQ(burst->elapsed(), 0.0f);
-  EXPECT_EQ(go->transform()->GetChild(0)->gameObject()->GetComponent<Image>()->color().a, 1.0f);
+  EXPECT_EQ(go->transform()->GetChild(0)->game_object()->GetComponent<Image>()->color().a, 1.0f);
   Step(30);
-  EXPECT_EQ(go->transform()->GetChild(0)->localPosition(), at_half) << "the same path again";
+  EXPECT_EQ(go->transform()->GetChild(0)->local_position(), at_half) << "the same path again";
 }
 
 TEST_F(ConfettiTest, PiecesFlyUpThenFallAndTheSeedAloneDecidesTheirPaths) {
@@ -69,9 +69,9 @@ TEST_F(ConfettiTest, PiecesTakeTheTemplatesColours) {
   GameObject* go = Spawn(R"({"name":"C","components":[{"type":"RectTransform"},
       {"type":"ConfettiBurst","count":6,"colors":["#FF000080"]}]})");
   ASSERT_NE(go, nullptr) << log().Dump();
-  ASSERT_EQ(go->transform()->childCount(), 6);
+  ASSERT_EQ(go->transform()->child_count(), 6);
   for (int i = 0; i < 6; ++i) {
-    const Color c = go->transform()->GetChild(i)->gameObject()->GetComponent<Image>()->color();
+    const Color c = go->transform()->GetChild(i)->game_object()->GetComponent<Image>()->color();
     EXPECT_EQ(c.r, 1.0f);
     EXPECT_EQ(c.g, 0.0f);
     EXPECT_EQ(c.a, 1.0f) << "the burst sets the alpha itself: opaque until it fades";

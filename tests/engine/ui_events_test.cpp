@@ -44,7 +44,7 @@ std::string V(Vector2 v) {
 class UpdateProbe : public Behaviour {
  public:
   void Update() override {
-    if (Input::GetMouseButtonDown(0)) Trace("Update sees down in frame " + std::to_string(Time::frameCount()));
+    if (Input::GetMouseButtonDown(0)) Trace("Update sees down in frame " + std::to_string(Time::frame_count()));
   }
 };
 
@@ -66,11 +66,11 @@ class UiEventsTest : public testing_support::SceneFixture {
     trace.clear();
     return t;
   }
-  GameObject* At(GameObject* root, const char* path) { return root->transform()->Find(path)->gameObject(); }
+  GameObject* At(GameObject* root, const char* path) { return root->transform()->Find(path)->game_object(); }
   std::vector<std::string> HitNames(Vector2 p) {
     std::vector<std::string> names;
     if (EventSystem* es = EventSystem::current())
-      for (const RaycastResult& r : es->RaycastAll(p)) names.push_back(r.gameObject->name());
+      for (const RaycastResult& r : es->RaycastAll(p)) names.push_back(r.game_object->name());
     return names;
   }
   // Records every event type an object's trigger receives, with its data.
@@ -82,7 +82,7 @@ class UiEventsTest : public testing_support::SceneFixture {
                       PointerEventType::BeginDrag, PointerEventType::Drag, PointerEventType::EndDrag})
       t->AddListener(type, Ref<Object>(go), [name, type, with_data](const PointerEventData& d) {
         std::string s = name + " " + TypeName(type);
-        if (with_data) s += " at " + V(d.position) + " delta " + V(d.delta) + " from " + V(d.pressPosition);
+        if (with_data) s += " at " + V(d.position) + " delta " + V(d.delta) + " from " + V(d.press_position);
         Trace(s);
       });
   }
@@ -106,9 +106,9 @@ TEST_F(UiEventsTest, TheTopmostRaycastTargetInDrawOrderIsHit) {
   const Vector2 centre{540, 960};
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Second", "First", "Back"}));
 
-  At(main, "Second")->GetComponent<Image>()->set_raycastTarget(false);
+  At(main, "Second")->GetComponent<Image>()->set_raycast_target(false);
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"First", "Back"})) << "not a raycast target";
-  At(main, "Second")->GetComponent<Image>()->set_raycastTarget(true);
+  At(main, "Second")->GetComponent<Image>()->set_raycast_target(true);
   At(main, "Second")->GetComponent<Image>()->set_enabled(false);
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"First", "Back"})) << "disabled graphic";
   At(main, "Second")->GetComponent<Image>()->set_enabled(true);
@@ -123,7 +123,7 @@ TEST_F(UiEventsTest, TheTopmostRaycastTargetInDrawOrderIsHit) {
   popup->transform()->SetAsFirstSibling();
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Popup", "Second", "First", "Back"}));
   // ... and with a lower one below everything of the other canvas.
-  popup->GetComponent<Canvas>()->set_sortingOrder(-1);
+  popup->GetComponent<Canvas>()->set_sorting_order(-1);
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Second", "First", "Back", "Popup"}));
   popup->GetComponent<Canvas>()->set_enabled(false);
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Second", "First", "Back"})) << "disabled canvas";
@@ -135,7 +135,7 @@ TEST_F(UiEventsTest, TheTopmostRaycastTargetInDrawOrderIsHit) {
   nested->transform()->SetParent(main->transform(), false);
   nested->transform()->SetAsFirstSibling();
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Second", "First", "Back", "Nested"}));
-  nested->GetComponent<Canvas>()->set_overrideSorting(true);
+  nested->GetComponent<Canvas>()->set_override_sorting(true);
   EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"Nested", "Second", "First", "Back"}));
 
   // The invisible area takes hits without drawing anything.
@@ -232,7 +232,7 @@ TEST_F(UiEventsTest, PointerEventsComeBeforeUpdateInTheFrameTheInputArrives) {
   At(main, "Back")
       ->AddComponent<EventTrigger>()
       ->AddListener(PointerEventType::PointerDown, nullptr,
-                    [](const PointerEventData&) { Trace("UI down in frame " + std::to_string(Time::frameCount())); });
+                    [](const PointerEventData&) { Trace("UI down in frame " + std::to_string(Time::frame_count())); });
   pointer.Step();
   pointer.Down({10, 10});
   EXPECT_EQ(Take(), (std::vector<std::string>{"UI down in frame 2", "Update sees down in frame 2"}));
@@ -254,7 +254,7 @@ TEST_F(UiEventsTest, PointerOverUiFollowsThePointer) {
   At(c, "Area")->SetActive(false);
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
   pointer.Move({100, 960});
-  At(c, "Left")->GetComponent<Image>()->set_raycastTarget(false);
+  At(c, "Left")->GetComponent<Image>()->set_raycast_target(false);
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }
 

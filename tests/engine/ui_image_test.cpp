@@ -25,13 +25,13 @@ TEST_F(UiImageTest, FillAmountStaysInRange) {
   GameObject* go = Spawn(R"({"name":"I","components":[{"type":"Image","fillAmount":1.7}]})");
   ASSERT_NE(go, nullptr) << log().Dump();
   auto* img = go->GetComponent<Image>();
-  EXPECT_EQ(img->fillAmount(), 1.0f);
-  img->set_fillAmount(-0.2f);
-  EXPECT_EQ(img->fillAmount(), 0.0f);
-  img->set_fillAmount(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(img->fillAmount(), 0.0f);
-  img->set_fillAmount(0.35f);
-  EXPECT_EQ(img->fillAmount(), 0.35f);
+  EXPECT_EQ(img->fill_amount(), 1.0f);
+  img->set_fill_amount(-0.2f);
+  EXPECT_EQ(img->fill_amount(), 0.0f);
+  img->set_fill_amount(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(img->fill_amount(), 0.0f);
+  img->set_fill_amount(0.35f);
+  EXPECT_EQ(img->fill_amount(), 0.35f);
 }
 
 TEST_F(UiImageTest, VisibleShapePerMethodAndOrigin) {
@@ -128,10 +128,10 @@ TEST_F(UiImageTest, VisibleShapePerMethodAndOrigin) {
   auto* img = go->GetComponent<Image>();
   for (const Case& c : cases) {
     img->set_type(c.type);
-    img->set_fillMethod(c.method);
-    img->set_fillOrigin(c.origin);
-    img->set_fillClockwise(c.clockwise);
-    img->set_fillAmount(c.amount);
+    img->set_fill_method(c.method);
+    img->set_fill_origin(c.origin);
+    img->set_fill_clockwise(c.clockwise);
+    img->set_fill_amount(c.amount);
     Image::Shape s = img->VisibleShape(r);
     EXPECT_EQ(s.fan, c.fan) << c.label;
     ASSERT_EQ(s.points.size(), c.want.size()) << c.label << ": " << Dump(s.points);
@@ -148,10 +148,10 @@ TEST_F(UiImageTest, TemplatesNameTypesAndMethods) {
   auto* img = go->GetComponent<Image>();
   EXPECT_EQ(img->sprite(), "UI/bar");
   EXPECT_EQ(img->type(), Image::Type::Filled);
-  EXPECT_EQ(img->fillMethod(), Image::FillMethod::Radial360);
-  EXPECT_EQ(img->fillOrigin(), 2);
-  EXPECT_FLOAT_EQ(img->fillAmount(), 0.4f);
-  EXPECT_FALSE(img->raycastTarget());
+  EXPECT_EQ(img->fill_method(), Image::FillMethod::Radial360);
+  EXPECT_EQ(img->fill_origin(), 2);
+  EXPECT_FLOAT_EQ(img->fill_amount(), 0.4f);
+  EXPECT_FALSE(img->raycast_target());
   EXPECT_NEAR(img->color().a, 128.0f / 255.0f, 1e-3f);
 
   EXPECT_EQ(Spawn(R"({"name":"Bad","components":[{"type":"Image","fillMethod":"Radial90"}]})"), nullptr);

@@ -41,7 +41,7 @@ class UiLayoutTest : public testing_support::SceneFixture {
                              R"(],"children":[{"name":"E","components":[{"type":"RectTransform")" +
                              (rect_fields.empty() ? "" : "," + rect_fields) + "}]}]}");
     EXPECT_NE(root, nullptr) << log().Dump();
-    return root ? root->transform()->Find("E")->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return root ? root->transform()->Find("E")->game_object()->GetComponent<RectTransform>() : nullptr;
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(UiLayoutTest, ScalerFactorFollowsScreenAgainstReference) {
     GameObject* go = Spawn(R"({"name":"C","components":[{"type":"Canvas"},{"type":"CanvasScaler")" +
                            (c.fields.empty() ? "" : "," + c.fields) + "}]}");
     ASSERT_NE(go, nullptr) << log().Dump();
-    EXPECT_NEAR(go->GetComponent<Canvas>()->scaleFactor(), c.want, 1e-5f) << V2(c.screen) << " " << c.fields;
+    EXPECT_NEAR(go->GetComponent<Canvas>()->scale_factor(), c.want, 1e-5f) << V2(c.screen) << " " << c.fields;
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(UiLayoutTest, ScreenRectFromAnchorsPivotPositionAndSize) {
   for (const Case& c : cases) {
     RectTransform* rt = SpawnElement(c.fields);
     ASSERT_NE(rt, nullptr);
-    ExpectRect(rt->screenRect(), c.want, c.label);
+    ExpectRect(rt->screen_rect(), c.want, c.label);
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(UiLayoutTest, ScaledCanvasMapsCanvasUnitsToPixels) {
   RectTransform* rt = SpawnElement(
       R"("anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"anchoredPosition":[100,200],"sizeDelta":[200,100])");
   ASSERT_NE(rt, nullptr);
-  ExpectRect(rt->screenRect(), Rect(50, 100, 100, 50), "scaled");
+  ExpectRect(rt->screen_rect(), Rect(50, 100, 100, 50), "scaled");
   ExpectRect(rt->rect(), Rect(0, 0, 200, 100), "own space stays in canvas units");
 }
 
@@ -117,12 +117,12 @@ TEST_F(UiLayoutTest, SafeAreaAnchorsGiveTheSafeAreaAtAnyScale) {
   SetScreen(1080, 2340);
   const Rect safe(0, 100, 1080, 2140);
   const std::string anchors = R"("anchorMin":)" + V2({safe.x / 1080, safe.y / 2340}) + R"(,"anchorMax":)" +
-                              V2({safe.xMax() / 1080, safe.yMax() / 2340}) + R"(,"sizeDelta":[0,0])";
+                              V2({safe.x_max() / 1080, safe.y_max() / 2340}) + R"(,"sizeDelta":[0,0])";
   for (const char* match : {"0", "1"}) {
     RectTransform* rt =
         SpawnElement(anchors, std::string(R"({"type":"CanvasScaler","matchWidthOrHeight":)") + match + "}");
     ASSERT_NE(rt, nullptr);
-    ExpectRect(rt->screenRect(), safe, std::string("match ") + match);
+    ExpectRect(rt->screen_rect(), safe, std::string("match ") + match);
   }
 }
 
@@ -163,14 +163,14 @@ TEST_F(UiLayoutTest, NestedElementsScaleAndCornersFollowTheHierarchy) {
                  {"name":"Plain","position":[10,0,0],"children":[{"name":"Inner","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],"sizeDelta":[10,10]}]}]}]}]})");
   ASSERT_NE(root, nullptr) << log().Dump();
   auto rt = [&](const char* path) {
-    return root->transform()->Find(path)->gameObject()->GetComponent<RectTransform>();
+    return root->transform()->Find(path)->game_object()->GetComponent<RectTransform>();
   };
-  ExpectRect(rt("Panel")->screenRect(), Rect(100, 100, 880, 1720), "panel");
-  ExpectRect(rt("Panel/Corner")->screenRect(), Rect(880, 100, 100, 100), "child anchored to the parent's corner");
+  ExpectRect(rt("Panel")->screen_rect(), Rect(100, 100, 880, 1720), "panel");
+  ExpectRect(rt("Panel/Corner")->screen_rect(), Rect(880, 100, 100, 100), "child anchored to the parent's corner");
   // Local scale (what a "ScaleUp" animation drives) grows the element about its pivot.
-  ExpectRect(rt("Panel/Badge")->screenRect(), Rect(540 - 50, 960 - 20, 100, 40), "scaled badge");
+  ExpectRect(rt("Panel/Badge")->screen_rect(), Rect(540 - 50, 960 - 20, 100, 40), "scaled badge");
   // An object without a RectTransform passes its parent's rectangle on, moved by its position.
-  ExpectRect(rt("Panel/Plain/Inner")->screenRect(), Rect(110, 100, 10, 10), "through a plain object");
+  ExpectRect(rt("Panel/Plain/Inner")->screen_rect(), Rect(110, 100, 10, 10), "through a plain object");
 
   Vector3 c[4];
   rt("Panel/Corner")->GetWorldCorners(c);
@@ -183,7 +183,7 @@ TEST_F(UiLayoutTest, NestedElementsScaleAndCornersFollowTheHierarchy) {
   EXPECT_NEAR(local.y, 5.0f, 1e-4f);
 
   // Squashed to nothing: no point maps back, nothing is contained.
-  rt("Panel/Badge")->transform()->set_localScale({0, 0, 1});
+  rt("Panel/Badge")->transform()->set_local_scale({0, 0, 1});
   EXPECT_FALSE(rt("Panel/Badge")->ScreenPointToLocalPoint({540, 960}, local));
   EXPECT_FALSE(rt("Panel/Badge")->ContainsScreenPoint({540, 960}));
 }
@@ -194,20 +194,20 @@ TEST_F(UiLayoutTest, RootCanvasCoversTheScreenWhateverItsOwnTransform) {
      "children":[{"name":"Full","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}]}]}]})");
   ASSERT_NE(holder, nullptr) << log().Dump();
   Transform* canvas = holder->transform()->Find("Canvas");
-  ExpectRect(canvas->gameObject()->GetComponent<RectTransform>()->screenRect(), Rect(0, 0, 1080, 1920), "canvas");
-  ExpectRect(canvas->Find("Full")->gameObject()->GetComponent<RectTransform>()->screenRect(), Rect(0, 0, 1080, 1920),
+  ExpectRect(canvas->game_object()->GetComponent<RectTransform>()->screen_rect(), Rect(0, 0, 1080, 1920), "canvas");
+  ExpectRect(canvas->Find("Full")->game_object()->GetComponent<RectTransform>()->screen_rect(), Rect(0, 0, 1080, 1920),
              "full");
-  EXPECT_TRUE(canvas->gameObject()->GetComponent<Canvas>()->isRootCanvas());
+  EXPECT_TRUE(canvas->game_object()->GetComponent<Canvas>()->is_root_canvas());
 }
 
 TEST_F(UiLayoutTest, OffsetsAndSizeWithCurrentAnchorsKeepTheLayoutConsistent) {
   RectTransform* rt = SpawnElement(R"("anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0])");
   ASSERT_NE(rt, nullptr);
-  rt->set_offsetMin({10, 20});
-  rt->set_offsetMax({-30, -40});
-  ExpectRect(rt->screenRect(), Rect(10, 20, 1080 - 30 - 10, 1920 - 40 - 20), "offsets");
-  EXPECT_TRUE(rt->offsetMin() == Vector2(10, 20));
-  EXPECT_TRUE(rt->offsetMax() == Vector2(-30, -40));
+  rt->set_offset_min({10, 20});
+  rt->set_offset_max({-30, -40});
+  ExpectRect(rt->screen_rect(), Rect(10, 20, 1080 - 30 - 10, 1920 - 40 - 20), "offsets");
+  EXPECT_TRUE(rt->offset_min() == Vector2(10, 20));
+  EXPECT_TRUE(rt->offset_max() == Vector2(-30, -40));
 
   RectTransform* fixed = SpawnElement(R"("anchorMin":[0.25,0.5],"anchorMax":[0.75,0.5])");
   ASSERT_NE(fixed, nullptr);
@@ -215,7 +215,7 @@ TEST_F(UiLayoutTest, OffsetsAndSizeWithCurrentAnchorsKeepTheLayoutConsistent) {
   fixed->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 80);
   EXPECT_NEAR(fixed->rect().width, 300, 1e-3f);
   EXPECT_NEAR(fixed->rect().height, 80, 1e-3f);
-  EXPECT_NEAR(fixed->sizeDelta().x, 300 - 540, 1e-3f);
+  EXPECT_NEAR(fixed->size_delta().x, 300 - 540, 1e-3f);
 }
 
 TEST_F(UiLayoutTest, OutsideACanvasThereIsNoScreenPlace) {

@@ -254,11 +254,11 @@ TEST(LongTexts, AreCutInTheLogAndTheEventLog) {
   testing_support::TempDir dir;
   Engine e(ConfigFor(dir.path()));
   testing_support::LogCapture log(e);
-  std::string huge = "é" + std::string(Log::kMaxText - 2, 'x') + "é" + std::string(1 << 20, 'y');
+  std::string huge = "é" + std::string(Log::MAX_TEXT - 2, 'x') + "é" + std::string(1 << 20, 'y');
   Log::Error("Stage " + huge);
   ASSERT_EQ(log.entries().size(), 1u);
   const std::string& logged = log.entries()[0].text;
-  EXPECT_LT(logged.size(), Log::kMaxText + 64);
+  EXPECT_LT(logged.size(), Log::MAX_TEXT + 64);
   EXPECT_NE(logged.find("more bytes"), std::string::npos) << logged.substr(logged.size() - 64);
   EXPECT_NO_THROW(ParseJson(Json(logged).dump(), "line"));  // throws on a split character
 

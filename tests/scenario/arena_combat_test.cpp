@@ -91,7 +91,7 @@ class ArenaTest : public testing_support::GameFixture {
   }
 
   int Bullets() {
-    return static_cast<int>(root()->gameObject()->GetComponentsInChildren<game::ProjectileController>().size());
+    return static_cast<int>(root()->game_object()->GetComponentsInChildren<game::ProjectileController>().size());
   }
 
   // Off the exact middle of the screen: a press there does not reach the input surface yet.
@@ -145,7 +145,7 @@ TEST_F(ArenaTest, DraggingPastTheLimitsLeavesPitchAndYawAtSixtyDegrees) {
   for (const Case& c : cases) {
     finger.Drag(c.from, c.to, 30);
     finger.Drag(c.from, c.to, 30);  // twice: the second drag pushes against the limit
-    const Vector3 e = stage()->GetActivePlayer()->localEulerAngles();
+    const Vector3 e = stage()->GetActivePlayer()->local_euler_angles();
     EXPECT_NEAR(Signed(e.x), c.pitch, 0.01f);
     EXPECT_NEAR(Signed(e.y), c.yaw, 0.01f);
     EXPECT_NEAR(Signed(e.z), 0.0f, 0.01f);
@@ -187,14 +187,14 @@ TEST_F(ArenaTest, AnUnshotArrowCostsOneHitAndAShotOneCostsNone) {
   BootToRange();
   game::SmallEnemyController* archer = AddSmall("Archer", {0, 0, 40});
   auto flying = [&]() -> game::ArrowController* {
-    for (auto* a : root()->gameObject()->GetComponentsInChildren<game::ArrowController>())
+    for (auto* a : root()->game_object()->GetComponentsInChildren<game::ArrowController>())
       if (a->enabled() && a->shooting()) return a;
     return nullptr;
   };
   ASSERT_TRUE(StepUntil([&] { return flying() != nullptr; }, 60 * 7));
   game::ArrowController* first = flying();
   EXPECT_EQ(stage()->GetDamageCount(), 0);
-  ASSERT_TRUE(StepUntil([&] { return !first->gameObject()->activeSelf(); }, 60 * 6));
+  ASSERT_TRUE(StepUntil([&] { return !first->game_object()->active_self(); }, 60 * 6));
   EXPECT_EQ(stage()->GetDamageCount(), 1);
 
   // The "Shoot" animation nocks the next arrow; shoot that one down in flight.
@@ -228,7 +228,7 @@ TEST_F(ArenaTest, ARockShotInFlightBurstsLeavesTheHandAndCostsNothing) {
   e->StartHitStop = [sc] { sc->StartHitStop(); };
   e->Init();
   auto flying = [&]() -> game::RockController* {
-    for (auto* r : root()->gameObject()->GetComponentsInChildren<game::RockController>())
+    for (auto* r : root()->game_object()->GetComponentsInChildren<game::RockController>())
       if (r->enabled() && r->shooting()) return r;
     return nullptr;
   };
@@ -238,9 +238,9 @@ TEST_F(ArenaTest, ARockShotInFlightBurstsLeavesTheHandAndCostsNothing) {
   Transform* dammy = rock->transform()->Find("Rot/Dammy");
   Fire(dammy->position() + Vector3(0, 0, -2), dammy->position());
   ASSERT_TRUE(StepUntil([&] { return !rock->enabled(); }, 30));
-  EXPECT_FALSE(dammy->gameObject()->activeSelf());
+  EXPECT_FALSE(dammy->game_object()->active_self());
   Transform* debris = rock->transform()->Find("Rot/Debris");
-  EXPECT_TRUE(debris->gameObject()->activeSelf());
+  EXPECT_TRUE(debris->game_object()->active_self());
   for (Transform* piece : debris->children()) EXPECT_TRUE(piece->CompareTag("Untagged"));
   EXPECT_EQ(rock->transform()->parent(), root());
   Step(60 * 4);
@@ -255,7 +255,7 @@ TEST_F(ArenaTest, AnArcherNeverWalksAndAWalkerNeverShoots) {
   EXPECT_FLOAT_EQ(archer->transform()->position().z, 60.0f);
   EXPECT_LT(walker->transform()->position().z, 60.0f - 0.8f * 3.0f * 3.0f);
   EXPECT_FALSE(walker->arrow_ready());
-  int arrows = static_cast<int>(root()->gameObject()->GetComponentsInChildren<game::ArrowController>(true).size());
+  int arrows = static_cast<int>(root()->game_object()->GetComponentsInChildren<game::ArrowController>(true).size());
   EXPECT_LE(arrows, 1);  // the archer's own first shot at most
 }
 
@@ -266,8 +266,8 @@ TEST_F(ArenaTest, ABulletSetsOffABarrelAtOnceAndItsShockWaveTheNextOneInAChain) 
     b[i] = Place("Prefabs/Props/Barrel", {-30.0f + 6.0f * i, 0, 50}, 0)->GetComponent<game::BarrelAction>();
   Fire({-30, 0.7f, 47}, {-30, 0.7f, 50});
   ASSERT_TRUE(StepUntil([&] { return b[0]->exploded(); }, 30));
-  EXPECT_FALSE(b[0]->transform()->Find("Model")->gameObject()->activeSelf());
-  EXPECT_TRUE(b[0]->transform()->Find("BigExplosion")->gameObject()->activeSelf());
+  EXPECT_FALSE(b[0]->transform()->Find("Model")->game_object()->active_self());
+  EXPECT_TRUE(b[0]->transform()->Find("BigExplosion")->game_object()->active_self());
   EXPECT_FALSE(b[1]->exploded());
   Step(15);  // 0.25 s
   EXPECT_FALSE(b[1]->exploded());
@@ -298,14 +298,14 @@ TEST_F(ArenaTest, ThePistolStaysWholeOnScreenWhileAimingAndZoomed) {
   auto worst = [&] {  // how far the gun's pieces reach toward a screen edge: 0 centre, 1 the edge
     Camera* cam = Camera::main();
     float reach = 0.0f;
-    for (engine::MeshRenderer* piece : gun->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* piece : gun->game_object()->GetComponentsInChildren<engine::MeshRenderer>()) {
       const engine::Bounds box = piece->mesh()->bounds();
       for (int c = 0; c < 8; ++c) {
         const Vector3 corner((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f);
         const Vector3 local =
             box.center + Vector3(corner.x * box.extents.x, corner.y * box.extents.y, corner.z * box.extents.z);
         const Vector3 v = cam->WorldToViewportPoint(piece->transform()->TransformPoint(local));
-        if (v.z <= cam->nearClipPlane()) return 2.0f;
+        if (v.z <= cam->near_clip_plane()) return 2.0f;
         reach = std::max({reach, std::fabs(v.x - 0.5f) * 2.0f, std::fabs(v.y - 0.5f) * 2.0f});
       }
     }

@@ -47,9 +47,9 @@ class EventCounter {
 
  private:
   void Walk(Transform* t) {
-    GameObject* go = t->gameObject();
+    GameObject* go = t->game_object();
     const std::uint64_t key = go->GetInstanceID();
-    if (auto* enemy = go->GetComponent<game::EnemyController>(); enemy && go->activeInHierarchy()) {
+    if (auto* enemy = go->GetComponent<game::EnemyController>(); enemy && go->active_in_hierarchy()) {
       if (enemy->GetDead() && dead_.insert(key).second) {
         ++counts["giant deaths"];
         // A body-hit death comes at the damage limit; a head shot kills below it.
@@ -62,12 +62,12 @@ class EventCounter {
     if (auto* barrel = go->GetComponent<game::BarrelAction>()) {
       if (!barrel->enabled() && exploded_.insert(key).second) ++counts["barrel explosions"];
     }
-    if (go->GetComponent<game::RockController>() && go->activeInHierarchy()) {
+    if (go->GetComponent<game::RockController>() && go->active_in_hierarchy()) {
       if (thrown_.insert(key).second) ++counts["rocks taken up"];
-      if (Transform* debris = t->Find(game::names::kRockDebris))
-        if (debris->gameObject()->activeSelf() && broken_.insert(key).second) ++counts["rocks broken"];
+      if (Transform* debris = t->Find(game::names::ROCK_DEBRIS))
+        if (debris->game_object()->active_self() && broken_.insert(key).second) ++counts["rocks broken"];
     }
-    if (go->GetComponent<game::ArrowController>() && go->activeInHierarchy() && thrown_.insert(key).second)
+    if (go->GetComponent<game::ArrowController>() && go->active_in_hierarchy() && thrown_.insert(key).second)
       ++counts["arrows shot"];
     if (auto* stage = go->GetComponent<game::StageController>()) {
       // One controller serves every stage and starts each at no damage.
@@ -171,13 +171,13 @@ TEST_F(AudioPlaysTest, TheBarrelTheRockAndTheFailBannerSoundFromTheirTemplates) 
   Step(48);  // 0.8 s: the flash is over, the smoke still rising
   Transform* sound = barrel->transform()->Find("BigExplosion/ExplosionSound");
   ASSERT_NE(sound, nullptr);
-  EXPECT_TRUE(sound->GetComponent<engine::AudioSource>()->isSounding()) << "the blast rings on after its flash";
+  EXPECT_TRUE(sound->GetComponent<engine::AudioSource>()->is_sounding()) << "the blast rings on after its flash";
 
   engine::Ref<GameObject> rock =
       engine::Instantiate(*load("Prefabs/Props/Rock"), engine::Vector3{-40, 0, 200}, engine::Quaternion::identity());
   ASSERT_TRUE(rock);
   EXPECT_EQ(audio.Count("RockFlight"), 1) << "the rush loops from the start, silent until the rock flies";
-  rock->transform()->Find(game::names::kRockDebris)->gameObject()->SetActive(true);
+  rock->transform()->Find(game::names::ROCK_DEBRIS)->game_object()->SetActive(true);
   EXPECT_EQ(audio.Count("RockBreak"), 1);
 
   game::StageController* stage =

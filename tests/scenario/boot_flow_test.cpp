@@ -60,7 +60,7 @@ class BootFlowTest : public testing_support::GameFixture {
   }
   void KillAll() {
     for (const auto& e : stage()->GetEnemies())
-      if (e) e->gameObject()->set_tag("Dead");
+      if (e) e->game_object()->set_tag("Dead");
     stage()->CheckClear();
   }
 };
@@ -79,7 +79,7 @@ TEST_F(BootFlowTest, BootStepsOnePerFrameThenStartsServicesInOrderAndTheFirstSta
     if (waiting && startup()->State() == game::Startup::START_SW_WAIT)
       made_while_waiting.push_back(engine().objects_created() - made);
     seen.push_back(startup()->State());
-    if (startup()->State() == game::Startup::READY) ready_frame = Time::frameCount();
+    if (startup()->State() == game::Startup::READY) ready_frame = Time::frame_count();
   }
   ASSERT_EQ(startup()->State(), game::Startup::READY) << log().Dump();
   // The stage check is spread over the wait, one stage a frame, instead of stalling one frame.
@@ -126,7 +126,7 @@ TEST_F(BootFlowTest, APressAnywhereOnTheScreenReachesTheInputSurfaceFirst) {
   for (Vector2 p : {Vector2{540, 960}, Vector2{100, 1500}, Vector2{980, 400}}) {
     auto hits = ui.RaycastAll(p);
     ASSERT_FALSE(hits.empty());
-    EXPECT_EQ(hits.front().gameObject->name(), "ButtonInput") << p.x << "," << p.y;
+    EXPECT_EQ(hits.front().game_object->name(), "ButtonInput") << p.x << "," << p.y;
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(BootFlowTest, RouterCommands) {
   EXPECT_FALSE(GameObject::Find("Router/GameMain"));
   app()->CallbackDevTop("stage_dev", 2);
   EXPECT_TRUE(GameObject::Find("Router/GameMain"));
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageC");
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageC");
   EXPECT_EQ(events().Count("gameanalytics", "progression"), starts);  // development starts send nothing
 }
 
@@ -212,7 +212,7 @@ TEST_F(BootFlowTest, ClearOfLevelNineStoresNineReachesStageTenAndShowsLevelTen) 
   int active = static_cast<int>(stage()->GetEnemies().size());
   EXPECT_GE(active, 6);
   EXPECT_LE(active, 9);
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageA");
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageA");
 }
 
 TEST_F(BootFlowTest, FiveHitsFailAndReplayTheSameLevel) {
@@ -255,9 +255,9 @@ TEST_F(BootFlowTest, HitStopDoesNotStack) {
   stage()->StartHitStop();
   Step(3);
   stage()->StartHitStop();  // ignored: one freeze of 0.1 s of real time
-  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Time::time_scale(), 0.0f);
   Step(3);  // 6 frames = 0.1 s of real time since the first request
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::time_scale(), 1.0f);
   EXPECT_FALSE(stage()->GetHitStop());
 }
 
@@ -290,7 +290,7 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
   Transform* core = game::GlobalObject::GetInstance("SystemCore")->transform();
   auto* data = core->Find("GameModeData")->GetComponent<game::GameModeData>();
   Transform* canvas = mode->transform()->Find("Canvas");
-  bool canvas_active = canvas->gameObject()->activeSelf();
+  bool canvas_active = canvas->game_object()->active_self();
   struct Case {
     const char* cmd;
     const char* screen;
@@ -306,13 +306,13 @@ TEST_F(BootFlowTest, ModeMachineMirrorsIntoGameModeData) {
     mode->ChangeGameMode(c.cmd);
     EXPECT_EQ(data->GetState(), c.state) << c.cmd;
     for (Transform* t : mode->transform()->children()) {
-      if (t->gameObject()->name() != "Canvas") {
-        EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.screen) << c.cmd;
+      if (t->game_object()->name() != "Canvas") {
+        EXPECT_EQ(t->game_object()->active_self(), t->game_object()->name() == c.screen) << c.cmd;
       }
     }
     for (Transform* t : panels->children())
-      EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == c.panel) << c.cmd;
-    EXPECT_EQ(canvas->gameObject()->activeSelf(), canvas_active);
+      EXPECT_EQ(t->game_object()->active_self(), t->game_object()->name() == c.panel) << c.cmd;
+    EXPECT_EQ(canvas->game_object()->active_self(), canvas_active);
   }
   mode->ChangeGameMode("nonsense");
   EXPECT_EQ(data->GetState(), 3);
@@ -384,7 +384,7 @@ TEST_F(BootFlowTest, AStageThatFailsInPlayIsSkippedAndWithNoneLeftTheRunEnds) {
   stage()->stage_adress_ = {"Test/StageA", "Test/Broken/NoEnemies", "Test/StageC"};
   stage()->GenerateStage(1);
   ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageC");
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageC");
   EXPECT_TRUE(log().Contains(LogLevel::Error, "Stage/Test/Broken/NoEnemies cannot be played and is skipped"))
       << log().Dump();
   EXPECT_GT(stage()->GetTotalEnemyAmount(), 0);
@@ -393,7 +393,7 @@ TEST_F(BootFlowTest, AStageThatFailsInPlayIsSkippedAndWithNoneLeftTheRunEnds) {
   stage()->stage_adress_ = {"Test/Broken/Eight", "Test/StageB"};
   stage()->GenerateStage(4);
   ASSERT_TRUE(stage()->GetActiveStage()) << log().Dump();
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageB");
 
   stage()->stage_adress_ = {"Test/Broken/Eight", "Test/Broken/NoEnemies"};
   stage()->GenerateStage(5);
@@ -481,7 +481,7 @@ TEST_F(BootFlowTest, EveryStartLevelShowsTheSkyAndFogOfTheFirstEightPositions) {
     Prefs::SetInt("StageLevel", level);
     ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
     Step();
-    const Color f = RenderSettings::fogColor(), b = Camera::main()->backgroundColor();
+    const Color f = RenderSettings::fog_color(), b = Camera::main()->background_color();
     EXPECT_NEAR(f.r, fog.r, 1e-3f);
     EXPECT_NEAR(f.g, fog.g, 1e-3f);
     EXPECT_NEAR(f.b, fog.b, 1e-3f);

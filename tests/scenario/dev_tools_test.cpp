@@ -71,11 +71,11 @@ TEST_F(DevToolsTest, PagesWrapBothWaysAndTheOverlaySwitchFlipsItsLabel) {
   game::DevTop* dev = OpenDevTop(&sent);
   Transform* grid = dev->transform()->Find("Canvas/Size/Grid");
   Transform* grid2 = dev->transform()->Find("Canvas/Size/Grid_2");
-  EXPECT_TRUE(grid->gameObject()->activeSelf());
+  EXPECT_TRUE(grid->game_object()->active_self());
   Press(dev, "PageChange0");  // on page 0 it wraps to page 1
   EXPECT_EQ(dev->CurrentPage(), 1);
-  EXPECT_TRUE(grid2->gameObject()->activeSelf());
-  EXPECT_FALSE(grid->gameObject()->activeSelf());
+  EXPECT_TRUE(grid2->game_object()->active_self());
+  EXPECT_FALSE(grid->game_object()->active_self());
   Press(dev, "PageChange1");
   EXPECT_EQ(dev->CurrentPage(), 0);
   Press(dev, "PageChange1");
@@ -90,32 +90,32 @@ TEST_F(DevToolsTest, PagesWrapBothWaysAndTheOverlaySwitchFlipsItsLabel) {
 TEST_F(DevToolsTest, TheMenusOverlaySwitchShowsAndHidesTheOverlayAtOnce) {
   GameObject* overlay = GameObject::Find("DebugUI");
   ASSERT_NE(overlay, nullptr);
-  GameObject* canvas = overlay->transform()->Find("Canvas")->gameObject();
-  GameObject* buttons = overlay->transform()->Find("Canvas/Size/Buttons")->gameObject();
-  ASSERT_FALSE(canvas->activeSelf());
+  GameObject* canvas = overlay->transform()->Find("Canvas")->game_object();
+  GameObject* buttons = overlay->transform()->Find("Canvas/Size/Buttons")->game_object();
+  ASSERT_FALSE(canvas->active_self());
   std::vector<std::pair<std::string, int>> sent;
   game::DevTop* dev = OpenDevTop(&sent);
   Press(dev, "PageChange1");  // the switch is on the second page
   Press(dev, "DebugUIDisplay");
-  EXPECT_TRUE(canvas->activeSelf()) << "switched on";
-  EXPECT_TRUE(buttons->activeInHierarchy());
+  EXPECT_TRUE(canvas->active_self()) << "switched on";
+  EXPECT_TRUE(buttons->active_in_hierarchy());
   Press(dev, "DebugUIDisplay");
-  EXPECT_FALSE(canvas->activeSelf()) << "switched off";
+  EXPECT_FALSE(canvas->active_self()) << "switched off";
 
   // Switched on, it stays up in the game, and its buttons reach the mode machine's screens.
   Press(dev, "DebugUIDisplay");
   app()->StartGame();
   Step();
-  EXPECT_TRUE(canvas->activeInHierarchy());
+  EXPECT_TRUE(canvas->active_in_hierarchy());
   overlay->transform()->Find("Canvas/Size/Buttons/Success")->GetComponent<Button>()->Press();
   auto* mode = GameObject::Find("Router/GameMain/GameMode")->GetComponent<game::GameMode>();
   EXPECT_EQ(mode->GetState(), game::GameMode::SUCCESS);
   // The overlay's own menu button hides its panels; switching it on again brings the buttons back.
   overlay->transform()->Find("Canvas/Size/Buttons/DevTop")->GetComponent<Button>()->Press();
-  EXPECT_FALSE(buttons->activeSelf());
+  EXPECT_FALSE(buttons->active_self());
   Press(dev, "DebugUIDisplay");
   Press(dev, "DebugUIDisplay");
-  EXPECT_TRUE(buttons->activeSelf());
+  EXPECT_TRUE(buttons->active_self());
 }
 
 TEST_F(DevToolsTest, TheDevelopmentKeyOpensAndClosesTheMenuAndAnAdClosedMeanwhileLeavesTheGameWhole) {
@@ -125,50 +125,50 @@ TEST_F(DevToolsTest, TheDevelopmentKeyOpensAndClosesTheMenuAndAnAdClosedMeanwhil
   net.profile().interstitial.load_latency_s = 0.5;
   net.viewer_closes = false;  // the person closes the ad
   GameObject* router = GameObject::Find("Router");
-  GameObject* menu = router->transform()->Find("DevTop")->gameObject();
-  GameObject* game = router->transform()->Find("GameMain")->gameObject();
+  GameObject* menu = router->transform()->Find("DevTop")->game_object();
+  GameObject* game = router->transform()->Find("GameMain")->game_object();
   auto* view = game->transform()->Find("GameView")->GetComponent<game::GameView>();
   auto* fill = view->transform()->Find("Size/GameUI/UI/Canvas/Size/PlayerHP/Size/Bar/Fill")->GetComponent<Image>();
   auto toggle = [&] { router->SendMessage("ToggleDevTop"); };  // what the window's F1 sends
 
   toggle();  // during the boot: the boot keeps the screen
-  EXPECT_FALSE(menu->activeSelf());
+  EXPECT_FALSE(menu->active_self());
   ASSERT_TRUE(StepUntil([&] { return startup()->State() == game::Startup::READY; }, 600)) << log().Dump();
 
   toggle();
-  EXPECT_TRUE(menu->activeSelf());
-  EXPECT_FALSE(game->activeSelf());
+  EXPECT_TRUE(menu->active_self());
+  EXPECT_FALSE(game->active_self());
   toggle();
-  EXPECT_TRUE(game->activeSelf());
-  EXPECT_FALSE(menu->activeSelf());
+  EXPECT_TRUE(game->active_self());
+  EXPECT_FALSE(menu->active_self());
 
   // Thirty seconds of play allow an interstitial; five hits fail the stage and empty the bar.
   Step(31 * 60);
   ASSERT_TRUE(view->IsInterstitialAllowed());
   for (int i = 0; i < 5; ++i) stage()->AddDamage();
   Step(60);
-  EXPECT_LT(fill->fillAmount(), 0.05f);
+  EXPECT_LT(fill->fill_amount(), 0.05f);
   ASSERT_TRUE(StepUntil([&] { return net.full_screen_view().visible; }, 10 * 60)) << events().Dump();
 
   // F1 over the ad, then the ad is closed while the menu shows.
   toggle();
-  ASSERT_TRUE(menu->activeSelf());
+  ASSERT_TRUE(menu->active_self());
   ASSERT_TRUE(StepUntil([&] { return engine().time().realtime >= net.full_screen_view().closable_at; }, 60 * 60));
   net.Press(sdk::max::FullScreenButton::Close);
   Step(120);
   EXPECT_FALSE(net.full_screen_view().visible);
-  EXPECT_TRUE(menu->activeSelf()) << "the ad's result does not take the menu away";
+  EXPECT_TRUE(menu->active_self()) << "the ad's result does not take the menu away";
 
   // F1 again: the game, whole, on the level the failure left stored.
   toggle();
   Step(60);
-  EXPECT_TRUE(game->activeSelf());
-  EXPECT_FALSE(menu->activeSelf());
+  EXPECT_TRUE(game->active_self());
+  EXPECT_FALSE(menu->active_self());
   ASSERT_NE(stage()->GetActiveStage(), nullptr);
-  EXPECT_TRUE(stage()->GetActiveStage()->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(stage()->GetActiveStage()->game_object()->active_in_hierarchy());
   EXPECT_EQ(stage()->GetDamageCount(), 0);
-  EXPECT_GT(fill->fillAmount(), 0.95f) << "the hit-point bar follows the new stage";
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_GT(fill->fill_amount(), 0.95f) << "the hit-point bar follows the new stage";
+  EXPECT_EQ(Time::time_scale(), 1.0f);
   EXPECT_EQ(Prefs::GetInt("StageLevel", 0), 0);
   EXPECT_FALSE(log().Contains(LogLevel::Error, "Coroutine couldn't be started")) << log().Dump();
   EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();
@@ -176,16 +176,16 @@ TEST_F(DevToolsTest, TheDevelopmentKeyOpensAndClosesTheMenuAndAnAdClosedMeanwhil
 
 TEST_F(DevToolsTest, AHitStopCutShortByTheMenuGivesTimeBack) {
   stage()->StartHitStop();
-  ASSERT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_EQ(Time::time_scale(), 0.0f);
   app()->ToggleDevTop();  // the session is hidden mid-freeze, which ends the hit stop's routine
   Step(30);
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::time_scale(), 1.0f);
   app()->ToggleDevTop();
   Step();
   EXPECT_FALSE(stage()->GetHitStop());
   stage()->StartHitStop();  // and the next one still works
   EXPECT_TRUE(stage()->GetHitStop());
-  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Time::time_scale(), 0.0f);
 }
 
 TEST_F(DevToolsTest, AllClearWipesTheStoredLevel) {
@@ -204,25 +204,25 @@ TEST_F(DevToolsTest, AllClearWipesTheStoredLevel) {
 TEST_F(DevToolsTest, DevelopmentStageRestartsTheSameIndexAndAClearContinuesFromTheStoredLevel) {
   std::vector<std::pair<std::string, int>> results;
   game_main()->StartDevelopGame(7, [&](const std::string& c, int v) { results.emplace_back(c, v); });
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");  // 7 mod 3
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageB");  // 7 mod 3
   game_main()->Restart();
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");
-  for (const auto& e : stage()->GetEnemies()) e->gameObject()->set_tag("Dead");
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageB");
+  for (const auto& e : stage()->GetEnemies()) e->game_object()->set_tag("Dead");
   stage()->CheckClear();
   Step(95);
   EXPECT_EQ(Prefs::GetInt("StageLevel"), 1);
-  EXPECT_EQ(stage()->GetActiveStage()->gameObject()->name(), "StageB");  // normal level index 1
+  EXPECT_EQ(stage()->GetActiveStage()->game_object()->name(), "StageB");  // normal level index 1
 }
 
 TEST_F(DevToolsTest, OverlayStaysHiddenUntilSwitchedOnAndDrivesTheModeMachine) {
   auto* overlay = GameObject::Find("DebugUI");
   ASSERT_NE(overlay, nullptr);
   Transform* canvas = overlay->transform()->Find("Canvas");
-  EXPECT_FALSE(canvas->gameObject()->activeSelf());
+  EXPECT_FALSE(canvas->game_object()->active_self());
   game::DebugUI::display_ = true;
   overlay->SetActive(false);
   overlay->SetActive(true);
-  EXPECT_TRUE(canvas->gameObject()->activeSelf());
+  EXPECT_TRUE(canvas->game_object()->active_self());
   auto* debug = overlay->GetComponent<game::DebugUI>();
   debug->OnBackSuccess();
   EXPECT_TRUE(log().Contains(LogLevel::Info, "成功画面遷移ボタン処理"));

@@ -69,7 +69,7 @@ TEST_F(GiantStageTest, AnUnshotRockCostsTheStageExactlyOneHit) {
   const int before = stage()->GetDamageCount();
   ASSERT_TRUE(StepUntil([&] { return e->rock() != nullptr; }, 60 * 8)) << log().Dump();
   Transform* rock = e->rock();
-  ASSERT_TRUE(StepUntil([&] { return !rock->gameObject()->activeSelf(); }, 60 * 8));
+  ASSERT_TRUE(StepUntil([&] { return !rock->game_object()->active_self(); }, 60 * 8));
   EXPECT_EQ(stage()->GetDamageCount(), before + 1);
   EXPECT_TRUE(rock->IsChildOf(*stage()->GetActiveStage()));
   // The next throw starts 4 s after the release: nothing more in the next two seconds.
@@ -102,10 +102,10 @@ TEST_F(GiantStageTest, AHeadShotKillsTaggingTheGiantDeadAndFreezesTheGameBriefly
   head->AddForceThisParts({0, 0, 1});
   EXPECT_TRUE(e->CompareTag("Dead"));
   EXPECT_TRUE(stage()->GetHitStop());
-  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(Time::time_scale(), 0.0f);
   Step(12);
   EXPECT_FALSE(stage()->GetHitStop());
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::time_scale(), 1.0f);
 }
 
 }  // namespace

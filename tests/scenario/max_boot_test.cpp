@@ -107,7 +107,7 @@ TEST_F(MaxBootTest, AClearAfterThirtySecondsAsksForAnInterstitialAndTheSessionGo
     ASSERT_TRUE(view()->IsInterstitialAllowed());
     const int starts = events().Count("gameanalytics", "progression");
     for (const auto& e : stage()->GetEnemies())
-      if (e) e->gameObject()->set_tag("Dead");
+      if (e) e->game_object()->set_tag("Dead");
     stage()->CheckClear();
     // Complete, then (after the 1.5 s wait and the ad, if any) the next level's Start.
     ASSERT_TRUE(StepUntil([&] { return events().Count("gameanalytics", "progression") >= starts + 2; }, 20 * 60))

@@ -76,7 +76,7 @@ TEST_F(SampleAppTest, StartsLikeTheBootAndFillsTheStatusCells) {
   EXPECT_GT(events().Count("tenjin", "connect"), 0) << events().Dump();
   EXPECT_TRUE(StepUntil([] { return game::FirebaseHelper::IsReadyCore(); }, 60));
   EXPECT_FALSE(
-      At(std::string(KestrelSample::AdSampleScreen::kCellRoot) + "Cell_ILRD/Item")->gameObject()->activeSelf());
+      At(std::string(KestrelSample::AdSampleScreen::CELL_ROOT) + "Cell_ILRD/Item")->game_object()->active_self());
 }
 
 TEST_F(SampleAppTest, LevelButtonsParseTheTypedNumber) {
@@ -163,12 +163,12 @@ TEST_F(SampleAppTest, RevenueRecordsBecomeTimedJsonLinesAndReachFirebase) {
       R"(\{"platform":"AppLovin","adSource":"Net\\"A","adUnitName":"u1","adFormat":"BANNER","currency":"USD","value":0\.25\})");
   EXPECT_TRUE(std::regex_match(lines[0]->text(), first)) << lines[0]->text();
   EXPECT_TRUE(lines[1]->text().ends_with("\nnull")) << lines[1]->text();
-  EXPECT_TRUE(lines[0]->gameObject()->activeSelf());
-  EXPECT_EQ(lines[0]->transform()->parent(), At(std::string(KestrelSample::AdSampleScreen::kCellRoot) + "Cell_ILRD"));
+  EXPECT_TRUE(lines[0]->game_object()->active_self());
+  EXPECT_EQ(lines[0]->transform()->parent(), At(std::string(KestrelSample::AdSampleScreen::CELL_ROOT) + "Cell_ILRD"));
   // The second line sits one line height below the first.
-  const float y0 = lines[0]->GetComponent<RectTransform>()->anchoredPosition().y;
-  const float y1 = lines[1]->GetComponent<RectTransform>()->anchoredPosition().y;
-  EXPECT_FLOAT_EQ(y0 - y1, lines[0]->GetComponent<RectTransform>()->sizeDelta().y);
+  const float y0 = lines[0]->GetComponent<RectTransform>()->anchored_position().y;
+  const float y1 = lines[1]->GetComponent<RectTransform>()->anchored_position().y;
+  EXPECT_FLOAT_EQ(y0 - y1, lines[0]->GetComponent<RectTransform>()->size_delta().y);
   EXPECT_TRUE(log().Contains(LogLevel::Info, "OnILRD OnAdRevenuePaidEvent"));
   EXPECT_EQ(events().Count("firebase", "ad_impression_self"), 1) << "the missing record sends nothing";
 }
@@ -201,10 +201,10 @@ TEST_F(SampleAppTest, PointerClicksReachTheButtons) {
   ToReady();
   testing_support::PointerDriver pointer(engine());
   const bool before = game::AdManagerAccess::Instance()->IsAppOpenAdShowOnForeground();
-  Rect r = At("ToggleAppOpenAd")->GetComponent<RectTransform>()->screenRect();
+  Rect r = At("ToggleAppOpenAd")->GetComponent<RectTransform>()->screen_rect();
   pointer.Click(r.center());
   EXPECT_EQ(game::AdManagerAccess::Instance()->IsAppOpenAdShowOnForeground(), !before);
-  Rect k = At("StageEvent/Keypad/Key7")->GetComponent<RectTransform>()->screenRect();
+  Rect k = At("StageEvent/Keypad/Key7")->GetComponent<RectTransform>()->screen_rect();
   pointer.Click(k.center());
   EXPECT_EQ(Field()->text(), "7");
 }
@@ -219,7 +219,7 @@ TEST_F(SampleAppTest, TheStatusListScrollsByDragAndShowsOnlyWhatFitsItsViewport)
   for (int i = 0; i < 12; ++i) m->OnRewardEvent.Invoke(nullptr);
   Step();
   auto* scroll = At("Scroll View")->GetComponent<KestrelSample::ScrollView>();
-  const Rect view = At("Scroll View/Viewport")->GetComponent<RectTransform>()->screenRect();
+  const Rect view = At("Scroll View/Viewport")->GetComponent<RectTransform>()->screen_rect();
   Text* last = app()->IlrdLines().back().get();
   Text* first_cell = At(KestrelSample::AdSampleScreen::CellPath("Cell_Status"))->GetComponent<Text>();
   EXPECT_FALSE(last->enabled()) << "below the viewport";

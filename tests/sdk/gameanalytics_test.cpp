@@ -31,8 +31,8 @@ TEST(GameAnalyticsRules, DesignEventIds) {
       {"ステージ", false},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckDesignEventId(c.id).empty(), c.ok) << c.id;
-  EXPECT_TRUE(CheckEventPart(std::string(64, 'L'), kMaxProgressionPartLength).empty());
-  EXPECT_FALSE(CheckEventPart(std::string(65, 'L'), kMaxProgressionPartLength).empty());
+  EXPECT_TRUE(CheckEventPart(std::string(64, 'L'), MAX_PROGRESSION_PART_LENGTH).empty());
+  EXPECT_FALSE(CheckEventPart(std::string(65, 'L'), MAX_PROGRESSION_PART_LENGTH).empty());
 }
 
 TEST_F(GameAnalyticsTest, EventsBeforeInitializeAreDroppedWithAWarning) {

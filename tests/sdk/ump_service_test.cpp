@@ -77,7 +77,7 @@ TEST_F(UmpServiceTest, WindowAnswersTheFormAndTheAnswerIsStoredUntilReset) {
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(ConsentInformation::GetConsentStatus(), ConsentStatus::Obtained);
   EXPECT_FALSE(ConsentInformation::CanRequestAds());
-  EXPECT_EQ(engine().prefs().GetInt(ConsentService::kChoiceKey), 2);
+  EXPECT_EQ(engine().prefs().GetInt(ConsentService::CHOICE_KEY), 2);
 
   form->Show([&](const std::optional<FormError>& e) { dismissed += e ? 100 : 1; });  // a form shows once
   Step();
@@ -85,7 +85,7 @@ TEST_F(UmpServiceTest, WindowAnswersTheFormAndTheAnswerIsStoredUntilReset) {
 
   ConsentInformation::Reset();
   EXPECT_EQ(ConsentInformation::GetConsentStatus(), ConsentStatus::Unknown);
-  EXPECT_FALSE(engine().prefs().HasKey(ConsentService::kChoiceKey));
+  EXPECT_FALSE(engine().prefs().HasKey(ConsentService::CHOICE_KEY));
   for (const char* name : {"consent_info_update", "consent_info_updated", "consent_form_load", "consent_form_loaded",
                            "consent_form_show", "consent_form_answered", "consent_form_show_failed", "consent_reset"})
     EXPECT_GE(events.Count("ump", name), 1) << name;

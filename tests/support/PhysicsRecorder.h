@@ -24,12 +24,12 @@ class ContactRecorder : public engine::Behaviour {
   std::function<void(const engine::Collision&)> on_collision = [](const engine::Collision&) {};
 
   void OnCollisionEnter(const engine::Collision& c) override {
-    events.push_back("Collision:" + (c.gameObject ? c.gameObject->name() : std::string("?")));
+    events.push_back("Collision:" + (c.game_object ? c.game_object->name() : std::string("?")));
     last = c;
     on_collision(c);
   }
   void OnTriggerEnter(engine::Collider* other) override {
-    events.push_back("Trigger:" + (other ? other->gameObject()->name() : std::string("?")));
+    events.push_back("Trigger:" + (other ? other->game_object()->name() : std::string("?")));
   }
 };
 
@@ -43,8 +43,8 @@ inline engine::GameObject* MakeBox(engine::Engine& e, const std::string& name, e
   go->transform()->set_position(position);
   auto* box = go->AddComponent<engine::BoxCollider>();
   box->set_size(size);
-  box->set_isTrigger(trigger);
-  if (kind != BodyKind::None) go->AddComponent<engine::Rigidbody>()->set_isKinematic(kind == BodyKind::Kinematic);
+  box->set_is_trigger(trigger);
+  if (kind != BodyKind::None) go->AddComponent<engine::Rigidbody>()->set_is_kinematic(kind == BodyKind::Kinematic);
   return go;
 }
 
@@ -54,8 +54,8 @@ inline engine::GameObject* MakeSphere(engine::Engine& e, const std::string& name
   go->transform()->set_position(position);
   auto* s = go->AddComponent<engine::SphereCollider>();
   s->set_radius(radius);
-  s->set_isTrigger(trigger);
-  if (kind != BodyKind::None) go->AddComponent<engine::Rigidbody>()->set_isKinematic(kind == BodyKind::Kinematic);
+  s->set_is_trigger(trigger);
+  if (kind != BodyKind::None) go->AddComponent<engine::Rigidbody>()->set_is_kinematic(kind == BodyKind::Kinematic);
   return go;
 }
 

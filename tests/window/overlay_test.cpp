@@ -67,15 +67,15 @@ TEST_F(OverlayTest, LayoutKeepsButtonsInARowInsideThePanel) {
     EXPECT_EQ(l.panel, Rect(54, 288, 432, 384));
     ASSERT_EQ(l.buttons.size(), 2u);
     for (const Rect& b : l.buttons) {
-      EXPECT_GE(b.xMin(), l.panel.xMin());
-      EXPECT_LE(b.xMax(), l.panel.xMax());
-      EXPECT_GE(b.yMin(), l.panel.yMin());
+      EXPECT_GE(b.x_min(), l.panel.x_min());
+      EXPECT_LE(b.x_max(), l.panel.x_max());
+      EXPECT_GE(b.y_min(), l.panel.y_min());
       EXPECT_GT(b.width, 100.0f);
     }
-    EXPECT_LT(l.buttons[0].xMax(), l.buttons[1].xMin());
+    EXPECT_LT(l.buttons[0].x_max(), l.buttons[1].x_min());
     EXPECT_EQ(l.buttons[0].y, l.buttons[1].y);
-    EXPECT_GT(l.message.yMin(), l.buttons[0].yMax()) << "the message sits above the buttons";
-    EXPECT_LT(l.message.yMax(), l.title.yMin() + 1.0f);
+    EXPECT_GT(l.message.y_min(), l.buttons[0].y_max()) << "the message sits above the buttons";
+    EXPECT_LT(l.message.y_max(), l.title.y_min() + 1.0f);
   }
 }
 

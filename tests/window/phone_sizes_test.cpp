@@ -41,12 +41,12 @@ const Phone kPhones[] = {{"360x740@2.625", 360, 740, 2.625f},
 
 void Walk(engine::Transform* t, const std::function<void(engine::Transform*)>& fn) {
   fn(t);
-  for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), fn);
+  for (int i = 0; i < t->child_count(); ++i) Walk(t->GetChild(i), fn);
 }
 
 std::string PathOf(engine::Transform* t) {
-  std::string p = t->gameObject()->name();
-  for (engine::Transform* u = t->parent(); u; u = u->parent()) p = u->gameObject()->name() + "/" + p;
+  std::string p = t->game_object()->name();
+  for (engine::Transform* u = t->parent(); u; u = u->parent()) p = u->game_object()->name() + "/" + p;
   return p;
 }
 
@@ -68,24 +68,24 @@ TEST_F(PhoneSizesTest, TemplateButtonsAndTextsAreLargeEnoughOnAPhone) {
       ASSERT_TRUE(root) << templ << "\n" << log().Dump();
       int buttons = 0, texts = 0;
       Walk(root->transform(), [&](engine::Transform* t) {
-        auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+        auto* rt = t->game_object()->GetComponent<engine::RectTransform>();
         if (!rt) return;
         const engine::UiLayout l = rt->layout();
         const float ppu = Vector2::Distance(l.ToScreen({0, 0}), l.ToScreen({1, 0}));  // pixels per unit
         // A touch target is a button a finger can hit (the mode screens' hidden placeholders are not).
-        auto* button = t->gameObject()->GetComponent<engine::Button>();
-        if (button && button->targetGraphic() && button->targetGraphic()->raycastTarget()) {
+        auto* button = t->game_object()->GetComponent<engine::Button>();
+        if (button && button->target_graphic() && button->target_graphic()->raycast_target()) {
           ++buttons;
-          const Rect r = rt->screenRect();
-          EXPECT_GE(std::min(r.width, r.height) / ph.ratio, OverlayLayer::kMinTouchPoints - 0.01f)
+          const Rect r = rt->screen_rect();
+          EXPECT_GE(std::min(r.width, r.height) / ph.ratio, OverlayLayer::MIN_TOUCH_POINTS - 0.01f)
               << templ << " " << ph.name << ": button " << PathOf(t) << " is " << r.width / ph.ratio << " x "
               << r.height / ph.ratio << " points";
         }
-        if (auto* text = t->gameObject()->GetComponent<engine::Text>()) {
+        if (auto* text = t->game_object()->GetComponent<engine::Text>()) {
           ++texts;
-          EXPECT_GE(text->fontSize() * ppu / ph.ratio, OverlayLayer::kMinTextPoints - 0.01f)
+          EXPECT_GE(text->font_size() * ppu / ph.ratio, OverlayLayer::MIN_TEXT_POINTS - 0.01f)
               << templ << " " << ph.name << ": text " << PathOf(t) << " \"" << text->text() << "\" is "
-              << text->fontSize() * ppu / ph.ratio << " points";
+              << text->font_size() * ppu / ph.ratio << " points";
         }
       });
       EXPECT_GT(buttons + texts, 0) << templ;
@@ -131,21 +131,21 @@ TEST(OverlayPhoneSizes, ButtonsTextsAndBadgesKeepTheirFloorsOnEveryPhone) {
       const auto l = OverlayLayer::Layout(p, screen, scale, ppp);
       const std::string where = std::string(ph.name) + " " + c.name;
       for (const Rect& b : l.buttons) {
-        EXPECT_GE(std::min(b.width, b.height) / ph.ratio, OverlayLayer::kMinTouchPoints - 0.01f) << where;
+        EXPECT_GE(std::min(b.width, b.height) / ph.ratio, OverlayLayer::MIN_TOUCH_POINTS - 0.01f) << where;
         EXPECT_TRUE(l.panel.Contains(b.center())) << where;
       }
       for (float px : {l.message_px, l.badge_px, l.button_px})
-        EXPECT_GE(px / ph.ratio, OverlayLayer::kMinTextPoints) << where;
+        EXPECT_GE(px / ph.ratio, OverlayLayer::MIN_TEXT_POINTS) << where;
       if (!p.title.empty()) {
-        EXPECT_GE(l.title_px / ph.ratio, OverlayLayer::kMinTextPoints) << where;
+        EXPECT_GE(l.title_px / ph.ratio, OverlayLayer::MIN_TEXT_POINTS) << where;
       }
       if (p.accent.a > 0) {
-        EXPECT_GE(l.card_px / ph.ratio, OverlayLayer::kMinTextPoints) << where;
+        EXPECT_GE(l.card_px / ph.ratio, OverlayLayer::MIN_TEXT_POINTS) << where;
       }
-      EXPECT_GE(l.badge.xMin(), l.panel.xMin()) << where << ": the badge is on the panel";
-      EXPECT_LE(l.badge.yMax(), l.panel.yMax() + 0.01f) << where;
+      EXPECT_GE(l.badge.x_min(), l.panel.x_min()) << where << ": the badge is on the panel";
+      EXPECT_LE(l.badge.y_max(), l.panel.y_max() + 0.01f) << where;
       if (c.banner) {
-        EXPECT_GE(l.message.xMin(), l.badge.xMax()) << where << ": the text is beside the badge";
+        EXPECT_GE(l.message.x_min(), l.badge.x_max()) << where << ": the text is beside the badge";
       }
     }
   }
@@ -167,7 +167,7 @@ TEST(OverlayPhoneSizes, TheSmallestTextHasElevenPointCapitals) {
   ASSERT_TRUE(face) << err;
   engine::gl::GlyphAtlas atlas;
   engine::gl::TextStyle style;
-  style.font_size = OverlayLayer::kMinTextPoints;
+  style.font_size = OverlayLayer::MIN_TEXT_POINTS;
   const auto r = engine::gl::LayoutText(*face, atlas, "ADHE05", Rect(0, 0, 200, 40), style, 8.0f);
   ASSERT_FALSE(r.quads.empty());
   float shortest = 1e9f;

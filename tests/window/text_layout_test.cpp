@@ -71,8 +71,8 @@ TEST_F(TextLayoutTest, WrappedLinesStayInsideTheRectangle) {
     auto r = LayoutText(*face_, atlas_, c.text, rect, style, 1.0f);
     EXPECT_GE(r.line_count, c.min_lines) << c.text;
     Box b = BoxOf(r);
-    EXPECT_GE(b.x0, rect.xMin() - 2.0f) << c.text;
-    EXPECT_LE(b.x1, rect.xMax() + 2.0f) << c.text;
+    EXPECT_GE(b.x0, rect.x_min() - 2.0f) << c.text;
+    EXPECT_LE(b.x1, rect.x_max() + 2.0f) << c.text;
   }
 }
 

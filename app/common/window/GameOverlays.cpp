@@ -71,10 +71,10 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
   cta.label = "Learn more";
   cta.color = {0.08f, 0.5f, 0.22f, 1.0f};  // dark enough for white text (5:1)
   p.buttons.push_back(cta);
-  enum Corner { kNone, kClose, kSkip } corner = closable ? kClose : rewarded ? kSkip : kNone;
-  if (corner != kNone) {
+  enum Corner { None, Close, Skip } corner = closable ? Close : rewarded ? Skip : None;
+  if (corner != None) {
     OverlayButton b;
-    b.label = corner == kClose ? "×  Close" : "Skip";
+    b.label = corner == Close ? "×  Close" : "Skip";
     b.color = {1, 1, 1, 0.18f};
     b.rect = {0.7f, 0.925f, 0.27f, 0.06f};  // top right, level with the badge, clear of the title
     p.buttons.push_back(b);
@@ -83,7 +83,7 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
     auto* m = e->GetModule<sdk::max::MaxNetwork>();
     if (!m) return;
     if (i == 0) m->Press(sdk::max::FullScreenButton::Ad);
-    if (i == 1) m->Press(corner == kClose ? sdk::max::FullScreenButton::Close : sdk::max::FullScreenButton::Skip);
+    if (i == 1) m->Press(corner == Close ? sdk::max::FullScreenButton::Close : sdk::max::FullScreenButton::Skip);
   };
   out.push_back(std::move(p));
 }

@@ -46,7 +46,7 @@ BenchObserver::BenchObserver(WindowPlatform& window, std::int64_t frames) : wind
 void BenchObserver::BeforeFrame(engine::Engine&) { cpu_start_ = ThreadCpuMs(); }
 
 std::optional<int> BenchObserver::AfterPresent(engine::Engine& engine, double frame_ms) {
-  if (engine.time().frame_count <= kWarmupFrames) return std::nullopt;
+  if (engine.time().frame_count <= WARMUP_FRAMES) return std::nullopt;
   engine::gl::GlBackend& b = *window_.backend();
   if (b.profiling()) {
     const auto& st = b.scene_stats();

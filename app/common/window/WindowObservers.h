@@ -30,7 +30,7 @@ class ScreenshotObserver final : public FrameObserver {
 class BenchObserver final : public FrameObserver {
  public:
   /// Frames a benchmark runs before it starts timing: the boot, the first shader builds, glyphs.
-  static constexpr std::int64_t kWarmupFrames = 60;
+  static constexpr std::int64_t WARMUP_FRAMES = 60;
   BenchObserver(WindowPlatform& window, std::int64_t frames);
   void BeforeFrame(engine::Engine& engine) override;
   std::optional<int> AfterPresent(engine::Engine& engine, double frame_ms) override;

@@ -458,7 +458,7 @@ inline Json GiantTemplate(const Kind& k) {
   // Detached copies: the chain from the root bone to the cut bone (transforms that snap to the
   // live parts) and the limb below it as a small ragdoll of its own.
   Json broken = Json::array();
-  for (const game::LimbRow& row : game::kLimbTable) {
+  for (const game::LimbRow& row : game::LIMB_TABLE) {
     const int top = BoneIndex(row.bone);
     const std::string copy = std::string(row.copy);
     auto keep = [&](int c) { return IsBelow(c, top) || IsBelow(top, c); };

@@ -74,16 +74,16 @@ int main(int argc, char** argv) {
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   const double w = engine.screen().width, h = engine.screen().height;
 
-  constexpr double kFrame = 1.0 / 60.0;
-  constexpr std::int64_t kTurnFrames = 2 * 60 * 60;        // bot and random input take turns of 2 minutes
-  constexpr std::int64_t kStageLimitFrames = 6 * 60 * 60;  // no stage lasts 6 minutes
+  constexpr double FRAME = 1.0 / 60.0;
+  constexpr std::int64_t TURN_FRAMES = 2 * 60 * 60;         // bot and random input take turns of 2 minutes
+  constexpr std::int64_t STAGE_LIMIT_FRAMES = 6 * 60 * 60;  // no stage lasts 6 minutes
   bool ok = true;
   bool random_finger = false;
   std::int64_t frame = 0, last_end_frame = 0, next_random_event = 0;
   int last_ends = 0, next_minute = 0;
   std::printf("minute,resident_mib,stages_cleared,stages_failed,stored_level\n");
   while (engine.time().time < minutes * 60.0 && frame < static_cast<std::int64_t>(minutes * 60.0 * 60.0 * 3)) {
-    bool bot_turn = (frame / kTurnFrames) % 2 == 0;
+    bool bot_turn = (frame / TURN_FRAMES) % 2 == 0;
     if (bot_turn) {
       if (random_finger) {
         input.QueuePointerEvent(engine::PointerEventKind::Up, {static_cast<float>(w / 2), static_cast<float>(h / 3)});
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
       }
       next_random_event = frame + static_cast<std::int64_t>(uniform(1, 40));
     }
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     ++frame;
     if (engine.application().quit_requested()) {
       std::fprintf(stderr, "tallorder-soak: the game quit with code %d\n", engine.application().exit_code());
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    if (frame - last_end_frame > kStageLimitFrames) {
+    if (frame - last_end_frame > STAGE_LIMIT_FRAMES) {
       std::fprintf(stderr, "tallorder-soak: a stage has not ended in %lld frames\n",
                    static_cast<long long>(frame - last_end_frame));
       ok = false;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   // Let a stage end that is still on its result screen reach the next stage, then the stored level
   // must equal the clears exactly.
   for (int i = 0; ok && i < 60 * 60 && summary.cleared() != engine.prefs().GetInt("StageLevel", 0); ++i) {
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     ++frame;
   }
   if (summary.cleared() != engine.prefs().GetInt("StageLevel", 0)) {

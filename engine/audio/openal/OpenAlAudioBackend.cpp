@@ -141,7 +141,7 @@ void OpenAlAudioBackend::Reap() {
 void OpenAlAudioBackend::StartVoice(const VoiceStart& v) {
   if (!v.clip || v.clip->samples() == 0) return;
   Reap();
-  if (voices_.size() >= kMaxVoices) ReleaseVoice(0);
+  if (voices_.size() >= MAX_VOICES) ReleaseVoice(0);
   const unsigned buffer = BufferFor(v.clip);
   if (!buffer) return;
   unsigned source = 0;

@@ -42,7 +42,7 @@ class OpenAlAudioBackend final : public AudioBackend {
   bool running() const;
 
   /// At most this many voices sound at once; a new one beyond it takes the oldest's source.
-  static constexpr std::size_t kMaxVoices = 32;
+  static constexpr std::size_t MAX_VOICES = 32;
   std::size_t voice_count() const { return voices_.size(); }
   std::size_t buffer_count() const { return buffers_.size(); }
   /// The OpenAL source of a voice (0 when the backend has none), for tests.

@@ -5,9 +5,9 @@
 namespace engine {
 
 namespace {
-constexpr int kRate = 48000;
-constexpr int kChannels = 2;
-constexpr int kBufferFrames = 512;  // about 11 ms: short enough that a shot sounds with its frame
+constexpr int RATE = 48000;
+constexpr int CHANNELS = 2;
+constexpr int BUFFER_FRAMES = 512;  // about 11 ms: short enough that a shot sounds with its frame
 
 // Holds the device lock for one main-thread call.
 class DeviceLock {
@@ -27,12 +27,12 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
     if (error) *error = std::string("SDL audio could not start: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<SdlAudioBackend> be(new SdlAudioBackend(kRate, kChannels));
+  std::unique_ptr<SdlAudioBackend> be(new SdlAudioBackend(RATE, CHANNELS));
   SDL_AudioSpec want{};
-  want.freq = kRate;
+  want.freq = RATE;
   want.format = AUDIO_F32SYS;
-  want.channels = kChannels;
-  want.samples = kBufferFrames;
+  want.channels = CHANNELS;
+  want.samples = BUFFER_FRAMES;
   want.callback = &SdlAudioBackend::Callback;
   want.userdata = be.get();
   SDL_AudioSpec have{};
@@ -56,7 +56,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::Callback(void* user, std::uint8_t* stream, int len) {
   auto* self = static_cast<SdlAudioBackend*>(user);
-  auto frames = static_cast<std::size_t>(len) / (sizeof(float) * kChannels);
+  auto frames = static_cast<std::size_t>(len) / (sizeof(float) * CHANNELS);
   self->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
 }
 

@@ -14,11 +14,11 @@ namespace engine::gl {
 
 /// Put before every shader source (the sources start without a #version line).
 #ifdef __EMSCRIPTEN__
-inline constexpr bool kGles = true;
-inline constexpr const char* kShaderHeader = shaders::kEsHeader;
+inline constexpr bool GLES = true;
+inline constexpr const char* SHADER_HEADER = shaders::ES_HEADER;
 #else
-inline constexpr bool kGles = false;
-inline constexpr const char* kShaderHeader = shaders::kDesktopHeader;
+inline constexpr bool GLES = false;
+inline constexpr const char* SHADER_HEADER = shaders::DESKTOP_HEADER;
 #endif
 
 /// Whether draws can start at a base instance (GL 4.2 or GL_ARB_base_instance); never on ES 3.0.

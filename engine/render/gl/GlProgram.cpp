@@ -32,12 +32,12 @@ GlProgram::~GlProgram() {
 bool GlProgram::Build(const char* name, const std::string& vs, const std::string& fs, std::string* error) {
   std::string log;
   // The sources are shared by GL 3.3 and GL ES 3.0: only the header with the #version differs.
-  GLuint v = Compile(GL_VERTEX_SHADER, kShaderHeader + vs, &log);
+  GLuint v = Compile(GL_VERTEX_SHADER, SHADER_HEADER + vs, &log);
   if (!v) {
     *error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  GLuint f = Compile(GL_FRAGMENT_SHADER, kShaderHeader + fs, &log);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, SHADER_HEADER + fs, &log);
   if (!f) {
     glDeleteShader(v);
     *error = std::string(name) + " fragment shader: " + log;

@@ -6,7 +6,7 @@
 namespace engine::gl {
 
 namespace {
-constexpr int kPad = 1;  // empty texels around each glyph, so bilinear sampling never bleeds
+constexpr int PAD = 1;  // empty texels around each glyph, so bilinear sampling never bleeds
 }
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {}
@@ -34,17 +34,17 @@ void GlyphAtlas::Clear() {
 }
 
 bool GlyphAtlas::Place(int w, int h, int* x, int* y) {
-  if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return false;
-  if (pen_x_ + w + 2 * kPad > size_) {
+  if (w + 2 * PAD > size_ || h + 2 * PAD > size_) return false;
+  if (pen_x_ + w + 2 * PAD > size_) {
     shelf_y_ += shelf_h_;
     shelf_h_ = 0;
     pen_x_ = 0;
   }
-  if (shelf_y_ + h + 2 * kPad > size_) return false;
-  *x = pen_x_ + kPad;
-  *y = shelf_y_ + kPad;
-  pen_x_ += w + 2 * kPad;
-  shelf_h_ = std::max(shelf_h_, h + 2 * kPad);
+  if (shelf_y_ + h + 2 * PAD > size_) return false;
+  *x = pen_x_ + PAD;
+  *y = shelf_y_ + PAD;
+  pen_x_ += w + 2 * PAD;
+  shelf_h_ = std::max(shelf_h_, h + 2 * PAD);
   return true;
 }
 

@@ -71,8 +71,8 @@ class OverlayLayer final : public EngineModule {
 
   /// A finger's smallest target and the smallest text, in points (a point is 1/160 inch, a CSS
   /// pixel on a phone): 15.5-point text keeps the UI font's capitals over 11 points tall.
-  static constexpr float kMinTouchPoints = 44.0f;
-  static constexpr float kMinTextPoints = 15.5f;
+  static constexpr float MIN_TOUCH_POINTS = 44.0f;
+  static constexpr float MIN_TEXT_POINTS = 15.5f;
 
   static OverlayLayer& Of(Engine& engine) { return engine.GetOrAddModule<OverlayLayer>(); }
 
@@ -104,11 +104,11 @@ class OverlayLayer final : public EngineModule {
   /// Places a panel's parts on a screen of `screen` pixels. `scale` is pixels per design unit
   /// (the window passes its UI scale, so text and buttons keep their size on any screen);
   /// `pixels_per_point` (the screen's dpi / 160; 0: no floor) keeps every button at least
-  /// kMinTouchPoints on each side and every text at least kMinTextPoints, whatever the scale.
+  /// MIN_TOUCH_POINTS on each side and every text at least MIN_TEXT_POINTS, whatever the scale.
   static OverlayPanelLayout Layout(const OverlayPanel& p, Vector2 screen, float scale, float pixels_per_point = 0.0f) {
     OverlayPanelLayout l;
     l.panel = Rect(p.rect.x * screen.x, p.rect.y * screen.y, p.rect.width * screen.x, p.rect.height * screen.y);
-    const float min_touch = kMinTouchPoints * pixels_per_point, min_text = kMinTextPoints * pixels_per_point;
+    const float min_touch = MIN_TOUCH_POINTS * pixels_per_point, min_text = MIN_TEXT_POINTS * pixels_per_point;
     const float text_floor = std::max(8.0f, min_text);
     // A short panel (a banner) keeps its text large and gives up padding instead.
     const float pad = std::min(36.0f * scale, l.panel.height * 0.1f);
@@ -125,10 +125,10 @@ class OverlayLayer final : public EngineModule {
     const float inset = std::min(16.0f * scale, pad);
     // In a strip (a banner) the badge sits at the left, halfway up, and the text beside it.
     const bool strip = p.title.empty() && l.panel.height < badge_h * 3.0f;
-    l.badge = Rect(l.panel.x + inset, strip ? l.panel.center().y - badge_h * 0.5f : l.panel.yMax() - inset - badge_h,
+    l.badge = Rect(l.panel.x + inset, strip ? l.panel.center().y - badge_h * 0.5f : l.panel.y_max() - inset - badge_h,
                    badge_w, badge_h);
     // A title starts below a badge that would run into it.
-    float title_top = l.panel.yMax() - pad;
+    float title_top = l.panel.y_max() - pad;
     if (!strip && badge_w > 0.0f && !p.title.empty()) title_top = std::min(title_top, l.badge.y - inset * 0.5f);
     l.title = Rect(l.panel.x + pad, title_top - title_h, inner_w, title_h);
     l.title_px = std::max(text_floor, std::min(54.0f * scale, title_h * 0.75f));
@@ -163,8 +163,8 @@ class OverlayLayer final : public EngineModule {
     }
     l.message = Rect(l.panel.x + pad, msg_bottom, inner_w, std::max(0.0f, msg_top - msg_bottom));
     if (strip && badge_w > 0.0f) {
-      const float left = l.badge.xMax() + pad;
-      l.message = Rect(left, l.panel.y, std::max(0.0f, l.panel.xMax() - pad - left), l.panel.height);
+      const float left = l.badge.x_max() + pad;
+      l.message = Rect(left, l.panel.y, std::max(0.0f, l.panel.x_max() - pad - left), l.panel.height);
     }
     l.message_px = std::max(text_floor, std::min(46.0f * scale, l.message.height * 0.6f));
     return l;
@@ -225,8 +225,8 @@ class OverlayLayer final : public EngineModule {
   static Rect AtLeast(Rect r, float min, const Rect& within) {
     const float w = std::max(r.width, min), h = std::max(r.height, min);
     float x = r.center().x - w * 0.5f, y = r.center().y - h * 0.5f;
-    if (w <= within.width) x = std::clamp(x, within.x, within.xMax() - w);
-    if (h <= within.height) y = std::clamp(y, within.y, within.yMax() - h);
+    if (w <= within.width) x = std::clamp(x, within.x, within.x_max() - w);
+    if (h <= within.height) y = std::clamp(y, within.y, within.y_max() - h);
     return Rect(x, y, w, h);
   }
   static int HitButton(const OverlayPanelLayout& l, Vector2 p) {

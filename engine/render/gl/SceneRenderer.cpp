@@ -25,7 +25,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr float kShadowDistance = 60.0f;  // world units of the view that receive shadows
+constexpr float SHADOW_DISTANCE = 60.0f;  // world units of the view that receive shadows
 
 bool NameHas(const std::string& hay, const char* needle) {
   std::string h = hay, n = needle;
@@ -138,12 +138,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::WithVignette(shaders::kLitFragment), error)) return false;
-  if (!lit_detail_.Build("lit with ground detail", shaders::kLitVertex,
-                         shaders::WithGroundDetail(shaders::WithVignette(shaders::kLitFragment)), error))
+  if (!lit_.Build("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT), error)) return false;
+  if (!lit_detail_.Build("lit with ground detail", shaders::LIT_VERTEX,
+                         shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)), error))
     return false;
-  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::WithVignette(shaders::kSkyFragment), error)) return false;
+  if (!depth_.Build("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, error)) return false;
+  if (!sky_.Build("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT), error)) return false;
   // The sky's screen-covering triangle.
   const float tri[6] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &sky_vao_);
@@ -285,11 +285,11 @@ void SceneRenderer::MakeLods(GpuMesh& g, const Mesh& mesh) {
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Renderer& r) {
   std::shared_ptr<const Mesh> owner;
   if (auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
-    owner = mr->sharedMesh();
+    owner = mr->shared_mesh();
     if (!owner)
-      if (auto* f = mr->GetComponent<MeshFilter>()) owner = f->sharedMesh();
+      if (auto* f = mr->GetComponent<MeshFilter>()) owner = f->shared_mesh();
   } else if (auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
-    owner = sr->sharedMesh();
+    owner = sr->shared_mesh();
   }
   if (owner) {
     // A mesh is immutable while shared; a new mesh at a reused address is told apart by its owner.
@@ -311,22 +311,22 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Renderer& r) {
 void SceneRenderer::Collect(RenderSystem& rs) {
   items_.clear();
   for (Renderer* r : rs.renderers().Live()) {
-    if (!r->isActiveAndEnabled()) continue;
+    if (!r->is_active_and_enabled()) continue;
     GpuMesh* gm = MeshFor(*r);
     if (!gm) continue;
     Item it{};
     it.mesh = gm;
     it.draw = it.shadow_draw = gm;
-    Matrix4x4 m = r->drawMatrix();
+    Matrix4x4 m = r->draw_matrix();
     std::memcpy(it.inst.model, &m.m[0][0], sizeof(it.inst.model));
     NormalMatrix(m, it.inst.normal);
-    MaterialLook look = LookOf(r->sharedMaterial().get());
+    MaterialLook look = LookOf(r->shared_material().get());
     it.inst.color[0] = look.color.r;
     it.inst.color[1] = look.color.g;
     it.inst.color[2] = look.color.b;
     it.inst.color[3] = look.color.a;
     it.inst.params[0] = look.shine;
-    it.inst.params[1] = r->receiveShadows() ? 1.0f : 0.0f;
+    it.inst.params[1] = r->receive_shadows() ? 1.0f : 0.0f;
     it.inst.params[2] = look.unlit ? 1.0f : 0.0f;
     it.inst.params[3] = look.emission;
     // The detail colour goes in as a factor over the base colour, which the vertex light has
@@ -344,11 +344,11 @@ void SceneRenderer::Collect(RenderSystem& rs) {
     it.inst.style[3] = look.detail_tiles;
     // A flat piece (ground, a decal) can only shade what lies under it: it casts nothing, which
     // keeps the large ground out of the shadow pass.
-    it.casts = r->castShadows() && !look.transparent && !gm->flat_any;
+    it.casts = r->cast_shadows() && !look.transparent && !gm->flat_any;
     it.transparent = look.transparent;
     it.additive = look.additive;
     it.soft = look.soft;
-    it.layer = r->gameObject()->layer();
+    it.layer = r->game_object()->layer();
     Bounds b = gm->local_bounds.Transformed(m);
     it.center = b.center;
     it.extents = b.extents;
@@ -467,9 +467,9 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
   Transform* ct = cam.transform();
   Vector3 cpos = ct->position();
   Quaternion crot = ct->rotation();
-  float far_d = std::min(cam.farClipPlane(), kShadowDistance);
-  float near_d = cam.nearClipPlane();
-  float tan_v = std::tan(cam.fieldOfView() * Mathf::Deg2Rad * 0.5f);
+  float far_d = std::min(cam.far_clip_plane(), SHADOW_DISTANCE);
+  float near_d = cam.near_clip_plane();
+  float tan_v = std::tan(cam.field_of_view() * Mathf::DEG2RAD * 0.5f);
   float tan_h = tan_v * cam.aspect();
   Vector3 corners[8];
   int k = 0;
@@ -477,7 +477,7 @@ std::vector<const SceneRenderer::Item*> SceneRenderer::ShadowSetup(const Camera&
     for (float sx : {-1.0f, 1.0f})
       for (float sy : {-1.0f, 1.0f}) {
         Vector3 local = cam.orthographic()
-                            ? Vector3{sx * cam.orthographicSize() * cam.aspect(), sy * cam.orthographicSize(), d}
+                            ? Vector3{sx * cam.orthographic_size() * cam.aspect(), sy * cam.orthographic_size(), d}
                             : Vector3{sx * tan_h * d, sy * tan_v * d, d};
         corners[k++] = cpos + crot * local;
       }
@@ -550,15 +550,15 @@ void SceneRenderer::RenderShadows(const std::vector<const Item*>& casters, std::
 }
 
 void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
-  RenderSettingsData& rs = cam.gameObject()->engine()->GetOrAddModule<RenderSystem>().settings();
-  Color bg = cam.backgroundColor();
+  RenderSettingsData& rs = cam.game_object()->engine()->GetOrAddModule<RenderSystem>().settings();
+  Color bg = cam.background_color();
   bg.a = 1.0f;
   // The background colour is the sky halfway up; above it deepens (the channels' powers raise
   // the saturation), towards the horizon it pales into the fog colour.
-  Color haze = rs.fogColor;
+  Color haze = rs.fog_color;
   Color zenith(std::pow(bg.r, 1.8f) * 0.9f, std::pow(bg.g, 1.5f) * 0.92f, std::pow(bg.b, 1.1f) * 0.97f, 1.0f);
   Color horizon = Mix(Mix(bg, haze, 0.5f), Color::white(), 0.35f);
-  Color ground = Scale(Mix(horizon, rs.ambientLight, 0.3f), 0.9f);
+  Color ground = Scale(Mix(horizon, rs.ambient_light, 0.3f), 0.9f);
   Matrix4x4 inv = view_proj.inverse();
   sky_.Use();
   glUniformMatrix4fv(sky_.Uniform("u_inv_view_proj"), 1, GL_FALSE, &inv.m[0][0]);
@@ -589,14 +589,14 @@ void SceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& view_proj) {
 }
 
 void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int height) {
-  Rect pr = cam.pixelRect();
+  Rect pr = cam.pixel_rect();
   int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
   int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
   if (vw <= 0 || vh <= 0) return;
   (void)width;
   (void)height;
-  Matrix4x4 view = cam.worldToCameraMatrix();
-  Matrix4x4 proj = cam.projectionMatrix();
+  Matrix4x4 view = cam.world_to_camera_matrix();
+  Matrix4x4 proj = cam.projection_matrix();
   Matrix4x4 vp = proj * view;
 
   std::vector<const Item*> casters;
@@ -606,8 +606,8 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   Vector3 cpos = cam.transform()->position();
   Vector3 cfwd = cam.transform()->forward();
   std::vector<const Item*> opaque, grounds, transparent;
-  const int mask = cam.cullingMask();
-  const float pixels_per_unit = vh * 0.5f / std::tan(cam.fieldOfView() * Mathf::Deg2Rad * 0.5f);
+  const int mask = cam.culling_mask();
+  const float pixels_per_unit = vh * 0.5f / std::tan(cam.field_of_view() * Mathf::DEG2RAD * 0.5f);
   for (const Item& it : items_) {
     if ((mask & (1 << (it.layer & 31))) == 0) continue;
     if (!BoxVisible(planes, it.center, it.extents)) {
@@ -619,7 +619,7 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     const float size = it.extents.magnitude();
     const_cast<Item&>(it).depth = std::max(0.0f, ahead - size);
     // Round shapes that come out small on the screen are drawn with fewer triangles.
-    const float radius_px = cam.orthographic() ? size / std::max(1e-4f, cam.orthographicSize()) * vh * 0.5f
+    const float radius_px = cam.orthographic() ? size / std::max(1e-4f, cam.orthographic_size()) * vh * 0.5f
                                                : size / std::max(0.05f, ahead) * pixels_per_unit;
     const GpuMesh* m = it.mesh;
     const_cast<Item&>(it).draw = radius_px < 12.0f && m->lower[1]   ? m->lower[1]
@@ -655,13 +655,13 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
   glDepthMask(GL_TRUE);
-  const bool sky = cam.clearFlags() == CameraClearFlags::Skybox || cam.clearFlags() == CameraClearFlags::SolidColor;
-  if (cam.clearFlags() != CameraClearFlags::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
+  const bool sky = cam.clear_flags() == CameraClearFlags::Skybox || cam.clear_flags() == CameraClearFlags::SolidColor;
+  if (cam.clear_flags() != CameraClearFlags::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 
   const RenderSettingsData& settings = rs.settings();
-  Color amb = settings.ambientLight;
-  Color bg = cam.backgroundColor();
+  Color amb = settings.ambient_light;
+  Color bg = cam.background_color();
   // Hemisphere ambient: the sky side leans to the sky's colour, the ground side is darker and warmer.
   Color sky_amb = Scale(Mix(amb, bg, 0.3f), 1.1f);
   Color ground_amb = Scale(Mix(amb, Color(0.45f, 0.38f, 0.3f, 1), 0.3f), 0.7f);
@@ -673,9 +673,9 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     const float luma = 0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b;
     rim = Color(luma + (rim.r - luma) * 1.12f, luma + (rim.g - luma) * 1.12f, luma + (rim.b - luma) * 1.12f, 1.0f);
   }
-  float fog_mode = settings.fog ? static_cast<float>(static_cast<int>(settings.fogMode)) : 0.0f;
+  float fog_mode = settings.fog ? static_cast<float>(static_cast<int>(settings.fog_mode)) : 0.0f;
   // Without fog, distance still pales things a little towards the horizon (aerial perspective).
-  Color haze = Mix(Mix(bg, settings.fogColor, 0.5f), Color::white(), 0.35f);
+  Color haze = Mix(Mix(bg, settings.fog_color, 0.5f), Color::white(), 0.35f);
   for (GlProgram* p : {&lit_detail_, &lit_}) {  // lit_ stays bound
     p->Use();
     glUniformMatrix4fv(p->Uniform("u_view_proj"), 1, GL_FALSE, &vp.m[0][0]);
@@ -685,8 +685,9 @@ void SceneRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int hei
     glUniform3f(p->Uniform("u_sky_ambient"), sky_amb.r, sky_amb.g, sky_amb.b);
     glUniform3f(p->Uniform("u_ground_ambient"), ground_amb.r, ground_amb.g, ground_amb.b);
     glUniform3f(p->Uniform("u_rim_color"), rim.r, rim.g, rim.b);
-    glUniform4f(p->Uniform("u_fog"), fog_mode, settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
-    glUniform3f(p->Uniform("u_fog_color"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform4f(p->Uniform("u_fog"), fog_mode, settings.fog_density, settings.fog_start_distance,
+                settings.fog_end_distance);
+    glUniform3f(p->Uniform("u_fog_color"), settings.fog_color.r, settings.fog_color.g, settings.fog_color.b);
     glUniform4f(p->Uniform("u_haze"), haze.r, haze.g, haze.b, settings.fog ? 0.0f : 0.55f);
     glUniform1i(p->Uniform("u_shadow_on"), shadows_on_ ? 1 : 0);
     glUniformMatrix4fv(p->Uniform("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_.m[0][0]);
@@ -735,7 +736,7 @@ void SceneRenderer::SetVignette(RenderSystem& rs, int width, int height) {
   frame_h_ = std::max(1, height);
   vig_on_ = false;
   PostProcessVolume* vol = rs.TopVolume();
-  if (!vol || !vol->isActiveAndEnabled()) return;
+  if (!vol || !vol->is_active_and_enabled()) return;
   const VignetteSettings* v = vol->profile().TryGetVignette();
   if (!v || !v->enabled) return;
   float intensity = std::max(0.0f, v->intensity * std::clamp(vol->weight(), 0.0f, 1.0f)) * 3.0f;
@@ -747,16 +748,16 @@ void SceneRenderer::SetVignette(RenderSystem& rs, int width, int height) {
   std::copy(std::begin(key), std::end(key), std::begin(vig_key_));
   // The factor over the frame in a small picture the shaders read filtered: cheaper per pixel
   // for the software rasteriser than the formula.
-  constexpr int kSize = 128;
-  std::vector<std::uint8_t> px(kSize * kSize * 3);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float u = (x + 0.5f) / kSize, w = (y + 0.5f) / kSize;
+  constexpr int SIZE = 128;
+  std::vector<std::uint8_t> px(SIZE * SIZE * 3);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      float u = (x + 0.5f) / SIZE, w = (y + 0.5f) / SIZE;
       float dx = std::min(1.0f, std::fabs(u - v->center.x) * intensity);
       float dy = std::min(1.0f, std::fabs(w - v->center.y) * intensity);
       float f = std::pow(std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f), smooth);
       Color c = Color::Lerp(v->color, Color::white(), f);
-      std::uint8_t* o = &px[(static_cast<std::size_t>(y) * kSize + x) * 3];
+      std::uint8_t* o = &px[(static_cast<std::size_t>(y) * SIZE + x) * 3];
       o[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
       o[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
       o[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
@@ -764,7 +765,7 @@ void SceneRenderer::SetVignette(RenderSystem& rs, int width, int height) {
   if (!vig_tex_) glGenTextures(1, &vig_tex_);
   glBindTexture(GL_TEXTURE_2D, vig_tex_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kSize, kSize, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, SIZE, SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -792,7 +793,7 @@ void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
   shadows_on_ = false;
   float best = -1.0f;
   for (Light* l : rs.lights().Live()) {
-    if (!l->isActiveAndEnabled() || l->type() != LightType::Directional) continue;
+    if (!l->is_active_and_enabled() || l->type() != LightType::Directional) continue;
     if (l->intensity() <= best) continue;
     best = l->intensity();
     has_light_ = true;
@@ -812,7 +813,7 @@ void SceneRenderer::Render(RenderSystem& rs, int width, int height) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cams)
-    if (c->isActiveAndEnabled()) DrawCamera(rs, *c, width, height);
+    if (c->is_active_and_enabled()) DrawCamera(rs, *c, width, height);
 
   // Meshes not drawn for a while are given back (a stage's meshes after the next stage is built).
   if (frame_ % 300 == 0) {

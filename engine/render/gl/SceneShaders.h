@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 // GLSL sources of the scene renderer, shared by OpenGL 3.3 core and OpenGL ES 3.0 (WebGL2):
-// GlProgram puts the #version header (kShaderHeader) before each.
+// GlProgram puts the #version header (SHADER_HEADER) before each.
 
 namespace engine::gl::shaders {
 
 // Multiplies a colour by the post-processing vignette (pasted where VIGNETTE_FUNCTION stands).
-inline constexpr const char* kVignetteFunction = R"(
+inline constexpr const char* VIGNETTE_FUNCTION = R"(
 uniform int u_vignette_on;
 uniform sampler2D u_vignette;  // the vignette's colour factor over the frame
 uniform vec2 u_frame;          // framebuffer size in pixels
@@ -22,7 +22,7 @@ vec3 Vignette(vec3 c) {
 // saturation. The terms are worked out per vertex (the content is low-poly and the software
 // rasteriser pays per pixel); per pixel only the bands are cut, and the shadow lookup, the ground
 // detail, the effect fades and the fog run.
-inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 a_pos;
+inline constexpr const char* LIT_VERTEX = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 i_m0;
@@ -100,7 +100,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(in vec3 v_base;
+inline constexpr const char* LIT_FRAGMENT = R"(in vec3 v_base;
 in vec3 v_direct;
 in vec4 v_shadow;
 in vec4 v_toon;
@@ -199,7 +199,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 a_pos;
+inline constexpr const char* DEPTH_VERTEX = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
@@ -208,12 +208,12 @@ uniform mat4 u_view_proj;
 void main() { gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0)); }
 )";
 
-inline constexpr const char* kDepthFragment = R"(void main() {}
+inline constexpr const char* DEPTH_FRAGMENT = R"(void main() {}
 )";
 
 // A triangle that covers the screen at the far plane; v_far is the homogeneous world point under
 // each pixel (interpolated before the division, so exact).
-inline constexpr const char* kSkyVertex = R"(layout(location = 0) in vec2 a_pos;
+inline constexpr const char* SKY_VERTEX = R"(layout(location = 0) in vec2 a_pos;
 uniform mat4 u_inv_view_proj;
 out vec4 v_far;
 void main() {
@@ -223,7 +223,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(in vec4 v_far;
+inline constexpr const char* SKY_FRAGMENT = R"(in vec4 v_far;
 uniform vec3 u_cam_pos;
 uniform vec3 u_view_dir;  // orthographic cameras: every pixel looks this way
 uniform int u_orthographic;
@@ -267,7 +267,7 @@ inline std::string WithGroundDetail(const std::string& src) { return "#define GR
 inline std::string WithVignette(const char* src) {
   std::string s = src;
   const std::string key = "VIGNETTE_FUNCTION";
-  if (auto at = s.find(key); at != std::string::npos) s.replace(at, key.size(), kVignetteFunction);
+  if (auto at = s.find(key); at != std::string::npos) s.replace(at, key.size(), VIGNETTE_FUNCTION);
   return s;
 }
 

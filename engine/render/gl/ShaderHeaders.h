@@ -5,10 +5,10 @@
 namespace engine::gl::shaders {
 
 /// OpenGL 3.3 core (the native window).
-inline constexpr const char* kDesktopHeader = "#version 330 core\n";
+inline constexpr const char* DESKTOP_HEADER = "#version 330 core\n";
 /// OpenGL ES 3.0 (WebGL2). ES needs default precisions in fragment shaders; highp everywhere
 /// matches desktop GL's single precision.
-inline constexpr const char* kEsHeader =
+inline constexpr const char* ES_HEADER =
     "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"

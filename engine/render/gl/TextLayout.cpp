@@ -8,7 +8,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 // Decodes one UTF-8 sequence at s[i], advancing i; malformed input yields U+FFFD and consumes
 // one byte, so decoding always makes progress.
@@ -21,21 +21,21 @@ char32_t DecodeOne(std::string_view s, std::size_t& i) {
   int len = b0 >= 0xF0 && b0 < 0xF5 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
   if (len == 0 || i + len > s.size()) {
     ++i;
-    return kReplacement;
+    return REPLACEMENT;
   }
   char32_t cp = b0 & (0xFF >> (len + 1));
   for (int k = 1; k < len; ++k) {
     auto b = static_cast<unsigned char>(s[i + k]);
     if ((b & 0xC0) != 0x80) {
       ++i;
-      return kReplacement;
+      return REPLACEMENT;
     }
     cp = (cp << 6) | (b & 0x3F);
   }
   // Overlong forms, surrogates and values past U+10FFFF are malformed.
   if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
     ++i;
-    return kReplacement;
+    return REPLACEMENT;
   }
   i += len;
   return cp;
@@ -225,14 +225,14 @@ TextLayoutResult LayoutText(const FontFace& face, GlyphAtlas& atlas, std::string
 
   int a = static_cast<int>(style.alignment);
   int col = a % 3, row = a / 3;  // col: 0 left, 1 centre, 2 right; row: 0 upper, 1 middle, 2 lower
-  float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + total_height * 0.5f : rect.yMin() + total_height;
+  float top = row == 0 ? rect.y_max() : row == 1 ? rect.center().y + total_height * 0.5f : rect.y_min() + total_height;
 
   result.line_count = static_cast<int>(lines.size());
   result.extent.y = total_height;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     result.extent.x = std::max(result.extent.x, line.width);
-    float left = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - line.width * 0.5f : rect.xMax() - line.width;
+    float left = col == 0 ? rect.x_min() : col == 1 ? rect.center().x - line.width * 0.5f : rect.x_max() - line.width;
     float baseline = top - line_height * static_cast<float>(li) - ascent * style.line_spacing;
     for (const Placed& p : line.glyphs) {
       AtlasGlyph g = atlas.Get(face, p.glyph, raster_px);

@@ -20,11 +20,11 @@ namespace engine::gl {
 
 namespace {
 
-constexpr float kSolid = 0, kGlyph = 1, kRounded = 2, kEllipse = 3, kSprite = 4, kRing = 5, kReticle = 6, kVignette = 7,
-                kSkull = 8, kHearts = 9, kReplay = 10, kBurst = 11;
+constexpr float SOLID = 0, GLYPH = 1, ROUNDED = 2, ELLIPSE = 3, SPRITE = 4, RING = 5, RETICLE = 6, VIGNETTE = 7,
+                SKULL = 8, HEARTS = 9, REPLAY = 10, BURST = 11;
 
-using shaders::kUiFragment;
-using shaders::kUiVertex;
+using shaders::UI_FRAGMENT;
+using shaders::UI_VERTEX;
 
 bool Contains(std::string_view hay, std::string_view needle) {
   auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
@@ -43,8 +43,8 @@ float PixelsPerUnit(const UiLayout& l) {
 Color TintFor(const Graphic& g) {
   int depth = 0;
   for (Transform* t = g.transform(); t && depth < 4; t = t->parent(), ++depth)
-    for (Button* b : t->gameObject()->GetComponents<Button>())
-      if (b->isActiveAndEnabled() && b->targetGraphic() == &g) return b->CurrentTint();
+    for (Button* b : t->game_object()->GetComponents<Button>())
+      if (b->is_active_and_enabled() && b->target_graphic() == &g) return b->CurrentTint();
   return Color::white();
 }
 
@@ -87,7 +87,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string* error) {
-  if (!program_.Build("ui", kUiVertex, kUiFragment, error)) return false;
+  if (!program_.Build("ui", UI_VERTEX, UI_FRAGMENT, error)) return false;
   std::string font_errors;
   for (const auto& file : DefaultFontFiles()) {
     std::string e;
@@ -218,7 +218,7 @@ const FontFace* UiRenderer::FontFor(Resources* res, const std::string& name) {
 
 void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color color) {
   Rect r = layout.rect;
-  if (image.preserveAspect()) {
+  if (image.preserve_aspect()) {
     // Without a picture there is no aspect to keep but the shape's: keep round things round.
     if (ShapeForSpriteName(image.sprite()) == SpriteShape::Ellipse) {
       float s = std::min(r.width, r.height);
@@ -229,41 +229,41 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
   Image::Shape shape = image.VisibleShape(r);
   if (shape.points.size() < 3) return;
 
-  Resources* res = image.gameObject()->engine() ? &image.gameObject()->engine()->resources() : nullptr;
+  Resources* res = image.game_object()->engine() ? &image.game_object()->engine()->resources() : nullptr;
   GLuint tex = res ? SpriteTexture(*res, image.sprite()) : 0;
   float ppu = PixelsPerUnit(layout);
   Vector2 size_px{r.width * ppu, r.height * ppu};
-  float kind = kSolid, radius = 0.0f;
+  float kind = SOLID, radius = 0.0f;
   if (tex) {
-    kind = kSprite;
+    kind = SPRITE;
     UseTexture(tex);
   } else {
     switch (ShapeForSpriteName(image.sprite())) {
-      case SpriteShape::Rect: kind = kSolid; break;
+      case SpriteShape::Rect: kind = SOLID; break;
       case SpriteShape::RoundedRect:
-        kind = kRounded;
+        kind = ROUNDED;
         radius = 18.0f * ppu;
         break;
-      case SpriteShape::Ellipse: kind = kEllipse; break;
+      case SpriteShape::Ellipse: kind = ELLIPSE; break;
       case SpriteShape::Ring:
-        kind = kRing;
+        kind = RING;
         radius = std::max(2.0f, std::min(size_px.x, size_px.y) * 0.12f);
         break;
-      case SpriteShape::Reticle: kind = kReticle; break;
-      case SpriteShape::Vignette: kind = kVignette; break;
-      case SpriteShape::Skull: kind = kSkull; break;
+      case SpriteShape::Reticle: kind = RETICLE; break;
+      case SpriteShape::Vignette: kind = VIGNETTE; break;
+      case SpriteShape::Skull: kind = SKULL; break;
       case SpriteShape::Hearts:
-        kind = kHearts;
+        kind = HEARTS;
         radius = static_cast<float>(CountInSpriteName(image.sprite(), 5));
         break;
-      case SpriteShape::Replay: kind = kReplay; break;
-      case SpriteShape::Burst: kind = kBurst; break;
+      case SpriteShape::Replay: kind = REPLAY; break;
+      case SpriteShape::Burst: kind = BURST; break;
     }
   }
   auto vert = [&](Vector2 local) {
     Vector2 s = layout.ToScreen(local);
     float u = (local.x - r.x) / r.width, v = (local.y - r.y) / r.height;
-    if (kind == kSprite) v = 1.0f - v;
+    if (kind == SPRITE) v = 1.0f - v;
     return Vertex{s.x, s.y, u, v, color.r, color.g, color.b, color.a, kind, radius, size_px.x, size_px.y, 0.0f};
   };
   const auto& pts = shape.points;
@@ -274,7 +274,7 @@ void UiRenderer::DrawImage(const Image& image, const UiLayout& layout, Color col
     Vertex a = vert(pts[0]);
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) Triangle(a, vert(pts[i]), vert(pts[i + 1]));
   }
-  if (kind == kSprite) UseTexture(white_tex_);
+  if (kind == SPRITE) UseTexture(white_tex_);
 }
 
 void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, const std::vector<GlyphPass>& under) {
@@ -287,7 +287,7 @@ void UiRenderer::DrawGlyphs(const TextLayoutResult& r, const UiLayout& layout, c
     }
     // Atlas rows run top-down; v grows with them.
     Quad(l, q.min, q.max, {q.atlas_x * inv, (q.atlas_y + q.atlas_h) * inv},
-         {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv}, c, kGlyph, 0.0f, {0, 0}, 0.0f);
+         {(q.atlas_x + q.atlas_w) * inv, q.atlas_y * inv}, c, GLYPH, 0.0f, {0, 0}, 0.0f);
   };
   for (const GlyphPass& pass : under) {
     if (pass.color.a <= 0.0f) continue;
@@ -317,21 +317,21 @@ std::vector<UiRenderer::GlyphPass> UiRenderer::OutlinePasses(Color color, float 
 
 void UiRenderer::DrawTextGraphic(const Text& text, const UiLayout& layout, Color color) {
   if (text.text().empty() || color.a <= 0.0f) return;
-  Resources* res = text.gameObject()->engine() ? &text.gameObject()->engine()->resources() : nullptr;
+  Resources* res = text.game_object()->engine() ? &text.game_object()->engine()->resources() : nullptr;
   const FontFace* face = FontFor(res, text.font());
   TextStyle style;
-  style.font_size = static_cast<float>(text.fontSize());
+  style.font_size = static_cast<float>(text.font_size());
   style.alignment = text.alignment();
   style.color = color;
   float ppu = PixelsPerUnit(layout);
   TextLayoutResult r = LayoutText(*face, atlas_, text.text(), layout.rect, style, ppu);
   const float px = style.font_size * ppu;
-  if (text.outlineWidth() > 0.0f && text.outlineColor().a > 0.0f) {
+  if (text.outline_width() > 0.0f && text.outline_color().a > 0.0f) {
     // The outline fades with the label (an animated alpha), and a drop shadow of the outline's
     // colour below it gives the text some depth.
-    Color oc = text.outlineColor();
+    Color oc = text.outline_color();
     oc.a *= color.a;
-    const float w = std::max(1.0f, text.outlineWidth() * ppu);
+    const float w = std::max(1.0f, text.outline_width() * ppu);
     std::vector<GlyphPass> passes = {{Color(oc.r, oc.g, oc.b, oc.a * 0.6f), {w * 0.35f, -w * 1.25f}}};
     for (const GlyphPass& p : OutlinePasses(oc, w)) passes.push_back(p);
     DrawGlyphs(r, layout, passes);
@@ -355,8 +355,8 @@ void UiRenderer::DrawCanvases(Engine& engine) {
     } else if (auto* txt = dynamic_cast<Text*>(g)) {
       DrawTextGraphic(*txt, item.layout, c);
     } else if (item.layout.rect.width > 0 && item.layout.rect.height > 0 && c.a > 0) {
-      Quad(item.layout, item.layout.rect.position(), {item.layout.rect.xMax(), item.layout.rect.yMax()}, {0, 0}, {1, 1},
-           c, kSolid, 0, {0, 0}, 0);
+      Quad(item.layout, item.layout.rect.position(), {item.layout.rect.x_max(), item.layout.rect.y_max()}, {0, 0},
+           {1, 1}, c, SOLID, 0, {0, 0}, 0);
     }
   }
 }
@@ -365,7 +365,7 @@ void UiRenderer::DrawBox(const Rect& r, Color c, float radius, float soft) {
   UiLayout l;
   l.rect = r;
   l.in_canvas = true;
-  Quad(l, r.position(), {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c, radius > 0 || soft > 0 ? kRounded : kSolid, radius,
+  Quad(l, r.position(), {r.x_max(), r.y_max()}, {0, 0}, {1, 1}, c, radius > 0 || soft > 0 ? ROUNDED : SOLID, radius,
        {r.width, r.height}, soft);
 }
 
@@ -384,10 +384,10 @@ void UiRenderer::DrawLabel(std::string_view text, const Rect& r, float size, Col
 
 void UiRenderer::DrawGradient(const Rect& r, Color top, Color bottom) {
   Vertex v[4] = {
-      {r.x, r.y, 0, 0, bottom.r, bottom.g, bottom.b, bottom.a, kSolid, 0, 0, 0, 0},
-      {r.x, r.yMax(), 0, 1, top.r, top.g, top.b, top.a, kSolid, 0, 0, 0, 0},
-      {r.xMax(), r.yMax(), 1, 1, top.r, top.g, top.b, top.a, kSolid, 0, 0, 0, 0},
-      {r.xMax(), r.y, 1, 0, bottom.r, bottom.g, bottom.b, bottom.a, kSolid, 0, 0, 0, 0},
+      {r.x, r.y, 0, 0, bottom.r, bottom.g, bottom.b, bottom.a, SOLID, 0, 0, 0, 0},
+      {r.x, r.y_max(), 0, 1, top.r, top.g, top.b, top.a, SOLID, 0, 0, 0, 0},
+      {r.x_max(), r.y_max(), 1, 1, top.r, top.g, top.b, top.a, SOLID, 0, 0, 0, 0},
+      {r.x_max(), r.y, 1, 0, bottom.r, bottom.g, bottom.b, bottom.a, SOLID, 0, 0, 0, 0},
   };
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);

@@ -5,7 +5,7 @@
 
 namespace engine::gl::shaders {
 
-inline constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 a_pos;
+inline constexpr const char* UI_VERTEX = R"(layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(in vec2 v_uv;
+inline constexpr const char* UI_FRAGMENT = R"(in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_shape;
 flat in float v_soft;

@@ -8,7 +8,7 @@ namespace kestrel {
 
 void DmyAdBase::SetActiveAd(bool active) {
   AutoInit();
-  gameObject()->SetActive(active);
+  game_object()->SetActive(active);
   if (active)
     OnOpen();
   else
@@ -16,19 +16,19 @@ void DmyAdBase::SetActiveAd(bool active) {
 }
 
 void DmyAdBase::AutoInit() {
-  if (initialized_) return;
-  initialized_ = true;
+  if (_initialized) return;
+  _initialized = true;
   engine::Ref<DmyAdBase> self(this);
   if (auto* b = clickButton.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+    b->on_click().AddListener(engine::Ref<engine::Object>(this), [self] {
       if (self) self->OnClick();
     });
   if (auto* b = rewardCloseButton.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+    b->on_click().AddListener(engine::Ref<engine::Object>(this), [self] {
       if (self) self->OnRequestRewardClose();
     });
   if (auto* b = skipButton.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+    b->on_click().AddListener(engine::Ref<engine::Object>(this), [self] {
       if (self) self->OnRequestSkipClose();
     });
 }
@@ -61,8 +61,8 @@ void DmyAdBase::OnRequestRewardClose() {
 }
 
 void DmyAdBase::InitializeButtons() {
-  for (engine::Button* b : gameObject()->GetComponentsInChildren<engine::Button>(true)) {
-    const std::string& n = b->gameObject()->name();
+  for (engine::Button* b : game_object()->GetComponentsInChildren<engine::Button>(true)) {
+    const std::string& n = b->game_object()->name();
     if (n == ClickButtonName) clickButton = b;
     if (n == RewardCloseButtonName) rewardCloseButton = b;
     if (n == SkipButtonName) skipButton = b;

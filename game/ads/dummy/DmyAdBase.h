@@ -17,7 +17,7 @@ class DmyAdBase : public engine::Behaviour {
  public:
   DmyAdCallbacks Callbacks;
 
-  bool Initialized() const { return initialized_; }
+  bool Initialized() const { return _initialized; }
   /// AutoInit, then shows or hides the view (OnOpen / OnClose after the change).
   void SetActiveAd(bool active);
 
@@ -32,9 +32,9 @@ class DmyAdBase : public engine::Behaviour {
   /// Picks the buttons below the view by name (a later button of the same name wins).
   virtual void InitializeButtons();
 
-  engine::Button* clickButtonRef() const { return clickButton.get(); }
-  engine::Button* rewardCloseButtonRef() const { return rewardCloseButton.get(); }
-  engine::Button* skipButtonRef() const { return skipButton.get(); }
+  engine::Button* click_button_ref() const { return clickButton.get(); }
+  engine::Button* reward_close_button_ref() const { return rewardCloseButton.get(); }
+  engine::Button* skip_button_ref() const { return skipButton.get(); }
 
   std::string ClickButtonName = "ClickButton";
   std::string RewardCloseButtonName = "RewardCloseButton";
@@ -45,7 +45,7 @@ class DmyAdBase : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<DmyAdBase>& b);
 
  protected:
-  bool initialized_ = false;
+  bool _initialized = false;
   engine::Ref<engine::Button> clickButton;
   engine::Ref<engine::Button> rewardCloseButton;
   engine::Ref<engine::Button> skipButton;

@@ -40,22 +40,22 @@ void DmyAdController::Initialize() {
   engine::Engine& eng = engine::Engine::Require();
   std::shared_ptr<const engine::Template> t;
   try {
-    t = eng.resources().LoadOrThrow<engine::Template>(kTemplatePath);
+    t = eng.resources().LoadOrThrow<engine::Template>(TEMPLATE_PATH);
   } catch (const engine::LoadError& e) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath + "\" was not found (" +
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + TEMPLATE_PATH + "\" was not found (" +
                        e.what() + ")");
     return;
   }
   engine::Ref<engine::GameObject> go = engine::Instantiate(*t);
   if (!go) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath +
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + TEMPLATE_PATH +
                        "\" could not be built");
     return;
   }
   eng.DontDestroyOnLoad(go.get());
   auto* c = go->GetComponent<DmyAdController>();
   if (!c) {
-    engine::Log::Error(std::string("DmyAdController: the object template \"") + kTemplatePath +
+    engine::Log::Error(std::string("DmyAdController: the object template \"") + TEMPLATE_PATH +
                        "\" has no DmyAdController");
     eng.Destroy(go.get());
     return;
@@ -70,15 +70,15 @@ bool DmyAdController::Initialized() {
 
 DmyAdController* DmyAdController::Instance() { return Live(); }
 
-DmyAdBanner* DmyAdController::bannerView() const { return banner.get(); }
-DmyAdRectangle* DmyAdController::rectangleView() const { return rectangle.get(); }
-DmyAdInterstitial* DmyAdController::interstitialView() const { return interstitial.get(); }
-DmyAdReward* DmyAdController::rewardView() const { return reward.get(); }
-DmyAdAppOpen* DmyAdController::appOpenView() const { return appOpen.get(); }
+DmyAdBanner* DmyAdController::banner_view() const { return banner.get(); }
+DmyAdRectangle* DmyAdController::rectangle_view() const { return rectangle.get(); }
+DmyAdInterstitial* DmyAdController::interstitial_view() const { return interstitial.get(); }
+DmyAdReward* DmyAdController::reward_view() const { return reward.get(); }
+DmyAdAppOpen* DmyAdController::app_open_view() const { return appOpen.get(); }
 
 void DmyAdController::ShowBanner(std::optional<AppAdPosition> position) {
   DmyAdController* c = Live();
-  DmyAdBanner* v = c ? c->bannerView() : nullptr;
+  DmyAdBanner* v = c ? c->banner_view() : nullptr;
   if (!v) return;
   v->Callbacks.OnClick = Forward(&BannerOnClick);
   v->SetPosition(position);
@@ -87,7 +87,7 @@ void DmyAdController::ShowBanner(std::optional<AppAdPosition> position) {
 
 void DmyAdController::HideBanner() {
   DmyAdController* c = Live();
-  DmyAdBanner* v = c ? c->bannerView() : nullptr;
+  DmyAdBanner* v = c ? c->banner_view() : nullptr;
   if (!v) return;
   v->SetActiveAd(false);
   v->Callbacks.OnClick = nullptr;
@@ -98,19 +98,19 @@ bool DmyAdController::IsRectangleLoaded() { return Live() != nullptr; }
 
 bool DmyAdController::IsBannerShowing() {
   DmyAdController* c = Live();
-  DmyAdBanner* v = c ? c->bannerView() : nullptr;
-  return v && v->gameObject()->activeSelf();
+  DmyAdBanner* v = c ? c->banner_view() : nullptr;
+  return v && v->game_object()->active_self();
 }
 
 bool DmyAdController::IsRectangleShowing() {
   DmyAdController* c = Live();
-  DmyAdRectangle* v = c ? c->rectangleView() : nullptr;
-  return v && v->gameObject()->activeSelf();
+  DmyAdRectangle* v = c ? c->rectangle_view() : nullptr;
+  return v && v->game_object()->active_self();
 }
 
 void DmyAdController::ShowRectangle(std::optional<PxRectanglePosition> position) {
   DmyAdController* c = Live();
-  DmyAdRectangle* v = c ? c->rectangleView() : nullptr;
+  DmyAdRectangle* v = c ? c->rectangle_view() : nullptr;
   if (!v) return;
   v->Callbacks.OnClick = Forward(&RectangleOnClick);
   v->SetPosition(position);
@@ -119,19 +119,19 @@ void DmyAdController::ShowRectangle(std::optional<PxRectanglePosition> position)
 
 void DmyAdController::HideRectangle() {
   DmyAdController* c = Live();
-  DmyAdRectangle* v = c ? c->rectangleView() : nullptr;
+  DmyAdRectangle* v = c ? c->rectangle_view() : nullptr;
   if (v) v->SetActiveAd(false);
 }
 
 engine::Vector2 DmyAdController::GetRectangleSizeOnScreen() {
   DmyAdController* c = Live();
-  DmyAdRectangle* v = c ? c->rectangleView() : nullptr;
+  DmyAdRectangle* v = c ? c->rectangle_view() : nullptr;
   return v ? v->GetRectangleSizeOnScreen() : engine::Vector2{};
 }
 
 void DmyAdController::ShowInterstitial() {
   DmyAdController* c = Live();
-  DmyAdInterstitial* v = c ? c->interstitialView() : nullptr;
+  DmyAdInterstitial* v = c ? c->interstitial_view() : nullptr;
   if (!v) return;
   v->Callbacks.OnClick = Forward(&InterstitialOnClick);
   v->Callbacks.OnReward = Forward(&InterstitialRewarded);
@@ -140,7 +140,7 @@ void DmyAdController::ShowInterstitial() {
 
 void DmyAdController::ShowReward() {
   DmyAdController* c = Live();
-  DmyAdReward* v = c ? c->rewardView() : nullptr;
+  DmyAdReward* v = c ? c->reward_view() : nullptr;
   if (!v) return;
   v->Callbacks.OnClick = Forward(&RewardOnClick);
   v->Callbacks.OnReward = Forward(&RewardRewarded);
@@ -150,7 +150,7 @@ void DmyAdController::ShowReward() {
 
 void DmyAdController::ShowAppOpenAd() {
   DmyAdController* c = Live();
-  DmyAdAppOpen* v = c ? c->appOpenView() : nullptr;
+  DmyAdAppOpen* v = c ? c->app_open_view() : nullptr;
   if (!v) return;
   v->Callbacks.OnClick = Forward(&AppOpenAdOnClick);
   v->Callbacks.OnReward = Forward(&AppOpenAdRewarded);

@@ -57,13 +57,13 @@ class DmyAdController : public engine::Behaviour {
   static std::function<void()>& AppOpenAdRewarded();
   static std::function<void()>& AppOpenAdOpened();
 
-  DmyAdBanner* bannerView() const;
-  DmyAdRectangle* rectangleView() const;
-  DmyAdInterstitial* interstitialView() const;
-  DmyAdReward* rewardView() const;
-  DmyAdAppOpen* appOpenView() const;
+  DmyAdBanner* banner_view() const;
+  DmyAdRectangle* rectangle_view() const;
+  DmyAdInterstitial* interstitial_view() const;
+  DmyAdReward* reward_view() const;
+  DmyAdAppOpen* app_open_view() const;
 
-  static constexpr const char* kTemplatePath = "DmyAdController";
+  static constexpr const char* TEMPLATE_PATH = "DmyAdController";
 
   static void Describe(engine::TypeBuilder<DmyAdController>& b);
 

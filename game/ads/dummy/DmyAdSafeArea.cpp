@@ -6,7 +6,7 @@
 
 namespace kestrel {
 
-engine::Rect DmyAdSafeArea::GetSafeArea() { return engine::Screen::safeArea(); }
+engine::Rect DmyAdSafeArea::GetSafeArea() { return engine::Screen::safe_area(); }
 
 void DmyAdSafeArea::Update() {
   const int w = engine::Screen::width(), h = engine::Screen::height();
@@ -17,8 +17,8 @@ void DmyAdSafeArea::Update() {
   if (!rt || w <= 0 || h <= 0) return;
   const engine::Rect safe = GetSafeArea();
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  rt->set_anchorMin({safe.x / fw, safe.y / fh});
-  rt->set_anchorMax({(safe.x + safe.width) / fw, (safe.y + safe.height) / fh});
+  rt->set_anchor_min({safe.x / fw, safe.y / fh});
+  rt->set_anchor_max({(safe.x + safe.width) / fw, (safe.y + safe.height) / fh});
 }
 
 }  // namespace kestrel

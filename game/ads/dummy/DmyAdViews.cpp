@@ -8,11 +8,11 @@
 namespace kestrel {
 
 void DmyAdBanner::AutoInit() {
-  if (initialized_) return;
+  if (_initialized) return;
   DmyAdBase::AutoInit();
   engine::Ref<DmyAdBanner> self(this);
   if (auto* b = clickButtonTop.get())
-    b->onClick().AddListener(engine::Ref<engine::Object>(this), [self] {
+    b->on_click().AddListener(engine::Ref<engine::Object>(this), [self] {
       if (self) self->OnClick();
     });
 }
@@ -39,7 +39,7 @@ void DmyAdRectangle::OnEnable() {
 
 void DmyAdRectangle::SetPosition(std::optional<PxRectanglePosition> position) {
   if (!position) return;
-  if (gameObject()->activeInHierarchy()) {
+  if (game_object()->active_in_hierarchy()) {
     _scheduledRepositionOnShow = false;
     _nextPosition.reset();
     Place(*position);
@@ -62,7 +62,7 @@ void DmyAdRectangle::Place(const PxRectanglePosition& position) {
                         : canvas->RootLayout().ScreenToLocal(screen, local);
   if (!ok) return;
   local.y -= b->rect().height * 0.5f;
-  b->set_anchoredPosition(local);
+  b->set_anchored_position(local);
 }
 
 engine::Vector2 DmyAdRectangle::GetRectangleSizeOnScreen() const {
@@ -70,7 +70,7 @@ engine::Vector2 DmyAdRectangle::GetRectangleSizeOnScreen() const {
   if (!b) return {};
   engine::Canvas* canvas = nullptr;
   for (engine::Transform* t = b->transform(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled()) {
+    if (auto* c = t->game_object()->GetComponent<engine::Canvas>(); c && c->is_active_and_enabled()) {
       canvas = c;
       break;
     }

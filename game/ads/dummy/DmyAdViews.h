@@ -20,9 +20,9 @@ class DmyAdBanner : public DmyAdBase {
   /// without a position the parts stay as they are.
   void SetPosition(std::optional<AppAdPosition> position);
 
-  engine::GameObject* topBannerObject() const { return topBanner.get(); }
-  engine::GameObject* bottomBannerObject() const { return bottomBanner.get(); }
-  engine::Button* clickButtonTopRef() const { return clickButtonTop.get(); }
+  engine::GameObject* top_banner_object() const { return topBanner.get(); }
+  engine::GameObject* bottom_banner_object() const { return bottomBanner.get(); }
+  engine::Button* click_button_top_ref() const { return clickButtonTop.get(); }
 
   static void Describe(engine::TypeBuilder<DmyAdBanner>& b);
 
@@ -40,8 +40,8 @@ class DmyAdRectangle : public DmyAdBase {
   void SetPosition(std::optional<PxRectanglePosition> position);
   /// The body's size on the screen in pixels; (0, 0) without an active canvas above it.
   engine::Vector2 GetRectangleSizeOnScreen() const;
-  engine::RectTransform* bodyRect() const { return body.get(); }
-  bool scheduledRepositionOnShow() const { return _scheduledRepositionOnShow; }
+  engine::RectTransform* body_rect() const { return body.get(); }
+  bool scheduled_reposition_on_show() const { return _scheduledRepositionOnShow; }
 
   static void Describe(engine::TypeBuilder<DmyAdRectangle>& b);
 

@@ -20,24 +20,24 @@ void DmyAdsSDK::Init(std::shared_ptr<AppAdSettingsV2> /*appAdSettings*/, std::sh
   _umpController = std::move(umpController);
   _ILRDEvents = std::move(ilrdEvents);
   DmyAdController::Initialize();
-  state_ = SDKStatus::Ready;
+  _state = SDKStatus::Ready;
 }
 
 void DmyAdsSDK::OpenAdInspector() { throw NotImplementedError("DmyAdsSDK.OpenAdInspector is not implemented."); }
 
 bool DmyAdsSDK::CanShowFullScreen() const {
-  return state_ == SDKStatus::Ready && DmyAdController::Instance() != nullptr;
+  return _state == SDKStatus::Ready && DmyAdController::Instance() != nullptr;
 }
 
 bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
   DmyAdController* c = DmyAdController::Instance();
-  if (!CanShowFullScreen() || !c->rewardView()) return false;
+  if (!CanShowFullScreen() || !c->reward_view()) return false;
   _rewardResultEvents = std::move(rewardResultEvents);
   // Each outcome takes the current record and drops it, so one request fires one event.
-  DmyAdController::RewardRewarded() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::RewardRewarded() = engine::WeakOwner(_life).Bind([this] {
     if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
-  DmyAdController::RewardSkip() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::RewardSkip() = engine::WeakOwner(_life).Bind([this] {
     if (auto r = std::exchange(_rewardResultEvents, nullptr)) r->OnSkipped.Invoke();
   });
   DmyAdController::ShowReward();
@@ -46,9 +46,9 @@ bool DmyAdsSDK::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
 
 bool DmyAdsSDK::Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
   DmyAdController* c = DmyAdController::Instance();
-  if (!CanShowFullScreen() || !c->interstitialView()) return false;
+  if (!CanShowFullScreen() || !c->interstitial_view()) return false;
   _interstitialResultEvents = std::move(interstitialResultEvents);
-  DmyAdController::InterstitialRewarded() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::InterstitialRewarded() = engine::WeakOwner(_life).Bind([this] {
     if (auto r = std::exchange(_interstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
   DmyAdController::ShowInterstitial();
@@ -57,10 +57,10 @@ bool DmyAdsSDK::Async_RequestInterstitial(InterstitialResultEventsPtr interstiti
 
 bool DmyAdsSDK::Async_RequestImageInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
   DmyAdController* c = DmyAdController::Instance();
-  if (!CanShowFullScreen() || !c->interstitialView()) return false;
+  if (!CanShowFullScreen() || !c->interstitial_view()) return false;
   // Shares the interstitial view and its callback: the latest interstitial-type request wins.
   _imageInterstitialResultEvents = std::move(interstitialResultEvents);
-  DmyAdController::InterstitialRewarded() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::InterstitialRewarded() = engine::WeakOwner(_life).Bind([this] {
     if (auto r = std::exchange(_imageInterstitialResultEvents, nullptr)) r->OnRewarded.Invoke();
   });
   DmyAdController::ShowInterstitial();
@@ -79,16 +79,16 @@ engine::Vector2 DmyAdsSDK::GetRectangleSizeOnScreen() { return DmyAdController::
 
 void DmyAdsSDK::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr events) {
   _appOpenAdResultEvents = std::move(events);
-  DmyAdController::AppOpenAdRewarded() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::AppOpenAdRewarded() = engine::WeakOwner(_life).Bind([this] {
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnRewarded.Invoke();
   });
-  DmyAdController::AppOpenAdOpened() = engine::WeakOwner(life_).Bind([this] {
+  DmyAdController::AppOpenAdOpened() = engine::WeakOwner(_life).Bind([this] {
     if (_appOpenAdResultEvents) _appOpenAdResultEvents->OnShow.Invoke();
   });
 }
 
 void DmyAdsSDK::OnApplicationFocus(bool hasFocus) {
-  if (hasFocus && is_app_open_ad_show_on_foreground_) DmyAdController::ShowAppOpenAd();
+  if (hasFocus && _isAppOpenAdShowOnForeground) DmyAdController::ShowAppOpenAd();
 }
 
 void DmyAdsSDK::OnApplicationQuit() {

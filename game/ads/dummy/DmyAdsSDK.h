@@ -18,7 +18,7 @@ class DmyAdsSDK final : public IAdApi {
   DmyAdsSDK();
   ~DmyAdsSDK() override;
 
-  SDKStatus State() const override { return state_; }
+  SDKStatus State() const override { return _state; }
   eBannerState BannerState() const override { return eBannerState::Ready; }
   eRectangleState RectangleState() const override { return eRectangleState::Ready; }
   eRewardState RewardState() const override { return eRewardState::Ready; }
@@ -29,8 +29,8 @@ class DmyAdsSDK final : public IAdApi {
   bool IsBannerRequestedShow() const override;
   bool IsRectangleShowing() const override;
   bool IsRectangleRequestedShow() const override;
-  bool IsAppOpenAdShowOnForeground() const override { return is_app_open_ad_show_on_foreground_; }
-  void SetIsAppOpenAdShowOnForeground(bool value) override { is_app_open_ad_show_on_foreground_ = value; }
+  bool IsAppOpenAdShowOnForeground() const override { return _isAppOpenAdShowOnForeground; }
+  void SetIsAppOpenAdShowOnForeground(bool value) override { _isAppOpenAdShowOnForeground = value; }
 
   void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
             engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
@@ -70,22 +70,16 @@ class DmyAdsSDK final : public IAdApi {
   /// Whether the dummy views exist to show a full-screen ad; false before Init.
   bool CanShowFullScreen() const;
 
-  SDKStatus state_ = SDKStatus::None;
-  bool is_app_open_ad_show_on_foreground_ = false;
-  // Only the result records are used; the unit records exist for the shape every backend shares.
-  AppAdRewardEvents _appAdRewardEvents;
+  SDKStatus _state = SDKStatus::None;
+  bool _isAppOpenAdShowOnForeground = false;
+  // The result records of the requests under way (the dummy views raise no unit events).
   RewardResultEventsPtr _rewardResultEvents;
-  AppAdInterstitialEvents _appAdInterstitialEvents;
   InterstitialResultEventsPtr _interstitialResultEvents;
-  AppAdInterstitialEvents _appAdImageInterstitialEvents;
   InterstitialResultEventsPtr _imageInterstitialResultEvents;
-  AppAdAppOpenAdEvents _appAdAppOpenAdAdEvents;
   AppOpenAdResultEventsPtr _appOpenAdResultEvents;
-  AppAdBannerEvents _appAdBannerEvents;
-  AppAdRectangleEvents _appAdRectangleEvents;
   std::shared_ptr<UmpController> _umpController;
   std::shared_ptr<ILRDEvents> _ILRDEvents;
-  engine::Lifetime life_;
+  engine::Lifetime _life;
 };
 
 }  // namespace kestrel

@@ -6,23 +6,23 @@
 namespace kestrel {
 
 bool AppAppLovinAdAppOpen::Init() {
-  if (state_ != eAppOpenState::None) return false;
-  state_ = eAppOpenState::Inited;
+  if (_state != eAppOpenState::None) return false;
+  _state = eAppOpenState::Inited;
   engine::Log::Warning("IronSource AppOpen Ads is not supported.");
   return true;
 }
 
 bool AppAppLovinAdAppOpen::Load(const std::string& adUnitId, std::shared_ptr<AppAdAppOpenAdEvents> adEvents) {
-  if (state_ == eAppOpenState::None || state_ == eAppOpenState::Loading || state_ == eAppOpenState::Dispose)
+  if (_state == eAppOpenState::None || _state == eAppOpenState::Loading || _state == eAppOpenState::Dispose)
     return false;
   _adUnitId = adUnitId;
   _adEvents = std::move(adEvents);
-  state_ = eAppOpenState::Ready;
+  _state = eAppOpenState::Ready;
   return true;
 }
 
 bool AppAppLovinAdAppOpen::ReLoad() {
-  switch (state_) {
+  switch (_state) {
     case eAppOpenState::None:
     case eAppOpenState::Inited:
     case eAppOpenState::Loading:

@@ -10,24 +10,24 @@ namespace kestrel {
 /// never shows an ad, raises none of its events and calls nothing in the SDK.
 class AppAppLovinAdAppOpen final : public IAppAppLovinAdAppOpen {
  public:
-  eAppOpenState State() const override { return state_; }
-  bool ShowOnForeground() const override { return show_on_foreground_; }
-  void SetShowOnForeground(bool value) override { show_on_foreground_ = value; }
-  bool OnShowedOtherAd() const { return on_showed_other_ad_; }
+  eAppOpenState State() const override { return _state; }
+  bool ShowOnForeground() const override { return _showOnForeground; }
+  void SetShowOnForeground(bool value) override { _showOnForeground = value; }
+  bool OnShowedOtherAd() const { return _onShowedOtherAd; }
   bool Init() override;
   bool Load(const std::string& adUnitId, std::shared_ptr<AppAdAppOpenAdEvents> adEvents) override;
   bool ReLoad() override;
   bool Show() override;
   void Update() override {}
-  void OnShowOtherAd() override { on_showed_other_ad_ = true; }
-  void OnFailedToShowOtherAd() override { on_showed_other_ad_ = false; }
-  void Dispose() override { state_ = eAppOpenState::Dispose; }
+  void OnShowOtherAd() override { _onShowedOtherAd = true; }
+  void OnFailedToShowOtherAd() override { _onShowedOtherAd = false; }
+  void Dispose() override { _state = eAppOpenState::Dispose; }
   void OnApplicationFocus(bool /*hasFocus*/) override {}
 
  private:
-  eAppOpenState state_ = eAppOpenState::None;
-  bool show_on_foreground_ = false;
-  bool on_showed_other_ad_ = false;
+  eAppOpenState _state = eAppOpenState::None;
+  bool _showOnForeground = false;
+  bool _onShowedOtherAd = false;
   std::string _adUnitId;
   std::shared_ptr<AppAdAppOpenAdEvents> _adEvents;
 };

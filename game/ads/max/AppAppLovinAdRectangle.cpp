@@ -5,17 +5,17 @@
 namespace kestrel {
 
 AppAppLovinAdRectangle::AppAppLovinAdRectangle()
-    : unit_(sdk::max::ViewKind::MRec, "Rectangle", sdk::max::BannerPosition::Centered) {}
+    : _unit(sdk::max::ViewKind::MRec, "Rectangle", sdk::max::BannerPosition::Centered) {}
 
 void AppAppLovinAdRectangle::Show(std::optional<PxRectanglePosition> adPosition) {
   std::optional<sdk::max::AdViewPosition> p;
   if (adPosition) p = AppLovinMaxAdPositionUtil::PxPositionToAppLovinAdViewPosition(*adPosition);
-  unit_.Show(p);
+  _unit.Show(p);
 }
 
 engine::Vector2 AppAppLovinAdRectangle::GetSizeOnScreen() {
-  if (max_detail::IsBlank(unit_.ad_unit_id())) return {0.0f, 0.0f};
-  const sdk::max::LayoutRect r = sdk::max::MaxSdk::GetMRecLayout(unit_.ad_unit_id());
+  if (max_detail::IsBlank(_unit.ad_unit_id())) return {0.0f, 0.0f};
+  const sdk::max::LayoutRect r = sdk::max::MaxSdk::GetMRecLayout(_unit.ad_unit_id());
   return {r.width, r.height};
 }
 

@@ -10,22 +10,22 @@ class AppAppLovinAdRectangle final : public IAppAppLovinAdRectangle {
  public:
   AppAppLovinAdRectangle();
 
-  eRectangleState State() const override { return unit_.state(); }
-  bool IsShow() const override { return unit_.is_show(); }
-  bool IsPreLoadTimeOut() const { return unit_.IsPreLoadTimeOut(); }
-  sdk::max::AdViewPosition AdPosition() const { return unit_.position(); }
-  bool Init() override { return unit_.Init(); }
+  eRectangleState State() const override { return _unit.state(); }
+  bool IsShow() const override { return _unit.is_show(); }
+  bool IsPreLoadTimeOut() const { return _unit.IsPreLoadTimeOut(); }
+  sdk::max::AdViewPosition AdPosition() const { return _unit.position(); }
+  bool Init() override { return _unit.Init(); }
   void SetUp(const std::string& adUnitId, std::shared_ptr<AppAdRectangleEvents> events) override {
-    unit_.SetUp(adUnitId, std::move(events));
+    _unit.SetUp(adUnitId, std::move(events));
   }
   void Show(std::optional<PxRectanglePosition> adPosition) override;
-  void Hide() override { unit_.Hide(); }
-  void Update() override { unit_.Update(); }
-  void Dispose() override { unit_.Dispose(); }
+  void Hide() override { _unit.Hide(); }
+  void Update() override { _unit.Update(); }
+  void Dispose() override { _unit.Dispose(); }
   engine::Vector2 GetSizeOnScreen() override;
 
  private:
-  max_detail::MaxViewUnit<eRectangleState, AppAdRectangleEvents> unit_;
+  max_detail::MaxViewUnit<eRectangleState, AppAdRectangleEvents> _unit;
 };
 
 }  // namespace kestrel

@@ -11,7 +11,7 @@ namespace kestrel {
 struct MaxInterstitialFormat {
   using State = eInterstitialState;
   using Events = AppAdInterstitialEvents;
-  static constexpr const char* kName = "Interstitial";
+  static constexpr const char* NAME = "Interstitial";
   static sdk::max::FullScreenCallbacks& Callbacks(sdk::max::MaxCallbacks& c) { return c.Interstitial; }
   static void Load(const std::string& id) { sdk::max::MaxSdk::LoadInterstitial(id); }
   static void Show(const std::string& id) { sdk::max::MaxSdk::ShowInterstitial(id, "", ""); }

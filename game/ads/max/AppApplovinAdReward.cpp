@@ -8,11 +8,11 @@ std::optional<AdReward> AppApplovinAdReward::GetLoadedReward() {
 }
 
 void AppApplovinAdReward::RegisterMoreHandlers() {
-  subscriptions_.Add(
+  _subscriptions.Add(
       [](sdk::max::MaxCallbacks & c) -> auto& { return c.Rewarded.OnAdReceivedRewardEvent; },
       [this](const std::string& id, const sdk::max::Reward&, const sdk::max::AdInfoPtr&) {
         if (id != _adUnitId) return;
-        if (state_ == eRewardState::Showing) _isResultRewarded = true;
+        if (_state == eRewardState::Showing) _isResultRewarded = true;
       });
 }
 
@@ -22,11 +22,11 @@ void AppApplovinAdReward::OnShowStarting() {
 }
 
 void AppApplovinAdReward::OnClosed() {
-  if (state_ == eRewardState::Showing) _waitingResult = true;
+  if (_state == eRewardState::Showing) _waitingResult = true;
 }
 
 bool AppApplovinAdReward::StepWhileShowing() {
-  if (state_ != eRewardState::Showing || !_waitingResult) return false;
+  if (_state != eRewardState::Showing || !_waitingResult) return false;
   if (++_waitCount > WaitMax) OnResult();
   return true;
 }

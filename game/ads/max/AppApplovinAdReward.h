@@ -13,7 +13,7 @@ namespace kestrel {
 struct MaxRewardedFormat {
   using State = eRewardState;
   using Events = AppAdRewardEvents;
-  static constexpr const char* kName = "Rewarded";
+  static constexpr const char* NAME = "Rewarded";
   static sdk::max::RewardedCallbacks& Callbacks(sdk::max::MaxCallbacks& c) { return c.Rewarded; }
   static void Load(const std::string& id) { sdk::max::MaxSdk::LoadRewardedAd(id); }
   static void Show(const std::string& id) { sdk::max::MaxSdk::ShowRewardedAd(id, "", ""); }

@@ -22,19 +22,19 @@
 namespace kestrel {
 
 namespace {
-constexpr const char* kNotReady = "AppLovinMax は先に初期化する必要があります。";
-constexpr const char* kNoAdvertisingId = "広告IDが取得できませんでした。";
+constexpr const char* NOT_READY = "AppLovinMax は先に初期化する必要があります。";
+constexpr const char* NO_ADVERTISING_ID = "広告IDが取得できませんでした。";
 // The engine's player class on the device, whose static field holds the running activity.
-constexpr const char* kPlayerClass = "com.tallorder.engine.Player";
-constexpr const char* kAdvertisingIdClient = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
+constexpr const char* PLAYER_CLASS = "com.tallorder.engine.Player";
+constexpr const char* ADVERTISING_ID_CLIENT = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
 
 /// The advertising id through the Android bridge; any failure on the way gives "".
 std::string ReadAndroidAdvertisingId() {
-  engine::AndroidJavaObject activity = engine::AndroidJavaClass(kPlayerClass).GetStatic("currentActivity");
+  engine::AndroidJavaObject activity = engine::AndroidJavaClass(PLAYER_CLASS).GetStatic("currentActivity");
   if (!activity.valid()) return "";
   std::string id;
   bool limited = false;
-  if (!engine::AndroidJavaClass(kAdvertisingIdClient).GetAdvertisingId(id, limited)) return "";
+  if (!engine::AndroidJavaClass(ADVERTISING_ID_CLIENT).GetAdvertisingId(id, limited)) return "";
   return id;
 }
 
@@ -56,16 +56,16 @@ AppLovinMaxManager::AppLovinMaxManager()
 AppLovinMaxManager::~AppLovinMaxManager() = default;
 
 void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings,
-                              std::shared_ptr<UmpController> umpController, engine::GameObject* host,
+                              std::shared_ptr<UmpController> umpController,
+                              engine::GameObject* /*host: the backend needs no scene object*/,
                               std::shared_ptr<ILRDEvents> ilrdEvents) {
   _settings = std::move(appAdSettings);
   _umpController = std::move(umpController);
-  host_ = host;
   _ILRDEvents = std::move(ilrdEvents);
-  state_ = SDKStatus::Initializing;
+  _state = SDKStatus::Initializing;
 
   // Queued raisings of these records may outlive the manager; its listeners then do nothing.
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   _appAdRewardEvents = std::make_shared<AppAdRewardEvents>();
   _appAdRewardEvents->OnShowFailed += [this, life](const std::string& m) {
     if (life.alive()) OnRewardShowFailed(m);
@@ -116,7 +116,7 @@ void AppLovinMaxManager::Init(std::shared_ptr<AppAdSettingsV2> appAdSettings,
     _appAdAppOpenAd->ReLoad();
   };
 
-  initialized_subscription_.Add(
+  _initializedSubscription.Add(
       [](sdk::max::MaxCallbacks & c) -> auto& { return c.OnSdkInitializedEvent; },
       [this, life](const sdk::max::SdkConfiguration&) {
         // The SDK may call from anywhere; the work runs on the executor.
@@ -136,7 +136,7 @@ void AppLovinMaxManager::DevelopmentStart() {
     case engine::RuntimePlatform::IPhonePlayer: {
       // The platform answers the identifier request later; the simulated device answers in the
       // next executor run from the bridge's settings.
-      engine::WeakOwner life = life_;
+      engine::WeakOwner life = _life;
       AdEventExecutor::ExecuteInUpdate(life.Bind([this] {
         const engine::AndroidBridge::Settings& s = engine::CurrentAndroidBridge().settings;
         const bool tracking_enabled = !s.advertising_id_fails && !s.limit_ad_tracking;
@@ -151,7 +151,7 @@ void AppLovinMaxManager::DevelopmentStart() {
 
 void AppLovinMaxManager::StartWithAdvertisingId(const std::string& advertisingId) {
   if (!IsUsableAdvertisingId(advertisingId)) {
-    engine::Log::Error(kNoAdvertisingId);
+    engine::Log::Error(NO_ADVERTISING_ID);
     engine::Application::Quit(0);
     return;
   }
@@ -161,7 +161,7 @@ void AppLovinMaxManager::StartWithAdvertisingId(const std::string& advertisingId
 }
 
 void AppLovinMaxManager::OnSdkInitialized() {
-  initialized_subscription_.RemoveAll();
+  _initializedSubscription.RemoveAll();
   HookRevenue();
 
   if (!_appAdBanner->Init()) engine::Log::Error("バナーの初期化に失敗しました。");
@@ -199,13 +199,13 @@ void AppLovinMaxManager::OnSdkInitialized() {
       "AppOpenAdIDが設定されていないためAppOpenAdを使用できません。",
       [&](const std::string& id) { _appAdAppOpenAd->Load(id, _appAdAppOpenAdAdEvents); });
 
-  state_ = SDKStatus::Ready;
+  _state = SDKStatus::Ready;
 }
 
 void AppLovinMaxManager::HookRevenue() {
   if (_isImpressionDataReady) return;
   auto handler = [this](const std::string& id, const sdk::max::AdInfoPtr& info) { OnAdRevenuePaidEvent(id, info); };
-  auto& s = revenue_subscriptions_;
+  auto& s = _revenueSubscriptions;
   s.Add(
       [](sdk::max::MaxCallbacks & c) -> auto& { return c.Interstitial.OnAdRevenuePaidEvent; }, handler);
   s.Add(
@@ -221,7 +221,7 @@ void AppLovinMaxManager::HookRevenue() {
 
 void AppLovinMaxManager::UnhookRevenue() {
   if (!_isImpressionDataReady) return;
-  revenue_subscriptions_.RemoveAll();
+  _revenueSubscriptions.RemoveAll();
   _isImpressionDataReady = false;
 }
 
@@ -248,32 +248,32 @@ void AppLovinMaxManager::Update() {
   _appAdInterstitial->Update();
   _appAdAppOpenAd->Update();
 
-  const double dt = engine::Time::unscaledDeltaTime();
+  const double dt = engine::Time::unscaled_delta_time();
   auto recover = [dt](bool resting, double& rested, auto&& reload) {
     if (!resting) {
       rested = 0.0;
       return;
     }
     rested += dt;
-    if (rested >= kLoadErrorRecoverySec) {
+    if (rested >= LOAD_ERROR_RECOVERY_SEC) {
       rested = 0.0;
       reload();
     }
   };
-  recover(_appAdReward->State() == eRewardState::LoadError, reward_load_error_s_, [this] { _appAdReward->ReLoad(); });
-  recover(_appAdInterstitial->State() == eInterstitialState::LoadError, interstitial_load_error_s_,
+  recover(_appAdReward->State() == eRewardState::LoadError, _rewardLoadErrorS, [this] { _appAdReward->ReLoad(); });
+  recover(_appAdInterstitial->State() == eInterstitialState::LoadError, _interstitialLoadErrorS,
           [this] { _appAdInterstitial->ReLoad(); });
 }
 
 void AppLovinMaxManager::OpenAdInspector() { throw NotImplementedError("AppLovinMaxManager::OpenAdInspector"); }
 
-bool AppLovinMaxManager::CanRequestReward() { return state_ == SDKStatus::Ready && _appAdReward->CanShow(); }
+bool AppLovinMaxManager::CanRequestReward() { return _state == SDKStatus::Ready && _appAdReward->CanShow(); }
 bool AppLovinMaxManager::CanRequestInterstitial() {
-  return state_ == SDKStatus::Ready && _appAdInterstitial->CanShow();
+  return _state == SDKStatus::Ready && _appAdInterstitial->CanShow();
 }
 
 bool AppLovinMaxManager::Async_RequestReward(RewardResultEventsPtr rewardResultEvents) {
-  if (state_ != SDKStatus::Ready || !CanRequestReward()) return false;
+  if (_state != SDKStatus::Ready || !CanRequestReward()) return false;
   _rewardResultEvents = std::move(rewardResultEvents);
   _appAdAppOpenAd->OnShowOtherAd();
   if (_appAdReward->Show()) return true;
@@ -286,7 +286,7 @@ bool AppLovinMaxManager::Async_RequestImageInterstitial(InterstitialResultEvents
 }
 
 bool AppLovinMaxManager::Async_RequestInterstitial(InterstitialResultEventsPtr interstitialResultEvents) {
-  if (state_ != SDKStatus::Ready || !CanRequestInterstitial()) return false;
+  if (_state != SDKStatus::Ready || !CanRequestInterstitial()) return false;
   _interstitialResultEvents = std::move(interstitialResultEvents);
   _appAdAppOpenAd->OnShowOtherAd();
   if (_appAdInterstitial->Show()) return true;
@@ -295,8 +295,8 @@ bool AppLovinMaxManager::Async_RequestInterstitial(InterstitialResultEventsPtr i
 }
 
 bool AppLovinMaxManager::RequireReady() const {
-  if (state_ == SDKStatus::Ready) return true;
-  engine::Log::Error(kNotReady);
+  if (_state == SDKStatus::Ready) return true;
+  engine::Log::Error(NOT_READY);
   return false;
 }
 
@@ -327,7 +327,7 @@ void AppLovinMaxManager::SetAppOpenAdResultEvents(AppOpenAdResultEventsPtr event
 
 void AppLovinMaxManager::OnDestroy() {
   UnhookRevenue();
-  initialized_subscription_.RemoveAll();
+  _initializedSubscription.RemoveAll();
   _appAdBanner->Dispose();
   _appAdRectangle->Dispose();
   _appAdReward->Dispose();
@@ -336,7 +336,7 @@ void AppLovinMaxManager::OnDestroy() {
 }
 
 void AppLovinMaxManager::AsyncShowConsentForm(std::function<void(UmpAsyncRunner::FormResult)> callback) {
-  engine::WeakOwner life = life_;
+  engine::WeakOwner life = _life;
   sdk::max::MaxCmpService::ShowCmpForExistingUser(
       [callback = std::move(callback), life](const std::optional<sdk::max::CmpError>& error) {
         if (!life.alive() || !callback) return;

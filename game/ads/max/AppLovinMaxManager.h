@@ -25,17 +25,17 @@ namespace kestrel {
 /// which the next ad is loaded. Every paid impression becomes an ILRDData record. Main thread only.
 ///
 /// A full-screen unit whose retries have all failed rests in LoadError; the per-frame step gives
-/// it a fresh load once it has rested there kLoadErrorRecoverySec of real frame time, so a bad
+/// it a fresh load once it has rested there LOAD_ERROR_RECOVERY_SEC of real frame time, so a bad
 /// spell of the network does not cost the format for the rest of the run.
 class AppLovinMaxManager final : public IAdApi {
  public:
-  static constexpr double kLoadErrorRecoverySec = 30.0;
+  static constexpr double LOAD_ERROR_RECOVERY_SEC = 30.0;
 
   AppLovinMaxManager();
   ~AppLovinMaxManager() override;
 
-  SDKStatus State() const override { return state_; }
-  void SetState(SDKStatus s) { state_ = s; }
+  SDKStatus State() const override { return _state; }
+  void SetState(SDKStatus s) { _state = s; }
   eBannerState BannerState() const override { return _appAdBanner->State(); }
   eRectangleState RectangleState() const override { return _appAdRectangle->State(); }
   eRewardState RewardState() const override { return _appAdReward->State(); }
@@ -44,8 +44,8 @@ class AppLovinMaxManager final : public IAdApi {
   bool IsBannerRequestedShow() const override { return _appAdBanner->IsShow(); }
   bool IsRectangleShowing() const override { return _appAdRectangle->IsShow(); }
   bool IsRectangleRequestedShow() const override { return _appAdRectangle->IsShow(); }
-  bool IsAppOpenAdShowOnForeground() const override { return is_app_open_ad_show_on_foreground_; }
-  void SetIsAppOpenAdShowOnForeground(bool value) override { is_app_open_ad_show_on_foreground_ = value; }
+  bool IsAppOpenAdShowOnForeground() const override { return _isAppOpenAdShowOnForeground; }
+  void SetIsAppOpenAdShowOnForeground(bool value) override { _isAppOpenAdShowOnForeground = value; }
 
   void Init(std::shared_ptr<AppAdSettingsV2> appAdSettings, std::shared_ptr<UmpController> umpController,
             engine::GameObject* host, std::shared_ptr<ILRDEvents> ilrdEvents) override;
@@ -98,11 +98,10 @@ class AppLovinMaxManager final : public IAdApi {
   void OnInterstitialClosed();
   void OnInterstitialShowFailed(const std::string& message);
 
-  SDKStatus state_ = SDKStatus::None;
-  bool is_app_open_ad_show_on_foreground_ = false;
+  SDKStatus _state = SDKStatus::None;
+  bool _isAppOpenAdShowOnForeground = false;
   std::shared_ptr<AppAdSettingsV2> _settings;
   std::shared_ptr<UmpController> _umpController;
-  engine::GameObject* host_ = nullptr;  // the manager's scene object; kept, never used here
   std::shared_ptr<ILRDEvents> _ILRDEvents;
   std::unique_ptr<IAppAppLovinAdBanner> _appAdBanner;
   std::unique_ptr<IAppAppLovinAdRectangle> _appAdRectangle;
@@ -118,11 +117,11 @@ class AppLovinMaxManager final : public IAdApi {
   InterstitialResultEventsPtr _interstitialResultEvents;
   AppOpenAdResultEventsPtr _appOpenAdResultEvents;
   bool _isImpressionDataReady = false;
-  double reward_load_error_s_ = 0.0;        // real frame time the rewarded unit has rested in LoadError
-  double interstitial_load_error_s_ = 0.0;  // the same for the interstitial unit
-  max_detail::Subscriptions initialized_subscription_;
-  max_detail::Subscriptions revenue_subscriptions_;
-  engine::Lifetime life_;  // queued work holds it weakly
+  double _rewardLoadErrorS = 0.0;        // real frame time the rewarded unit has rested in LoadError
+  double _interstitialLoadErrorS = 0.0;  // the same for the interstitial unit
+  max_detail::Subscriptions _initializedSubscription;
+  max_detail::Subscriptions _revenueSubscriptions;
+  engine::Lifetime _life;  // queued work holds it weakly
 };
 
 }  // namespace kestrel

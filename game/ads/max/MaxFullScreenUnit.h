@@ -13,12 +13,12 @@ namespace kestrel {
 
 /// The load-ahead state machine every full-screen format of the MAX SDK shares: Init subscribes to
 /// the format's callbacks; Load and ReLoad start a load that the retry policy repeats while it
-/// fails (State Loading, then Ready or LoadError); a loaded ad older than kPreLoadTimeOutSec is
+/// fails (State Loading, then Ready or LoadError); a loaded ad older than PRE_LOAD_TIME_OUT_SEC is
 /// replaced; Show moves Ready to Showing; a display failure while showing gives ShowError and the
 /// record's OnShowFailed through the ad event executor; Dispose drops the subscriptions.
 ///
 /// `Format` names the format: `State` and `Events` (its state enumeration and event record),
-/// `kName` (for the log), `Callbacks(MaxCallbacks&)` (its callback group), `Load(id)` and
+/// `NAME` (for the log), `Callbacks(MaxCallbacks&)` (its callback group), `Load(id)` and
 /// `Show(id)` (the SDK calls). `Interface` is the unit interface the manager drives. What differs
 /// between formats, what a close reports, is `OnClosed`; a format may also step while showing.
 /// Main thread only.
@@ -29,24 +29,24 @@ class MaxFullScreenUnit : public Interface {
   using Events = typename Format::Events;
 
   /// Age after which a loaded ad is replaced by a fresh one.
-  static constexpr double kPreLoadTimeOutSec = 3420.0;
+  static constexpr double PRE_LOAD_TIME_OUT_SEC = 3420.0;
 
   explicit MaxFullScreenUnit(std::unique_ptr<RetryTask> retryTask) : _retryTask(std::move(retryTask)) {
     if (!_retryTask) _retryTask = std::make_unique<RetryTask>();
   }
 
-  StateType State() const override { return state_; }
-  bool CanShow() const override { return state_ == StateType::Ready; }
+  StateType State() const override { return _state; }
+  bool CanShow() const override { return _state == StateType::Ready; }
 
   bool Init() override {
-    if (state_ != StateType::None) return false;
-    state_ = StateType::Inited;
+    if (_state != StateType::None) return false;
+    _state = StateType::Inited;
     RegisterHandlers();
     return true;
   }
 
   bool Load(const std::string& adUnitId, std::shared_ptr<Events> events) override {
-    if (state_ == StateType::None || state_ == StateType::Loading || state_ == StateType::Dispose) return false;
+    if (_state == StateType::None || _state == StateType::Loading || _state == StateType::Dispose) return false;
     _adUnitId = adUnitId;
     _events = std::move(events);
     StartLoad();
@@ -54,7 +54,7 @@ class MaxFullScreenUnit : public Interface {
   }
 
   bool ReLoad() override {
-    switch (state_) {
+    switch (_state) {
       case StateType::None:
       case StateType::Inited:
       case StateType::Loading:
@@ -64,27 +64,27 @@ class MaxFullScreenUnit : public Interface {
   }
 
   bool Show() override {
-    if (state_ != StateType::Ready) return false;
+    if (_state != StateType::Ready) return false;
     OnShowStarting();
-    state_ = StateType::Showing;
+    _state = StateType::Showing;
     Format::Show(_adUnitId);
     return true;
   }
 
   void Update() override {
-    if (state_ == StateType::None || state_ == StateType::Dispose) return;
+    if (_state == StateType::None || _state == StateType::Dispose) return;
     _retryTask->Update();
     if (StepWhileShowing()) return;
-    if (state_ == StateType::Ready && IsPreLoadTimeOut()) StartLoad();
+    if (_state == StateType::Ready && IsPreLoadTimeOut()) StartLoad();
   }
 
   void Dispose() override {
-    if (state_ == StateType::None || state_ == StateType::Dispose) return;
-    state_ = StateType::Dispose;
-    subscriptions_.RemoveAll();
+    if (_state == StateType::None || _state == StateType::Dispose) return;
+    _state = StateType::Dispose;
+    _subscriptions.RemoveAll();
   }
 
-  bool IsPreLoadTimeOut() const { return max_detail::UtcNowSeconds() - _loadTime > kPreLoadTimeOutSec; }
+  bool IsPreLoadTimeOut() const { return max_detail::UtcNowSeconds() - _loadTime > PRE_LOAD_TIME_OUT_SEC; }
   const RetryTask& retry_task() const { return *_retryTask; }
 
  protected:
@@ -99,17 +99,17 @@ class MaxFullScreenUnit : public Interface {
   /// Subscriptions of the format beyond the shared ones (made after them).
   virtual void RegisterMoreHandlers() {}
 
-  StateType state_ = StateType::None;
+  StateType _state = StateType::None;
   std::string _adUnitId;
   std::shared_ptr<Events> _events;
   sdk::max::AdInfoPtr _lastAvailableAdInfo;
-  max_detail::Subscriptions subscriptions_;
+  max_detail::Subscriptions _subscriptions;
 
  private:
   void RegisterHandlers() {
     using sdk::max::AdInfoPtr;
     using sdk::max::MaxCallbacks;
-    auto& s = subscriptions_;
+    auto& s = _subscriptions;
     s.Add(
         [](MaxCallbacks & c) -> auto& { return Format::Callbacks(c).OnAdLoadedEvent; },
         [this](const std::string& id, const AdInfoPtr& info) { OnAdLoaded(id, info); });
@@ -136,9 +136,9 @@ class MaxFullScreenUnit : public Interface {
   }
 
   void StartLoad() {
-    state_ = StateType::Loading;
+    _state = StateType::Loading;
     _retryTask->Run([this](RetryTask::Completion done) { LoadTask(std::move(done)); },
-                    [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::kAdLoad);
+                    [this](RetryTask::TaskResult r) { OnCompleteLoadTask(r); }, RetryPolicy::AD_LOAD);
     _loadTime = max_detail::UtcNowSeconds();
   }
 
@@ -149,7 +149,7 @@ class MaxFullScreenUnit : public Interface {
 
   void OnCompleteLoadTask(RetryTask::TaskResult result) {
     _retryLoadResultCallback = nullptr;
-    state_ = result == RetryTask::TaskResult::Success ? StateType::Ready : StateType::LoadError;
+    _state = result == RetryTask::TaskResult::Success ? StateType::Ready : StateType::LoadError;
   }
 
   void OnAdLoaded(const std::string& id, const sdk::max::AdInfoPtr& info) {
@@ -166,21 +166,21 @@ class MaxFullScreenUnit : public Interface {
 
   void OnAdClicked(const std::string& id) {
     if (id != _adUnitId) return;
-    engine::Log::Info(std::string(Format::kName) + " ad was clicked.");
+    engine::Log::Info(std::string(Format::NAME) + " ad was clicked.");
   }
 
   void OnAdHidden(const std::string& id) {
     if (id != _adUnitId) return;
-    engine::Log::Info(std::string(Format::kName) + " ad full screen content closed.");
+    engine::Log::Info(std::string(Format::NAME) + " ad full screen content closed.");
     OnClosed();
   }
 
   void OnAdDisplayFailed(const std::string& id, const sdk::max::ErrorInfo& error) {
     if (id != _adUnitId) return;
-    engine::Log::Info(std::string(Format::kName) + " ad full screen content failed.");
-    if (state_ != StateType::Showing) return;
+    engine::Log::Info(std::string(Format::NAME) + " ad full screen content failed.");
+    if (_state != StateType::Showing) return;
     OnShowFailedWhileShowing();
-    state_ = StateType::ShowError;
+    _state = StateType::ShowError;
     AdEventExecutor::ExecuteInUpdate(
         [events = _events, message = error.Message] {
           if (events) events->OnShowFailed.Invoke(message);

@@ -32,21 +32,21 @@ class Subscriptions {
   template <class Pick, class Fn>
   void Add(Pick pick, Fn fn) {
     sdk::max::MaxCallbacks& cb = sdk::max::MaxNetwork::Of().callbacks();
-    const int id = pick(cb).Subscribe(engine::WeakOwner(life_).Bind(std::move(fn)));
-    removers_.push_back([pick, id](sdk::max::MaxCallbacks& c) { pick(c).Unsubscribe(id); });
+    const int id = pick(cb).Subscribe(engine::WeakOwner(_life).Bind(std::move(fn)));
+    _removers.push_back([pick, id](sdk::max::MaxCallbacks& c) { pick(c).Unsubscribe(id); });
   }
   void RemoveAll() {
     if (sdk::max::MaxNetwork* net = sdk::max::MaxNetwork::Find())
-      for (auto& r : removers_) r(net->callbacks());
-    removers_.clear();
+      for (auto& r : _removers) r(net->callbacks());
+    _removers.clear();
   }
-  std::size_t size() const { return removers_.size(); }
+  std::size_t size() const { return _removers.size(); }
   /// Expires with the owner, for work queued on the ad event executor.
-  engine::WeakOwner life() const { return life_; }
+  engine::WeakOwner life() const { return _life; }
 
  private:
-  engine::Lifetime life_;
-  std::vector<std::function<void(sdk::max::MaxCallbacks&)>> removers_;
+  engine::Lifetime _life;
+  std::vector<std::function<void(sdk::max::MaxCallbacks&)>> _removers;
 };
 
 }  // namespace kestrel::max_detail

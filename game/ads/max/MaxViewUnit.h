@@ -20,73 +20,73 @@ namespace kestrel::max_detail {
 template <class State, class Events>
 class MaxViewUnit {
  public:
-  static constexpr double kPreLoadTimeOutSec = 3420.0;
+  static constexpr double PRE_LOAD_TIME_OUT_SEC = 3420.0;
 
   MaxViewUnit(sdk::max::ViewKind kind, const char* label, sdk::max::BannerPosition initialPosition)
-      : kind_(kind), label_(label), _adPosition(initialPosition) {}
+      : _kind(kind), _label(label), _adPosition(initialPosition) {}
   ~MaxViewUnit() = default;
   MaxViewUnit(const MaxViewUnit&) = delete;
   MaxViewUnit& operator=(const MaxViewUnit&) = delete;
 
-  State state() const { return state_; }
-  bool is_show() const { return is_show_; }
-  bool IsPreLoadTimeOut() const { return UtcNowSeconds() - _loadTime > kPreLoadTimeOutSec; }
+  State state() const { return _state; }
+  bool is_show() const { return _isShow; }
+  bool IsPreLoadTimeOut() const { return UtcNowSeconds() - _loadTime > PRE_LOAD_TIME_OUT_SEC; }
   sdk::max::BannerPosition position() const { return _adPosition; }
   const std::string& ad_unit_id() const { return _adUnitId; }
 
   bool Init() {
-    if (state_ != State::None) return false;
-    state_ = State::Inited;
+    if (_state != State::None) return false;
+    _state = State::Inited;
     Subscribe();
     return true;
   }
 
   void SetUp(const std::string& adUnitId, std::shared_ptr<Events> events) {
-    if (state_ == State::None || state_ == State::Loading || state_ == State::Dispose) return;
+    if (_state == State::None || _state == State::Loading || _state == State::Dispose) return;
     _adUnitId = adUnitId;
     _events = std::move(events);
   }
 
   void Show(std::optional<sdk::max::BannerPosition> adPosition) {
-    if (state_ == State::None || state_ == State::Dispose) return;
+    if (_state == State::None || _state == State::Dispose) return;
     bool moved = false;
     if (adPosition) {
       moved = *adPosition != _adPosition;
       _adPosition = *adPosition;
     }
-    is_show_ = true;
+    _isShow = true;
     bool create = false;
-    if (state_ == State::Inited || state_ == State::LoadError)
+    if (_state == State::Inited || _state == State::LoadError)
       create = true;
-    else if (state_ == State::Ready)
+    else if (_state == State::Ready)
       create = IsPreLoadTimeOut() || moved;
     if (create) _Load(_adPosition);
-    if (state_ == State::Ready) SdkShow();
+    if (_state == State::Ready) SdkShow();
   }
 
   void Hide() {
-    if (state_ == State::None || state_ == State::Dispose) return;
-    is_show_ = false;
-    if (state_ == State::Ready) SdkHide();
+    if (_state == State::None || _state == State::Dispose) return;
+    _isShow = false;
+    if (_state == State::Ready) SdkHide();
   }
 
   void Update() {
-    if (state_ != State::Ready || !IsPreLoadTimeOut()) return;
+    if (_state != State::Ready || !IsPreLoadTimeOut()) return;
     _Load(_adPosition);
-    if (is_show_) SdkShow();
+    if (_isShow) SdkShow();
   }
 
   void Dispose() {
     SdkDestroy();
-    state_ = State::Dispose;
-    subscriptions_.RemoveAll();
+    _state = State::Dispose;
+    _subscriptions.RemoveAll();
   }
 
  private:
-  bool IsMRec() const { return kind_ == sdk::max::ViewKind::MRec; }
+  bool IsMRec() const { return _kind == sdk::max::ViewKind::MRec; }
 
   void _Load(sdk::max::BannerPosition adPosition) {
-    state_ = State::Loading;
+    _state = State::Loading;
     _loadTime = UtcNowSeconds();
     _adPosition = adPosition;
     SdkDestroy();
@@ -94,7 +94,7 @@ class MaxViewUnit {
       sdk::max::MaxSdk::CreateMRec(_adUnitId, adPosition);
     else
       sdk::max::MaxSdk::CreateBanner(_adUnitId, adPosition);
-    state_ = State::Ready;
+    _state = State::Ready;
   }
   void SdkDestroy() {
     if (IsMRec())
@@ -129,12 +129,12 @@ class MaxViewUnit {
     using sdk::max::AdInfoPtr;
     using sdk::max::MaxCallbacks;
     auto group = [mrec = IsMRec()](MaxCallbacks& c) -> sdk::max::AdViewCallbacks& { return mrec ? c.MRec : c.Banner; };
-    auto& s = subscriptions_;
+    auto& s = _subscriptions;
     s.Add(
         [group](MaxCallbacks & c) -> auto& { return group(c).OnAdLoadedEvent; },
         [this](const std::string& id, const AdInfoPtr&) {
           if (id != _adUnitId) return;
-          engine::Log::Info(label_ + " HandleAdLoaded event received");
+          engine::Log::Info(_label + " HandleAdLoaded event received");
           Queue([](Events& e) { e.OnLoaded.Invoke(); });
         });
     s.Add(
@@ -142,43 +142,43 @@ class MaxViewUnit {
         [this](const std::string& id, const sdk::max::ErrorInfo& error) {
           if (id != _adUnitId) return;
           const std::string text = sdk::max::ErrorCodeName(error.Code) + error.Message;
-          engine::Log::Info(label_ + " HandleFailedToReceiveAd event received with message: " + text);
+          engine::Log::Info(_label + " HandleFailedToReceiveAd event received with message: " + text);
           Queue([text](Events& e) { e.OnLoadFailed.Invoke(text); });
         });
     s.Add(
         [group](MaxCallbacks & c) -> auto& { return group(c).OnAdClickedEvent; },
         [this](const std::string& id, const AdInfoPtr&) {
           if (id != _adUnitId) return;
-          engine::Log::Info(label_ + " HandleAdClicked event received");
+          engine::Log::Info(_label + " HandleAdClicked event received");
           if (_events && _events->OnAdContentOpenedNoSafe) _events->OnAdContentOpenedNoSafe();
           Queue([](Events& e) { e.OnAdContentOpened.Invoke(); });
         });
     s.Add(
         [group](MaxCallbacks & c) -> auto& { return group(c).OnAdRevenuePaidEvent; },
         [this](const std::string& id, const AdInfoPtr&) {
-          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdRevenuePaid event received");
+          if (id == _adUnitId) engine::Log::Info(_label + " HandleAdRevenuePaid event received");
         });
     s.Add(
         [group](MaxCallbacks & c) -> auto& { return group(c).OnAdExpandedEvent; },
         [this](const std::string& id, const AdInfoPtr&) {
-          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdExpanded event received");
+          if (id == _adUnitId) engine::Log::Info(_label + " HandleAdExpanded event received");
         });
     s.Add(
         [group](MaxCallbacks & c) -> auto& { return group(c).OnAdCollapsedEvent; },
         [this](const std::string& id, const AdInfoPtr&) {
-          if (id == _adUnitId) engine::Log::Info(label_ + " HandleAdCollapsed event received");
+          if (id == _adUnitId) engine::Log::Info(_label + " HandleAdCollapsed event received");
         });
   }
 
-  sdk::max::ViewKind kind_;
-  std::string label_;
-  State state_ = State::None;
-  bool is_show_ = false;
+  sdk::max::ViewKind _kind;
+  std::string _label;
+  State _state = State::None;
+  bool _isShow = false;
   double _loadTime = 0.0;
   sdk::max::BannerPosition _adPosition;
   std::string _adUnitId;
   std::shared_ptr<Events> _events;
-  Subscriptions subscriptions_;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace kestrel::max_detail

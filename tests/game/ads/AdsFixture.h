@@ -34,7 +34,7 @@ class AdsFixture : public testing_support::SceneFixture {
     ASSERT_NE(b, nullptr);
     auto* rt = b->GetComponent<engine::RectTransform>();
     ASSERT_NE(rt, nullptr);
-    testing_support::PointerDriver(engine()).Click(rt->screenRect().center());
+    testing_support::PointerDriver(engine()).Click(rt->screen_rect().center());
   }
 };
 

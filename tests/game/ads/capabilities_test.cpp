@@ -11,14 +11,14 @@ namespace {
 
 class BareBackend final : public kestrel::IAdApi {
  public:
-  kestrel::SDKStatus State() const override { return state_; }
+  kestrel::SDKStatus State() const override { return _state; }
   void Init(std::shared_ptr<kestrel::AppAdSettingsV2>, std::shared_ptr<kestrel::UmpController>, engine::GameObject*,
             std::shared_ptr<kestrel::ILRDEvents>) override {
-    state_ = kestrel::SDKStatus::Ready;
+    _state = kestrel::SDKStatus::Ready;
   }
 
  private:
-  kestrel::SDKStatus state_ = kestrel::SDKStatus::None;
+  kestrel::SDKStatus _state = kestrel::SDKStatus::None;
 };
 
 class CapabilitiesTest : public ads_test::AdsFixture {};

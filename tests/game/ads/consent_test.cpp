@@ -143,7 +143,7 @@ TEST_F(ConsentTest, RunnerWaitsForAFormLoadAndAReShowWhileLoadingReportsTwice) {
   // An information request made during the load is answered only after it.
   int answered = 0;
   c.runner().AsyncGetConsentInformation([&](bool, kestrel::UMPConsentStatus) { ++answered; }, [] {}, false);
-  EXPECT_TRUE(c.runner().waitingConsentInfoLoad());
+  EXPECT_TRUE(c.runner().waiting_consent_info_load());
   EXPECT_EQ(answered, 0);
 
   // A second show while loading: LoadError at once, then the running load goes on to the form.

@@ -61,18 +61,18 @@ TEST_F(DummyTest, StartUpThenAnInterstitialClosedWithItsButtonRewardsTheCallerOn
   record->OnRewarded.Add([&] { ++c.rewarded; });
   record->OnFail.Add([&] { ++c.fail; });
   AdManagerAccess::ShowInterstitialSimple(AdManagerAccess::InterstitialPlacement::GameClear, record);
-  auto* view = ctrl().interstitialView();
-  ASSERT_TRUE(view->gameObject()->activeSelf());
+  auto* view = ctrl().interstitial_view();
+  ASSERT_TRUE(view->game_object()->active_self());
   EXPECT_TRUE(AdManagerAccess::IsInterstitialAdWorking());
   Step();
   EXPECT_EQ(c.rewarded + c.fail, 0);
 
-  engine::Button* close = view->rewardCloseButtonRef();
-  const engine::Vector2 at = close->GetComponent<engine::RectTransform>()->screenRect().center();
+  engine::Button* close = view->reward_close_button_ref();
+  const engine::Vector2 at = close->GetComponent<engine::RectTransform>()->screen_rect().center();
   Click(close);
   EXPECT_EQ(c.rewarded, 1);
   EXPECT_EQ(c.fail, 0);
-  EXPECT_FALSE(view->gameObject()->activeSelf());
+  EXPECT_FALSE(view->game_object()->active_self());
   EXPECT_FALSE(AdManagerAccess::IsInterstitialAdWorking());
   testing_support::PointerDriver(engine()).Click(at);  // the view is gone: nothing more arrives
   EXPECT_EQ(c.rewarded, 1);
@@ -88,9 +88,9 @@ TEST_F(DummyTest, RewardedViewButtons) {
     bool stays_open;
   };
   const Case cases[] = {
-      {"reward-close", &kestrel::DmyAdBase::rewardCloseButtonRef, 1, 0, false},
-      {"skip", &kestrel::DmyAdBase::skipButtonRef, 0, 1, false},
-      {"click", &kestrel::DmyAdBase::clickButtonRef, 0, 0, true},
+      {"reward-close", &kestrel::DmyAdBase::reward_close_button_ref, 1, 0, false},
+      {"skip", &kestrel::DmyAdBase::skip_button_ref, 0, 1, false},
+      {"click", &kestrel::DmyAdBase::click_button_ref, 0, 0, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -101,12 +101,12 @@ TEST_F(DummyTest, RewardedViewButtons) {
     record->OnFail.Add([&] { ++c.fail; });
     const std::size_t urls_before = urls().size();
     ASSERT_TRUE(AdManagerAccess::ShowReward(AdManagerAccess::RewardPlacement::Revive, record));
-    auto* view = ctrl().rewardView();
+    auto* view = ctrl().reward_view();
     Click((view->*k.button)());
     EXPECT_EQ(c.rewarded, k.rewarded);
     EXPECT_EQ(c.skipped, k.skipped);
     EXPECT_EQ(c.fail, 0);
-    EXPECT_EQ(view->gameObject()->activeSelf(), k.stays_open);
+    EXPECT_EQ(view->game_object()->active_self(), k.stays_open);
     EXPECT_EQ(urls().size(), urls_before + (k.stays_open ? 1 : 0));
     if (k.stays_open) view->OnRequestClose();
   }
@@ -121,22 +121,22 @@ TEST_F(DummyTest, TheLatestInterstitialRequestReceivesTheOutcome) {
   b->OnRewarded.Add([&] { ++second.rewarded; });
   ASSERT_TRUE(AdManagerAccess::Instance()->Async_RequestInterstitial(a));
   ASSERT_TRUE(AdManagerAccess::Instance()->Async_RequestInterstitial(b));
-  Click(ctrl().interstitialView()->rewardCloseButtonRef());
+  Click(ctrl().interstitial_view()->reward_close_button_ref());
   EXPECT_EQ(first.rewarded, 0);
   EXPECT_EQ(second.rewarded, 1);
 }
 
 TEST_F(DummyTest, BannerPartsFollowThePositionAndClicksStayBoundOnce) {
   Boot();
-  auto* banner = ctrl().bannerView();
+  auto* banner = ctrl().banner_view();
   auto parts = [&] {
-    return std::pair{banner->topBannerObject()->activeSelf(), banner->bottomBannerObject()->activeSelf()};
+    return std::pair{banner->top_banner_object()->active_self(), banner->bottom_banner_object()->active_self()};
   };
   AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Top);
   EXPECT_TRUE(AdManagerAccess::Instance()->IsBannerShowing());
   EXPECT_EQ(parts(), std::pair(true, false));
   AdManagerAccess::ShowBanner(kestrel::AppAdPosition::BottomLeft);
-  EXPECT_TRUE(banner->gameObject()->activeSelf());
+  EXPECT_TRUE(banner->game_object()->active_self());
   EXPECT_EQ(parts(), std::pair(false, false));
   AdManagerAccess::ShowBanner(kestrel::AppAdPosition::Bottom);
   AdManagerAccess::ShowBanner();
@@ -149,7 +149,7 @@ TEST_F(DummyTest, BannerPartsFollowThePositionAndClicksStayBoundOnce) {
   int clicks = 0;
   DmyAdController::BannerOnClick() = [&] { ++clicks; };
   const std::size_t before = urls().size();
-  Click(banner->clickButtonTopRef());
+  Click(banner->click_button_top_ref());
   EXPECT_EQ(urls().size(), before + 1);
   EXPECT_EQ(clicks, 1);
   AdManagerAccess::HideBanner();
@@ -158,24 +158,24 @@ TEST_F(DummyTest, BannerPartsFollowThePositionAndClicksStayBoundOnce) {
 
 TEST_F(DummyTest, RectanglePlacedWhenShownAtTheRequestedPixels) {
   Boot();
-  auto* rect = ctrl().rectangleView();
-  auto* body = rect->bodyRect();
-  const engine::Vector2 start = body->anchoredPosition();
+  auto* rect = ctrl().rectangle_view();
+  auto* body = rect->body_rect();
+  const engine::Vector2 start = body->anchored_position();
   const kestrel::PxRectanglePosition pos{100.0f, 300.0f};
   rect->SetPosition(pos);
-  EXPECT_EQ(body->anchoredPosition(), start);  // hidden: only scheduled
-  EXPECT_TRUE(rect->scheduledRepositionOnShow());
+  EXPECT_EQ(body->anchored_position(), start);  // hidden: only scheduled
+  EXPECT_TRUE(rect->scheduled_reposition_on_show());
   AdManagerAccess::ShowRectangle();
-  EXPECT_FALSE(rect->scheduledRepositionOnShow());
-  engine::Rect r = body->screenRect();
+  EXPECT_FALSE(rect->scheduled_reposition_on_show());
+  engine::Rect r = body->screen_rect();
   EXPECT_NEAR(r.center().x, engine::Screen::width() * 0.5f + 100.0f, 0.5f);
-  EXPECT_NEAR(r.yMax(), engine::Screen::height() - 300.0f, 0.5f);
+  EXPECT_NEAR(r.y_max(), engine::Screen::height() - 300.0f, 0.5f);
 
   // Visible: placed at once. Sizes are screen pixels, so they follow the canvas scale.
   engine::Screen::SetSize(540, 960);
   AdManagerAccess::ShowRectangle(kestrel::PxRectanglePosition::DefaultPosition());
-  r = body->screenRect();
-  EXPECT_NEAR(r.yMax(), 960.0f * 0.5f, 0.5f);
+  r = body->screen_rect();
+  EXPECT_NEAR(r.y_max(), 960.0f * 0.5f, 0.5f);
   EXPECT_NEAR(r.center().x, 270.0f, 0.5f);
   const engine::Vector2 size = AdManagerAccess::Instance()->GetRectangleSizeOnScreen();
   EXPECT_NEAR(size.x, r.width, 0.5f);
@@ -186,8 +186,8 @@ TEST_F(DummyTest, RectanglePlacedWhenShownAtTheRequestedPixels) {
   auto* canvas = body->canvas();
   const kestrel::PxRectanglePosition same = kestrel::PxRectanglePosition::CreateFromRectTransform(*canvas, *body);
   AdManagerAccess::ShowRectangle(same);
-  EXPECT_NEAR(body->screenRect().x, r.x, 0.5f);
-  EXPECT_NEAR(body->screenRect().y, r.y, 0.5f);
+  EXPECT_NEAR(body->screen_rect().x, r.x, 0.5f);
+  EXPECT_NEAR(body->screen_rect().y, r.y, 0.5f);
 }
 
 TEST_F(DummyTest, RegainingFocusShowsTheAppOpenAdEachTime) {
@@ -199,14 +199,14 @@ TEST_F(DummyTest, RegainingFocusShowsTheAppOpenAdEachTime) {
   events->OnRewarded.Add([&] { ++c.rewarded; });
   m->SetAppOpenAdResultEvents(events);
   engine().SetApplicationFocus(true);
-  EXPECT_FALSE(ctrl().appOpenView()->gameObject()->activeSelf());  // not asked for yet
+  EXPECT_FALSE(ctrl().app_open_view()->game_object()->active_self());  // not asked for yet
   m->SetIsAppOpenAdShowOnForeground(true);
   for (int i = 1; i <= 2; ++i) {
     engine().SetApplicationFocus(false);
     engine().SetApplicationFocus(true);
-    ASSERT_TRUE(ctrl().appOpenView()->gameObject()->activeSelf());
+    ASSERT_TRUE(ctrl().app_open_view()->game_object()->active_self());
     EXPECT_EQ(shown, i);
-    Click(ctrl().appOpenView()->rewardCloseButtonRef());
+    Click(ctrl().app_open_view()->reward_close_button_ref());
     EXPECT_EQ(c.rewarded, i);
   }
 }

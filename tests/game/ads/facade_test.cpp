@@ -22,7 +22,7 @@ class Awaiter : public engine::Behaviour {
     got = std::nullopt;
     auto r = co_await task;
     got = r;
-    frame = engine::Time::frameCount();
+    frame = engine::Time::frame_count();
   }
 };
 
@@ -209,9 +209,9 @@ TEST_F(FacadeTest, CreateAgainFindsTheSameManagerAndResetsTheFlagsAndADestroyedO
   ASSERT_TRUE(AdManagerAccess::ShowReward(RP::Revive, RewardRecord(c)));
   EXPECT_EQ(AdManagerAccess::Create(), m);
   EXPECT_FALSE(AdManagerAccess::IsRewardAdWorking());
-  EXPECT_TRUE(m->gameObject()->persistent());
+  EXPECT_TRUE(m->game_object()->persistent());
 
-  engine::Destroy(m->gameObject());  // absent at once, before the end of the frame
+  engine::Destroy(m->game_object());  // absent at once, before the end of the frame
   EXPECT_EQ(AdManagerAccess::Instance(), nullptr);
   EXPECT_FALSE(AdManagerAccess::ShowReward(RP::Revive, RewardRecord(c)));
   Step();

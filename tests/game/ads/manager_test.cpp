@@ -163,7 +163,7 @@ TEST_F(ManagerTest, ConsentStatusComesFromTheBackendOtherwiseAndHooksAreForwarde
   engine().SetApplicationFocus(false);
   engine().SetApplicationPause(true);
   engine().NotifyQuit();
-  engine::Destroy(m->gameObject());
+  engine::Destroy(m->game_object());
   Step();
   EXPECT_EQ(api->calls, (std::vector<std::string>{"Init:Ad", "Focus:0", "Pause:1", "Quit", "OnDestroy"}));
 }

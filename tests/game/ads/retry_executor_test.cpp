@@ -32,7 +32,7 @@ class RetryTaskTest : public ads_test::AdsFixture {
   // A task that answers each attempt from `script` (the last entry repeats), recording the frame.
   RetryTask::Task Scripted(std::vector<R> script) {
     return [this, script](RetryTask::Completion done) {
-      attempt_frames.push_back(engine::Time::frameCount());
+      attempt_frames.push_back(engine::Time::frame_count());
       R r = script[std::min(attempt_frames.size(), script.size()) - 1];
       done(r);
     };
@@ -157,8 +157,8 @@ using ExecutorTest = ads_test::AdsFixture;
 TEST_F(ExecutorTest, CreatedAtStartPersistentAndOnlyOnce) {
   auto* exec = kestrel::AdEventExecutor::instance();
   ASSERT_NE(exec, nullptr);
-  EXPECT_EQ(exec->gameObject()->name(), "AdEventExecutor");
-  EXPECT_TRUE(exec->gameObject()->persistent());
+  EXPECT_EQ(exec->game_object()->name(), "AdEventExecutor");
+  EXPECT_TRUE(exec->game_object()->persistent());
   kestrel::AdEventExecutor::AutoCreateInstance();
   EXPECT_EQ(kestrel::AdEventExecutor::instance(), exec);
   int ran = 0;
@@ -171,7 +171,7 @@ TEST_F(ExecutorTest, CreatedAtStartPersistentAndOnlyOnce) {
 TEST_F(ExecutorTest, DelaysCountExecutorUpdatesAndAThrowingActionSparesTheRest) {
   std::vector<std::string> order;
   auto at = [&](std::string tag) {
-    return [&order, tag] { order.push_back(tag + "@" + std::to_string(engine::Time::frameCount())); };
+    return [&order, tag] { order.push_back(tag + "@" + std::to_string(engine::Time::frame_count())); };
   };
   Step();  // frame 1
   kestrel::AdEventExecutor::ExecuteInUpdate(at("d2"), 2);

@@ -88,7 +88,7 @@ TEST_F(FirebaseHelperTest, AFailedCheckLogsRaisesFailAndLeavesTheHelperNotReady)
       sdk::firebase::DependencyStatus::UnavailableUpdateRequired;
   int fails = 0;
   FirebaseHelper::OnFailCoreInit()->Add([&] { ++fails; });
-  FirebaseHelper::set_OnStartCoreInit(nullptr);  // a caller may remove an event altogether
+  FirebaseHelper::set_on_start_core_init(nullptr);  // a caller may remove an event altogether
   FirebaseHelper::InitCore();
   Step(check_frames());
   EXPECT_EQ(fails, 1);
@@ -172,9 +172,9 @@ TEST_F(FirebaseHelperTest, TheSamplerIsFoundWhenLoadedElseCreatedAndKeptAcrossSc
   RestartEngine();
   FirebaseHelper::TryCreateFpsCounter();
   ASSERT_NE(FirebaseHelper::fps(), nullptr);
-  EXPECT_EQ(FirebaseHelper::fps()->gameObject()->name(), "FirebaseFpsCounter");
-  EXPECT_TRUE(FirebaseHelper::fps()->gameObject()->persistent());
-  EXPECT_EQ(engine().Find("FirebaseFpsCounter"), FirebaseHelper::fps()->gameObject());
+  EXPECT_EQ(FirebaseHelper::fps()->game_object()->name(), "FirebaseFpsCounter");
+  EXPECT_TRUE(FirebaseHelper::fps()->game_object()->persistent());
+  EXPECT_EQ(engine().Find("FirebaseFpsCounter"), FirebaseHelper::fps()->game_object());
 }
 
 }  // namespace

@@ -228,8 +228,8 @@ TEST_F(TenjinHelperTest, CreateInstanceMakesOnePersistentHelper) {
   TenjinHelper::CreateInstance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TenjinHelper::Instance(), first);
-  EXPECT_EQ(first->gameObject()->name(), "TenjinHelper");
-  EXPECT_TRUE(first->gameObject()->persistent());
+  EXPECT_EQ(first->game_object()->name(), "TenjinHelper");
+  EXPECT_TRUE(first->game_object()->persistent());
   EXPECT_FALSE(first->Started());
 }
 

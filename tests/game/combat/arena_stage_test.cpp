@@ -38,14 +38,14 @@ TEST_F(ArenaStageTest, EveryStageCarriesThePlayerNineEnemiesOfEveryKindARockArea
     Transform* player = stage->transform()->Find("Player");
     ASSERT_NE(player, nullptr);
     ASSERT_NE(player->GetComponent<game::PlayerController>(), nullptr);
-    ASSERT_GT(player->childCount(), 0);
+    ASSERT_GT(player->child_count(), 0);
     EXPECT_NE(player->GetChild(0)->GetComponent<game::GunfireController>(), nullptr) << "the gun is the first child";
     EXPECT_NE(player->Find("ThrowPoint"), nullptr);
     EXPECT_NE(stage->transform()->Find("RockArea"), nullptr);
 
     Transform* enemies = stage->transform()->Find("Enemies");
     ASSERT_NE(enemies, nullptr);
-    EXPECT_GE(enemies->childCount(), 9);
+    EXPECT_GE(enemies->child_count(), 9);
     int tall = 0, middle = 0, walkers = 0, archers = 0;
     std::string layout;
     for (Transform* e : enemies->children()) {
@@ -96,7 +96,7 @@ TEST_F(ArenaStageTest, EveryActiveEnemyHasALaneOfItsOwnAndNoPropStandsInALane) {
     };
     std::vector<Lane> lanes;
     for (Transform* e : stage->transform()->Find("Enemies")->children())
-      if (e->gameObject()->activeSelf())
+      if (e->game_object()->active_self())
         lanes.push_back({e->name(), bearing(e->position()), e->position().magnitude()});
     EXPECT_GE(lanes.size(), 4u);
     for (std::size_t a = 0; a < lanes.size(); ++a)

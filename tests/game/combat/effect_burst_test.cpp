@@ -37,7 +37,7 @@ class EffectBurstTest : public testing_support::SceneFixture {
     std::vector<game::EffectParticles*> out;
     for (GameObject* root : engine().roots())
       for (auto* p : root->GetComponentsInChildren<game::EffectParticles>())
-        if (!p->gameObject()->destroy_pending()) out.push_back(p);
+        if (!p->game_object()->destroy_pending()) out.push_back(p);
     return out;
   }
 };
@@ -78,9 +78,9 @@ TEST_F(EffectBurstTest, EachShowingPlaysOnceAndTheParticlesOutliveTheEffect) {
   EXPECT_TRUE(Live().empty());  // nothing until it is shown
   fx->SetActive(true);
   Step();
-  EXPECT_FALSE(fx->activeSelf());  // back to hidden, ready to be shown again
+  EXPECT_FALSE(fx->active_self());  // back to hidden, ready to be shown again
   ASSERT_EQ(Live().size(), 1u);
-  EXPECT_EQ(Live()[0]->gameObject()->GetComponentsInChildren<MeshRenderer>().size(), 5u);
+  EXPECT_EQ(Live()[0]->game_object()->GetComponentsInChildren<MeshRenderer>().size(), 5u);
   fx->SetActive(true);
   Step();
   EXPECT_EQ(Live().size(), 2u);
@@ -94,10 +94,10 @@ TEST_F(EffectBurstTest, TheParticlesEndWithWhatHoldsTheEffectAndKeepTheirWorldSi
       "components": [{"type": "EffectBurst", "emitters": [)" +
                              Group(R"("count": 2, "lifetime": [5, 5], "size": [0.5, 0.5])") + "]}]}]}");
   ASSERT_NE(barrel, nullptr) << log().Dump();
-  barrel->transform()->Find("Fx")->gameObject()->SetActive(true);
+  barrel->transform()->Find("Fx")->game_object()->SetActive(true);
   Step();
   ASSERT_EQ(Live().size(), 1u);
-  for (Transform* p : Live()[0]->transform()->children()) EXPECT_NEAR(p->lossyScale().x, 0.5f, 1e-5f);
+  for (Transform* p : Live()[0]->transform()->children()) EXPECT_NEAR(p->lossy_scale().x, 0.5f, 1e-5f);
   Destroy(barrel);
   Step();
   EXPECT_TRUE(Live().empty());  // a stage torn down takes its scorch marks with it
@@ -111,7 +111,7 @@ TEST_F(EffectBurstTest, StartsAtItsAnchorAndLeavesTheGamesRandomDrawsAlone) {
                          Group(R"("count": 3, "lifetime": [1, 1])") + "]}]}]}");
   ASSERT_NE(fx, nullptr) << log().Dump();
   RandomState before = engine().random();
-  fx->transform()->Find("Fx")->gameObject()->SetActive(true);
+  fx->transform()->Find("Fx")->game_object()->SetActive(true);
   Step();
   ASSERT_EQ(Live().size(), 1u);
   for (Transform* p : Live()[0]->transform()->children()) EXPECT_LT(Vector3::Distance(p->position(), {5, 4, 5}), 1e-4f);
@@ -124,7 +124,7 @@ TEST_F(EffectBurstTest, ADelayedGroupShowsOnlyOnceItsDelayHasPassed) {
   fx->SetActive(true);
   Step();
   ASSERT_EQ(Live().size(), 1u);
-  auto shown = [&] { return Live()[0]->gameObject()->GetComponentsInChildren<MeshRenderer>().size(); };
+  auto shown = [&] { return Live()[0]->game_object()->GetComponentsInChildren<MeshRenderer>().size(); };
   EXPECT_EQ(shown(), 0u);
   Step(10);
   EXPECT_EQ(shown(), 0u);
@@ -160,10 +160,10 @@ TEST_F(EffectBurstTest, EveryPartOfAGiantBleedsWhereItIsCut) {
     EXPECT_LT(Vector3::Distance(live[0]->transform()->position(), middle), 1e-3f);
     const std::size_t expected = part->name() == "spine.005" ? 56u : 23u;
     EXPECT_EQ(live[0]->particles.size(), expected);
-    for (auto* p : live) Destroy(p->gameObject());
+    for (auto* p : live) Destroy(p->game_object());
     Step();
   }
-  EXPECT_EQ(parts, static_cast<int>(giant->transform()->Find("Effects")->childCount()));
+  EXPECT_EQ(parts, static_cast<int>(giant->transform()->Find("Effects")->child_count()));
 }
 
 TEST_F(EffectBurstTest, ATrailFollowsItsTargetAndForgetsWhatIsOlderThanItsLength) {

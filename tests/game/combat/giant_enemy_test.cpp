@@ -36,7 +36,7 @@ class GiantTest : public testing_support::SceneFixture {
     stage_ = engine().CreateGameObject("Stage")->transform();
     player_ = engine().CreateGameObject("Player")->transform();
     GameObject* tp = engine().CreateGameObject("ThrowPoint", player_);
-    tp->transform()->set_localPosition({0, 2, 0});
+    tp->transform()->set_local_position({0, 2, 0});
     // A stage controller with no stage session: only its active stage and newest bullet are used.
     GameObject* sc = engine().CreateGameObject("StageController");
     stage_controller_ = sc->AddComponent<game::StageController>();
@@ -90,7 +90,7 @@ class GiantTest : public testing_support::SceneFixture {
 
   static bool Active(game::EnemyController* e, const std::string& path) {
     Transform* t = e->transform()->Find(path);
-    return t && t->gameObject()->activeSelf();
+    return t && t->game_object()->active_self();
   }
 
   static std::string ShadowState(game::EnemyController* e) {
@@ -123,15 +123,15 @@ TEST_F(GiantTest, TemplatesCarryTheContractEveryPartAndCopyIsWired) {
     game::EnemyController* e = Make(kind);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->damage_dead(), std::string(kind) == "TallGiant" ? 3 : 2);
-    EXPECT_NE(e->transform()->Find(game::EnemyController::kRockPath), nullptr);
+    EXPECT_NE(e->transform()->Find(game::EnemyController::ROCK_PATH), nullptr);
     EXPECT_EQ(e->eyes().size(), 2u);
     Animator* shadow = e->transform()->Find("Shadow")->GetComponent<Animator>();
     for (const char* p : {"WalkType", "Speed", "ThrowRock", "Crawl", "LostRightLeg", "LostLeftLeg"})
       EXPECT_TRUE(shadow->HasParameter(p)) << p;
-    for (const game::LimbRow& row : game::kLimbTable) {
+    for (const game::LimbRow& row : game::LIMB_TABLE) {
       Transform* copy = e->transform()->Find("BrokenParts/" + std::string(row.copy));
       ASSERT_NE(copy, nullptr) << row.copy;
-      EXPECT_FALSE(copy->gameObject()->activeSelf());
+      EXPECT_FALSE(copy->game_object()->active_self());
       Transform* pushed = e->transform()->Find("BrokenParts/" + std::string(row.push_path));
       ASSERT_NE(pushed, nullptr) << row.push_path;
       EXPECT_NE(pushed->GetComponent<Rigidbody>(), nullptr) << row.push_path;
@@ -145,8 +145,8 @@ TEST_F(GiantTest, TemplatesCarryTheContractEveryPartAndCopyIsWired) {
     for (Transform* piece : e->transform()->Find("BodyMesh")->children()) {
       auto* r = piece->GetComponent<Renderer>();
       ASSERT_NE(r, nullptr) << piece->name();
-      ASSERT_EQ(r->materialCount(), 2) << piece->name();
-      for (const auto& m : r->sharedMaterials())
+      ASSERT_EQ(r->material_count(), 2) << piece->name();
+      for (const auto& m : r->shared_materials())
         EXPECT_TRUE(m->HasProperty("_Color") && m->HasProperty("_ShnIntense")) << piece->name();
     }
   }
@@ -188,7 +188,7 @@ TEST_F(GiantTest, HeadShotKillsAtOnceThenCutsTheHeadWithTheDeadBodyPush) {
   EXPECT_EQ(e->damage_cnt(), 0);
   EXPECT_EQ(head_shot_, 1);
   EXPECT_EQ(hit_stop_, 1);
-  for (const auto& eye : e->eyes()) EXPECT_FALSE(eye->gameObject()->activeSelf());
+  for (const auto& eye : e->eyes()) EXPECT_FALSE(eye->game_object()->active_self());
   EXPECT_FALSE(Active(e, "BodyMesh/Head"));
   Transform* head = Released("HeadShadow");
   ASSERT_NE(head, nullptr);
@@ -217,7 +217,7 @@ TEST_F(GiantTest, ThighShotCountsOneFellsForThreeSecondsAndReleasesTheLegCopy) {
   EXPECT_TRUE(Active(e, "BodyMesh/LeftThighs"));
   Transform* copy = Released("RightThighsShadow");
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(copy->gameObject()->activeSelf());
+  EXPECT_TRUE(copy->game_object()->active_self());
   EXPECT_EQ(e->transform()->Find("BrokenParts/RightThighsShadow"), nullptr);
   // The copy starts where the live thigh is, then flies under bullet direction x 250.
   Transform* copy_thigh = copy->Find("Bone/spine/thigh.R");
@@ -229,7 +229,7 @@ TEST_F(GiantTest, ThighShotCountsOneFellsForThreeSecondsAndReleasesTheLegCopy) {
   EXPECT_NEAR(v.z, expected.z, 0.05f * expected.magnitude());
 
   Step();  // the struck limb bone switches off with everything below it one frame later
-  EXPECT_FALSE(thigh->gameObject()->activeSelf());
+  EXPECT_FALSE(thigh->game_object()->active_self());
   EXPECT_EQ(ShadowState(e), "LostRightLeg");
   StepSeconds(2.9);
   EXPECT_TRUE(e->down());
@@ -275,7 +275,7 @@ TEST_F(GiantTest, TrunkBonesStayOnAndALimbOfTheDeadIsStillCut) {
   EXPECT_FALSE(Active(e, "BodyMesh/LeftHand"));
   // A hand has no bones below it: it stays on and may be struck again, but its copy goes once.
   Step();
-  EXPECT_TRUE(Part(e, "hand.L")->gameObject()->activeSelf());
+  EXPECT_TRUE(Part(e, "hand.L")->game_object()->active_self());
   Shoot(e, "hand.L");
   EXPECT_EQ(Released("LeftHandShadow"), copy);
   EXPECT_EQ(e->transform()->Find("BrokenParts/LeftHandShadow"), nullptr);
@@ -300,26 +300,26 @@ TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots)
     auto rigid = [&] {
       std::vector<Rigidbody*> all;
       for (Transform* b : bodies)
-        for (auto* rb : b->gameObject()->GetComponentsInChildren<Rigidbody>()) all.push_back(rb);
+        for (auto* rb : b->game_object()->GetComponentsInChildren<Rigidbody>()) all.push_back(rb);
       return all;
     };
     float fastest_rise = 0.0f;
     int frames = 0;
     auto frozen = [&] {
       for (auto* rb : rigid())
-        if (!rb->isKinematic()) return false;
+        if (!rb->is_kinematic()) return false;
       return true;
     };
     for (; frames < 60 * 6 && !frozen(); ++frames) {
       for (auto* rb : rigid())
-        if (!rb->isKinematic()) fastest_rise = std::max(fastest_rise, rb->velocity().y);
+        if (!rb->is_kinematic()) fastest_rise = std::max(fastest_rise, rb->velocity().y);
       Step();
     }
     EXPECT_TRUE(frozen());
-    EXPECT_LE(frames, static_cast<int>(game::BodySettle::kFreezeAfter * 60.0f) + 3);
-    EXPECT_LE(fastest_rise, game::BodySettle::kMaxRise + 0.01f);
+    EXPECT_LE(frames, static_cast<int>(game::BodySettle::FREEZE_AFTER * 60.0f) + 3);
+    EXPECT_LE(fastest_rise, game::BodySettle::MAX_RISE + 0.01f);
     for (Transform* b : bodies)
-      for (auto* c : b->gameObject()->GetComponentsInChildren<Collider>())
+      for (auto* c : b->game_object()->GetComponentsInChildren<Collider>())
         EXPECT_FALSE(c->enabled()) << c->transform()->name();
 
     // At rest: nothing moves any more, and nothing is left floating in the air.
@@ -339,9 +339,9 @@ TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots)
       const Transform* t = hit.collider->transform();
       EXPECT_FALSE(t->IsChildOf(*e->transform())) << t->name();
     }
-    Destroy(e->gameObject());
+    Destroy(e->game_object());
     for (Transform* b : bodies)
-      if (b != bodies[0]) Destroy(b->parent()->gameObject());
+      if (b != bodies[0]) Destroy(b->parent()->game_object());
     Step();
   }
 }
@@ -349,7 +349,7 @@ TEST_F(GiantTest, DeadBodyAndCutLimbsRiseSlowlySettleFreezeAndStopBlockingShots)
 /// Largest distance between a live part and its shadow bone, over the parts that are switched on.
 float WorstFollow(game::EnemyController* e) {
   float worst = 0.0f;
-  for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>())
+  for (auto* p : e->game_object()->GetComponentsInChildren<game::PartsController>())
     if (p->shadow_bone())
       worst = std::max(worst, Vector3::Distance(p->transform()->position(), p->shadow_bone()->position()));
   return worst;
@@ -370,7 +370,7 @@ TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
   EXPECT_FALSE(e->down());
   StepSeconds(8.0);
   EXPECT_LT(WorstFollow(e), 2.0f);
-  for (auto* p : e->gameObject()->GetComponentsInChildren<game::PartsController>()) {
+  for (auto* p : e->game_object()->GetComponentsInChildren<game::PartsController>()) {
     // Bones at rest sit at 0°, where a part may read 359.9°: that still counts as caught up.
     EXPECT_FALSE(p->recovering()) << p->name();
     const Vector3 q = p->transform()->position();
@@ -381,7 +381,7 @@ TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
 TEST_F(GiantTest, DeathGreysTheBodyOutInTenSteps) {
   game::EnemyController* e = Make("TallGiant");
   Renderer* chest = e->transform()->Find("BodyMesh/Chest")->GetComponent<Renderer>();
-  const Color start = chest->sharedMaterials()[0]->GetColor("_Color");
+  const Color start = chest->shared_materials()[0]->GetColor("_Color");
   Shoot(e, "spine.005");
   Step();
   Color mid = chest->materials()[0]->GetColor("_Color");
@@ -469,11 +469,11 @@ TEST_F(GiantTest, ThrowerWaitsFourSecondsInTheRockAreaAndItsRockCostsOneHit) {
   ASSERT_TRUE(StepUntilTrue([&] { return e->rock() == nullptr; }, 120));
   EXPECT_FALSE(e->throw_ready());
   EXPECT_FALSE(rock->IsChildOf(*e->transform()));
-  EXPECT_FLOAT_EQ(rock->localScale().x, 0.6f);
+  EXPECT_FLOAT_EQ(rock->local_scale().x, 0.6f);
   auto* rc = rock->GetComponent<game::RockController>();
   ASSERT_TRUE(rc->shooting());
   EXPECT_EQ(add_damage_, 0);
-  ASSERT_TRUE(StepUntilTrue([&] { return !rock->gameObject()->activeSelf(); }, 600));
+  ASSERT_TRUE(StepUntilTrue([&] { return !rock->game_object()->active_self(); }, 600));
   EXPECT_EQ(add_damage_, 1);
   StepSeconds(1.0);
   EXPECT_EQ(add_damage_, 1);
@@ -490,13 +490,13 @@ TEST_F(GiantTest, ThrowerHitMidThrowDropsTheRockAsFallingDebris) {
   EXPECT_FALSE(e->throw_ready());
   EXPECT_FALSE(rock->IsChildOf(*e->transform()));
   EXPECT_FALSE(rock->GetComponent<game::RockController>()->enabled());
-  EXPECT_FALSE(rock->Find("Rot/Dammy")->gameObject()->activeSelf());
+  EXPECT_FALSE(rock->Find("Rot/Dammy")->game_object()->active_self());
   Transform* debris = rock->Find("Rot/Debris");
-  ASSERT_TRUE(debris->gameObject()->activeSelf());
+  ASSERT_TRUE(debris->game_object()->active_self());
   const float y0 = debris->GetChild(0)->position().y;
   for (Transform* piece : debris->children()) {
     EXPECT_TRUE(piece->CompareTag("Untagged"));
-    EXPECT_FALSE(piece->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(piece->GetComponent<Rigidbody>()->is_kinematic());
   }
   StepSeconds(2.0);  // the throw's release event comes and finds no rock
   EXPECT_LT(debris->GetChild(0)->position().y, y0 - 1.0f);

@@ -73,7 +73,7 @@ std::vector<giantgen::V3> Points(const nlohmann::ordered_json& mesh) {
 TEST(GiantGen, EveryJointHidesItsParentsCutSurfaceAtAnyBend) {
   using giantgen::Bones;
   for (const giantgen::Kind& k : giantgen::Kinds()) {
-    for (const game::LimbRow& row : game::kLimbTable) {
+    for (const game::LimbRow& row : game::LIMB_TABLE) {
       if (std::string_view(row.bone) == "spine.005") continue;
       SCOPED_TRACE(k.name + " " + std::string(row.bone));
       const int child = giantgen::BoneIndex(row.bone);

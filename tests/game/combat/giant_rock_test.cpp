@@ -36,13 +36,13 @@ TEST_F(GiantRockTest, FliesTheArcAndCostsOneHitWhenItsTimeIsUp) {
   EXPECT_NEAR(t, Vector3::Distance(from, to) / rc->speed, 1e-5f);
   // Fixed steps of 0.02 s: half the flight is at the arc's top, above the straight line.
   const int half = static_cast<int>(std::lround(t / 2 / 0.02f));
-  while (Time::fixedTime() < half * 0.02f - 1e-4f) Step();
-  const Vector3 line = Vector3::Lerp(from, to, Time::fixedTime() / t);
+  while (Time::fixed_time() < half * 0.02f - 1e-4f) Step();
+  const Vector3 line = Vector3::Lerp(from, to, Time::fixed_time() / t);
   EXPECT_GT(rc->transform()->position().y, line.y + 6.0f);
   EXPECT_EQ(hits_, 0);
   Step(static_cast<int>(t * 60) + 5);
   EXPECT_EQ(hits_, 1);
-  EXPECT_FALSE(rc->gameObject()->activeSelf());
+  EXPECT_FALSE(rc->game_object()->active_self());
   Step(60);
   EXPECT_EQ(hits_, 1);
 }

@@ -29,7 +29,7 @@ class InFlightTest : public testing_support::SceneFixture {
   template <class T>
   std::vector<T*> Walk(Transform* root) {
     std::vector<T*> out;
-    for (T* c : root->gameObject()->GetComponentsInChildren<T>())
+    for (T* c : root->game_object()->GetComponentsInChildren<T>())
       if (c->enabled() && c->shooting()) out.push_back(c);
     return out;
   }
@@ -49,10 +49,10 @@ TEST_F(InFlightTest, ListsWhatFliesBelowTheStageInItsTreeOrderAndDropsWhatLanded
   auto* off = Launched<game::ArrowController>("Off", b);  // struck: switched off
   off->set_enabled(false);
   Launched<game::ArrowController>("InHidden", hidden);  // under an inactive object
-  hidden->gameObject()->SetActive(false);
+  hidden->game_object()->SetActive(false);
   Launched<game::ArrowController>("Outside", elsewhere);  // not below the stage
   auto* gone = Launched<game::ArrowController>("Gone", b);
-  engine().Destroy(gone->gameObject());
+  engine().Destroy(gone->game_object());
   auto* rock = Launched<game::RockController>("Rock", b);
   Launched<game::RockController>("Rock2", a);
   late->Init({0, 1, 0});  // a second launch is listed once

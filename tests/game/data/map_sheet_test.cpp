@@ -219,9 +219,9 @@ TEST_F(MapSceneTest, BuildPlacesCopiesAtCells) {
   builder->dpos_list["walk"] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
   builder->Create("Map01");
 
-  EXPECT_FALSE(ctrl->sources()->gameObject()->activeSelf());
-  EXPECT_FALSE(ctrl->sources_replace()->gameObject()->activeSelf());
-  EXPECT_TRUE(ctrl->clones()->gameObject()->activeSelf());
+  EXPECT_FALSE(ctrl->sources()->game_object()->active_self());
+  EXPECT_FALSE(ctrl->sources_replace()->game_object()->active_self());
+  EXPECT_TRUE(ctrl->clones()->game_object()->active_self());
   ASSERT_TRUE(builder->cell_start().has_value());
   EXPECT_EQ(builder->cell_start()->text, "S→");
   ASSERT_TRUE(builder->cell_goal().has_value());
@@ -232,33 +232,33 @@ TEST_F(MapSceneTest, BuildPlacesCopiesAtCells) {
   for (engine::Transform* c : ctrl->clones()->children()) {
     if (c->name() == "Block") ++blocks;
     if (c->name() == "Strut") ++struts;
-    EXPECT_TRUE(c->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(c->game_object()->active_in_hierarchy());
   }
   EXPECT_EQ(blocks, 16);
   EXPECT_EQ(struts, 4);
-  EXPECT_EQ(ctrl->clones()->childCount(), 20);  // no marker: the object map names only boxes and struts
-  ExpectVec(ctrl->clones()->GetChild(0)->localPosition(), builder->CalcPos(3, 1), "first box");
+  EXPECT_EQ(ctrl->clones()->child_count(), 20);  // no marker: the object map names only boxes and struts
+  ExpectVec(ctrl->clones()->GetChild(0)->local_position(), builder->CalcPos(3, 1), "first box");
   ExpectVec(builder->CalcPos(2, 3), {2, -3, 0}, "CalcPos");
   // Struts keep their source's scale.
   for (engine::Transform* c : ctrl->clones()->children())
-    if (c->name() == "Strut") ExpectVec(c->localScale(), {0.3f, 0.5f, 0.3f}, "strut scale");
+    if (c->name() == "Strut") ExpectVec(c->local_scale(), {0.3f, 0.5f, 0.3f}, "strut scale");
 
   EXPECT_FLOAT_EQ(ctrl->GetDistMax("walk"), 7.0f);
   ctrl->CreateDevPosListPoint();
   engine::Transform* dev = root->transform()->Find("DevClones/walk");
   ASSERT_NE(dev, nullptr);
-  ASSERT_EQ(dev->childCount(), 3);
-  ExpectVec(dev->GetChild(2)->localPosition(), {4, 3, 0}, "marker");
+  ASSERT_EQ(dev->child_count(), 3);
+  ExpectVec(dev->GetChild(2)->local_position(), {4, 3, 0}, "marker");
   EXPECT_EQ(dev->GetChild(2)->name(), "walk");
 
   // Clearing destroys the clones (at the end of the frame) and forgets the paths.
   ctrl->ClearAll();
   Step();
-  EXPECT_EQ(ctrl->clones()->childCount(), 0);
+  EXPECT_EQ(ctrl->clones()->child_count(), 0);
   EXPECT_FLOAT_EQ(ctrl->GetDistMax("walk"), 0.0f);
 
   builder->Create("Map02");
-  EXPECT_EQ(ctrl->clones()->childCount(), 12);
+  EXPECT_EQ(ctrl->clones()->child_count(), 12);
   EXPECT_EQ(builder->cell_start()->text, "S←");
   EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();
 

@@ -209,7 +209,7 @@ TEST_F(ResourceCacheTest, DestroyingOwnerAbandonsDownload) {
   auto* c = MakeCache<ResourceCacheText>(server_.Url("/slow"));
   c->StartCoroutine(c->_StartReadFromNetwork());
   Step(3);
-  engine::Destroy(c->gameObject());
+  engine::Destroy(c->game_object());
   Step(3);
   EXPECT_EQ(ready_calls_, 0);
   EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();

@@ -48,7 +48,7 @@ class ScreenFittingTest : public testing_support::SceneFixture {
       ]})");
   }
   engine::RectTransform* RectOf(engine::GameObject* root, const char* path) {
-    return root->transform()->Find(path)->gameObject()->GetComponent<engine::RectTransform>();
+    return root->transform()->Find(path)->game_object()->GetComponent<engine::RectTransform>();
   }
 };
 
@@ -78,25 +78,25 @@ TEST_F(ScreenFittingTest, LayoutFollowsScreenChanges) {
   ASSERT_NE(root, nullptr) << log().Dump();
   Step();
   // No notch: anchors span the screen; spacers have no height on top and no width on the left.
-  ExpectV2(RectOf(root, "Safe")->anchorMin(), {0, 0}, "anchor min");
-  ExpectV2(RectOf(root, "Safe")->anchorMax(), {1, 1}, "anchor max");
-  ExpectV2(RectOf(root, "TopSpace")->sizeDelta(), {1080, 0}, "top spacer");
-  ExpectV2(RectOf(root, "LeftSpace")->sizeDelta(), {0, 1920}, "left spacer");
+  ExpectV2(RectOf(root, "Safe")->anchor_min(), {0, 0}, "anchor min");
+  ExpectV2(RectOf(root, "Safe")->anchor_max(), {1, 1}, "anchor max");
+  ExpectV2(RectOf(root, "TopSpace")->size_delta(), {1080, 0}, "top spacer");
+  ExpectV2(RectOf(root, "LeftSpace")->size_delta(), {0, 1920}, "left spacer");
 
   // A notch alone does not count as a change: the size is what is compared.
   Screen::SetSafeArea(Rect(0, 60, 1080, 1740));
   Step();
-  ExpectV2(RectOf(root, "TopSpace")->sizeDelta(), {1080, 0}, "unchanged size");
+  ExpectV2(RectOf(root, "TopSpace")->size_delta(), {1080, 0}, "unchanged size");
 
   // Rotating to a wider screen applies the layout again, in reference units of the canvas.
   Screen::SetSize(1440, 2560);
   Screen::SetSafeArea(Rect(40, 80, 1360, 2400));
   Step();
-  ExpectV2(RectOf(root, "Safe")->anchorMin(), {40.0f / 1440, 80.0f / 2560}, "anchor min after resize");
-  ExpectV2(RectOf(root, "Safe")->anchorMax(), {1400.0f / 1440, 2480.0f / 2560}, "anchor max after resize");
-  ExpectV2(RectOf(root, "TopSpace")->sizeDelta(), {1360.0f / 1440 * 1080, 80.0f / 2560 * 1920},
+  ExpectV2(RectOf(root, "Safe")->anchor_min(), {40.0f / 1440, 80.0f / 2560}, "anchor min after resize");
+  ExpectV2(RectOf(root, "Safe")->anchor_max(), {1400.0f / 1440, 2480.0f / 2560}, "anchor max after resize");
+  ExpectV2(RectOf(root, "TopSpace")->size_delta(), {1360.0f / 1440 * 1080, 80.0f / 2560 * 1920},
            "top spacer in reference units");
-  ExpectV2(RectOf(root, "LeftSpace")->sizeDelta(), {40.0f / 1440 * 1080, 2400.0f / 2560 * 1920}, "left spacer");
+  ExpectV2(RectOf(root, "LeftSpace")->size_delta(), {40.0f / 1440 * 1080, 2400.0f / 2560 * 1920}, "left spacer");
   EXPECT_EQ(log().Count(LogLevel::Error), 0) << log().Dump();
 }
 
@@ -118,7 +118,7 @@ TEST_F(ScreenFittingTest, RootCanvasLookUp) {
   spacer->AddComponent<SafeSpace>();
   log().Clear();
   Step();
-  ExpectV2(rect->sizeDelta(), {100, 100}, "untouched");
+  ExpectV2(rect->size_delta(), {100, 100}, "untouched");
   EXPECT_TRUE(log().Contains(LogLevel::Error, "RectTransformUtil.GetRootCanvas: Canvas not found"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(ScreenFittingTest, OrthographicSizeAndPerspectiveFov) {
     Screen::SetSize(c.w, c.h);
     Step();
     EXPECT_FLOAT_EQ(ortho->aspect, c.aspect) << c.w << "x" << c.h;
-    EXPECT_NEAR(cam->orthographicSize(), 8 * 0.5625f / c.aspect, 1e-4f) << c.w << "x" << c.h;
+    EXPECT_NEAR(cam->orthographic_size(), 8 * 0.5625f / c.aspect, 1e-4f) << c.w << "x" << c.h;
   }
 
   auto* pcam = Spawn(R"({"name": "PCam", "components": [{"type": "Camera", "fieldOfView": 10},
@@ -157,9 +157,9 @@ TEST_F(ScreenFittingTest, OrthographicSizeAndPerspectiveFov) {
     Screen::SetSize(c.w, c.h);
     Step();
     EXPECT_NEAR(persp->CalcFov(), c.want, 1e-3) << c.w << "x" << c.h;
-    EXPECT_NEAR(pcam->GetComponent<engine::Camera>()->fieldOfView(), c.want, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(pcam->GetComponent<engine::Camera>()->field_of_view(), c.want, 1e-3) << c.w << "x" << c.h;
   }
-  EXPECT_GT(pcam->GetComponent<engine::Camera>()->fieldOfView(), 60.0f);
+  EXPECT_GT(pcam->GetComponent<engine::Camera>()->field_of_view(), 60.0f);
   // Beyond the formula's range the view opens fully instead of turning into NaN.
   Screen::SetSize(200, 1000);
   EXPECT_FLOAT_EQ(persp->CalcFov(), 180.0f);
@@ -208,8 +208,8 @@ TEST_F(ScreenFittingTest, PointerOverUi) {
   Step();
   auto hits = UIPointerUtil::GetPointerOverUIObjects();
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].gameObject->name(), "Front");  // topmost first
-  EXPECT_EQ(hits[1].gameObject->name(), "Back");
+  EXPECT_EQ(hits[0].game_object->name(), "Front");  // topmost first
+  EXPECT_EQ(hits[1].game_object->name(), "Back");
   EXPECT_TRUE(UIPointerUtil::IsPointerOverUIObject());
 
   input.QueuePointerEvent(engine::PointerEventKind::Move, {540, 1800});

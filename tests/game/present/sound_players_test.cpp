@@ -88,10 +88,10 @@ TEST_F(SoundPlayersTest, SecondPlayRestartsDelayAndFadesFromSilence) {
 
   // Again while sounding: paused during the delay, then resumed with the short fade from 0.
   b->PlayBgm();
-  EXPECT_FALSE(b->bgmSource->isPlaying());
+  EXPECT_FALSE(b->bgmSource->is_playing());
   Step(31);
   EXPECT_EQ(b->bgm_state, State::FadeIn);
-  EXPECT_TRUE(b->bgmSource->isPlaying());
+  EXPECT_TRUE(b->bgmSource->is_playing());
   EXPECT_FLOAT_EQ(b->fade_in_duration, 1.0f);
   EXPECT_LT(Volume(b), 0.8f * 2.0f / 60.0f + 1e-4f);
   EXPECT_EQ(TrackPlays(), 1);  // a resume is not a new play
@@ -113,7 +113,7 @@ TEST_F(SoundPlayersTest, FadeOutNeverRaisesAndResumeContinues) {
   Step(5);
   EXPECT_EQ(b->bgm_state, State::Stop);
   EXPECT_FLOAT_EQ(Volume(b), 0.0f);
-  EXPECT_FALSE(b->bgmSource->isPlaying());
+  EXPECT_FALSE(b->bgmSource->is_playing());
   const float paused_at = b->bgmSource->time();
   EXPECT_GT(paused_at, 2.5f);
   Step(60);
@@ -196,7 +196,7 @@ TEST_F(SoundPlayersTest, EffectsByName) {
   EXPECT_TRUE(se->FindSeInfo("coin") != nullptr);
   se->SetEnableSe(false);
   Step();
-  EXPECT_EQ(go->GetComponent<engine::AudioSource>()->oneShotCount(), 0);  // switching off stops them
+  EXPECT_EQ(go->GetComponent<engine::AudioSource>()->one_shot_count(), 0);  // switching off stops them
   se->PlaySE("coin");
   EXPECT_EQ(recorder_->Count("Coin"), 1);
 }

@@ -35,7 +35,7 @@ TEST_F(ObjectItemTest, ResolvesEachKindOnceAndKeepsAMissingElementEmpty) {
   ASSERT_NE(text.Get(t), nullptr) << "inactive children are found";
   EXPECT_EQ(text.Get(t), t->Find("A/B")->GetComponent<Text>());
   EXPECT_EQ(tr.Get(t), t->Find("A/B"));
-  EXPECT_EQ(go.Get(t), t->Find("A/B")->gameObject());
+  EXPECT_EQ(go.Get(t), t->Find("A/B")->game_object());
   EXPECT_EQ(self.Get(t), t);
 
   ObjectItem<Button> no_component("A/B");
@@ -45,12 +45,12 @@ TEST_F(ObjectItemTest, ResolvesEachKindOnceAndKeepsAMissingElementEmpty) {
   EXPECT_TRUE(missing.searched);
   // Elements that appear later are not looked for again.
   engine().CreateGameObject("C", t->Find("A"))->AddComponent<Text>();
-  t->Find("A/B")->gameObject()->AddComponent<Button>();
+  t->Find("A/B")->game_object()->AddComponent<Button>();
   EXPECT_EQ(missing.Get(t), nullptr);
   EXPECT_EQ(no_component.Get(t), nullptr);
 
   // A destroyed element reads as empty.
-  engine().DestroyImmediate(t->Find("A/B")->gameObject());
+  engine().DestroyImmediate(t->Find("A/B")->game_object());
   EXPECT_EQ(text.Get(t), nullptr);
 }
 
@@ -60,8 +60,8 @@ TEST_F(ObjectItemTest, InputFieldTypesWithinItsLimitAndFocusesOneField) {
   auto* fb = engine().CreateGameObject("FieldB")->AddComponent<KestrelSample::InputField>();
   EXPECT_EQ(KestrelSample::InputField::Focused(), fa) << "the first enabled field";
   fb->ActivateInputField();
-  EXPECT_TRUE(fb->isFocused());
-  fb->gameObject()->SetActive(false);
+  EXPECT_TRUE(fb->is_focused());
+  fb->game_object()->SetActive(false);
   EXPECT_EQ(KestrelSample::InputField::Focused(), nullptr);
 
   fa->Type("ab\n");
@@ -69,7 +69,7 @@ TEST_F(ObjectItemTest, InputFieldTypesWithinItsLimitAndFocusesOneField) {
   EXPECT_EQ(fa->text(), "ab日本");
   fa->Backspace();
   EXPECT_EQ(fa->text(), "ab日");
-  fa->set_characterLimit(4);
+  fa->set_character_limit(4);
   fa->Type("日本x");
   EXPECT_EQ(fa->text(), "ab日日") << "cut at a character, not inside one";
   fa->set_interactable(false);
