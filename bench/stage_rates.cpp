@@ -2,8 +2,8 @@
 // failure, how many living small enemies the camera has no clear line to. It measures difficulty
 // and what a player meets; nothing is timed.
 //
-//   bench_stage_rates [--profile person|perfect|idle] [--seeds N] [--first-seed S] [--jobs J]
-//                     [--stages Stage01,Stage02,...] [--repeat] [--levels FIRST-LAST]
+//   bench_stage_rates [--profile person|perfect|novice|idle] [--seeds N] [--first-seed S]
+//                     [--jobs J] [--stages Stage01,Stage02,...] [--repeat] [--levels FIRST-LAST]
 //                     [--session MINUTES]
 //
 // Stage mode (the default): each run is one stage from a fresh boot with that template pinned
@@ -70,7 +70,7 @@ bool Blocked(Vector3 eye, Vector3 p, const Transform* owner) {
     if (t->CompareTag("Arrow")) continue;  // an arrow in flight is no cover
     if (std::getenv("STAGE_RATES_WHY")) {
       std::string path = t->name();
-      for (const Transform* p = t->parent(); p && p->parent(); p = p->parent()) path = p->name() + "/" + path;
+      for (const Transform* up = t->parent(); up && up->parent(); up = up->parent()) path = up->name() + "/" + path;
       std::fprintf(stderr, "blocked by %s (%s) at z %.1f\n", path.c_str(), t->tag().c_str(), t->position().z);
     }
     return true;
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
   std::uint64_t first_seed = 1;
   std::vector<std::string> stages;
   const char* usage =
-      "usage: bench_stage_rates [--profile person|perfect|idle] [--seeds N] [--first-seed S] [--jobs J] [--stages "
+      "usage: bench_stage_rates [--profile person|perfect|novice|idle] [--seeds N] [--first-seed S] [--jobs J] [--stages "
       "A,B] [--repeat] [--levels FIRST-LAST] [--session MINUTES]\n";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
       }
       auto p = game::AutoPlayer::ParseProfile(v);
       if (!p) {
-        std::fprintf(stderr, "bench_stage_rates: --profile: a bot profile or idle, not %s\n", v);
+        std::fprintf(stderr, "bench_stage_rates: --profile: perfect, person, novice or idle, not %s\n", v);
         return 2;
       }
       profile = *p, profile_name = v, ++i;

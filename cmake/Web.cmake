@@ -37,7 +37,7 @@ set(TALLORDER_WEB_EXPORTED_FUNCTIONS "_main" CACHE STRING
     "C functions the browser executable exports (-sEXPORTED_FUNCTIONS), comma-separated")
 set(TALLORDER_WEB_EXTRA_LINK_OPTIONS "" CACHE STRING "More link options for the browser executable")
 
-# Link flags of a browser executable: WebGL2 only, Web Audio through OpenAL, IndexedDB storage,
+# Link flags of a browser executable: WebGL2 only, Web Audio through OpenAL,
 # the browser's fetch, a heap that grows. Assets come in one packed file (<target>.data) mounted
 # at /assets, fetched by the loader before main() runs.
 set(TALLORDER_WEB_LINK_OPTIONS
@@ -45,7 +45,6 @@ set(TALLORDER_WEB_LINK_OPTIONS
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sFETCH=1
   -lopenal
-  -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=${TALLORDER_WEB_EXPORTED_RUNTIME_METHODS}"
   "-sEXPORTED_FUNCTIONS=${TALLORDER_WEB_EXPORTED_FUNCTIONS}"
   -sENVIRONMENT=web)

@@ -70,17 +70,25 @@ std::unique_ptr<JsonLinesWriter> JsonLinesWriter::OpenForAppend(const fs::path& 
                                                                 JsonLinesLimits limits) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);  // read: a torn tail is looked for
+  // A symbolic link is not followed (the log would cut and append to whatever file it names), and
+  // what is not a regular file is refused; a FIFO must not block the open.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
-    error = "event log " + path.string() + ": cannot open for appending: " + std::strerror(errno);
+    const int err = errno;
+    struct stat link {};
+    if (err == ELOOP || (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)))
+      error = "event log " + path.string() + ": is a symbolic link, not a regular file; no events are written there";
+    else
+      error = "event log " + path.string() + ": cannot open for appending: " + std::strerror(err);
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "event log " + path.string() + ": not a regular file";
+    error = "event log " + path.string() + ": not a regular file; no events are written there";
     ::close(fd);
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::unique_ptr<JsonLinesWriter> w(new JsonLinesWriter(fd, path, limits));
   w->size_ = static_cast<std::uint64_t>(st.st_size);
   if (std::uint64_t cut = CutTornTail(fd, w->size_); cut > 0) {
@@ -126,18 +134,39 @@ long long JsonLinesWriter::SystemFreeBytes(int fd) {
 }
 
 bool JsonLinesWriter::Rotate() {
-  ::close(fd_);
-  fd_ = -1;
-  std::error_code ec;
+  if (rotation_blocked_) return true;
+  // The older files move up one place, oldest first, and the log becomes ".1". When a step cannot
+  // be taken (a directory in the way, no permission), the log is kept and grows past its limit:
+  // truncating it without having moved it aside would lose what it holds.
   const std::string base = path_.string();
-  fs::remove(base + "." + std::to_string(limits_.keep), ec);
-  for (int k = limits_.keep - 1; k >= 1; --k)
-    fs::rename(base + "." + std::to_string(k), base + "." + std::to_string(k + 1), ec);
-  if (limits_.keep >= 1)
-    fs::rename(path_, base + ".1", ec);
-  else
-    fs::remove(path_, ec);
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_TRUNC | O_CLOEXEC, 0644);
+  auto blocked = [&](const std::string& what, const std::error_code& why) {
+    rotation_blocked_ = true;
+    engine::Log::Warning("event log " + name_ + ": cannot rotate (" + what + ": " + why.message() +
+                         "); the log is kept and grows past its limit");
+    return true;
+  };
+  std::error_code ec;
+  if (limits_.keep < 1) {
+    if (::ftruncate(fd_, 0) != 0) return false;
+    size_ = 0;
+    return true;
+  }
+  const std::string oldest = base + "." + std::to_string(limits_.keep);
+  if (fs::symlink_status(oldest, ec).type() != fs::file_type::not_found) {
+    if (fs::is_directory(fs::symlink_status(oldest, ec)))
+      return blocked("remove " + oldest, std::make_error_code(std::errc::is_a_directory));
+    if (!fs::remove(oldest, ec) && ec) return blocked("remove " + oldest, ec);
+  }
+  for (int k = limits_.keep - 1; k >= 1; --k) {
+    const std::string from = base + "." + std::to_string(k), to = base + "." + std::to_string(k + 1);
+    if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) continue;
+    fs::rename(from, to, ec);
+    if (ec) return blocked("move " + from + " to " + to, ec);
+  }
+  fs::rename(path_, base + ".1", ec);
+  if (ec) return blocked("move the log to " + base + ".1", ec);
+  ::close(fd_);
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
   size_ = 0;
   return fd_ >= 0;
 }

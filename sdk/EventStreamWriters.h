@@ -69,6 +69,7 @@ class JsonLinesWriter {
   std::uint64_t skipped_ = 0;
   bool low_space_ = false;
   bool failed_ = false;
+  bool rotation_blocked_ = false;  // a rotation step failed: the log is kept and grows
 };
 
 /// What a run does with its event stream.

@@ -78,10 +78,10 @@ bool ApplyAutoplay(Options& o, std::string_view v, std::string& why) {
   o.autoplay = true;
   if (v.empty() || v == "perfect") {
     o.autoplay_profile = "perfect";
-  } else if (v == "person") {
-    o.autoplay_profile = "person";
+  } else if (v == "person" || v == "novice") {
+    o.autoplay_profile = std::string(v);
   } else {
-    why = "not a bot profile (perfect or person): " + std::string(v);
+    why = "not a bot profile (perfect, person or novice): " + std::string(v);
     return false;
   }
   return true;
@@ -140,8 +140,8 @@ const std::vector<Row>& Table() {
        "recording)"},
       {"--autoplay", "[PROFILE]",
        "a bot plays the stages through the touch surface (without\n--data-dir it plays from a fresh temporary data "
-       "directory);\nPROFILE perfect (default: knows every target, reacts at once)\nor person (a person's reaction, "
-       "aim and view)",
+       "directory);\nPROFILE perfect (default: knows every target, reacts at once),\nperson (a person's reaction, "
+       "aim and view) or novice (a\nfirst-time player: slow, crude aim, no kept zoom)",
        kGame | kBrowser, ApplyAutoplay, nullptr, true},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
        kGame | kBrowser, Count(&Options::stages, 1, "a stage count")},

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PrefsStore.h"
 
 namespace app {
 
@@ -69,6 +70,13 @@ int RunLoop::Finish(std::unique_ptr<engine::Engine> engine) {
     reported_ = true;
     for (auto& o : observers_) o->OnEnd(engine_, exit_code_, report_);
     engine_.NotifyQuit();
+    // A run whose progress could not be stored says so in its exit code, unless it already ends
+    // with a code of its own.
+    if (engine_.prefs().save_failing() && exit_code_ == 0) {
+      exit_code_ = 3;
+      report_.err.push_back("The progress of this run could not be saved in " + engine_.prefs().file().string() +
+                            " (exit code 3)");
+    }
     observers_.clear();
     platform_.Detach();
     engine.reset();

@@ -18,10 +18,11 @@
 
 // Puts an analyser between the OpenAL contexts' output gain and the speakers (a Web Audio node
 // that only looks at what passes) and defines tallorder.audio.
+// clang-format off
 EM_JS(void, BrowserAudioHook, (), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   var context = function() {
-    if (typeof AL == = 'undefined' || !AL.contexts) return null;
+    if (typeof AL === 'undefined' || !AL.contexts) return null;
     for (var id in AL.contexts) {
       if (AL.contexts[id] && AL.contexts[id].audioCtx) return AL.contexts[id];
     }
@@ -38,28 +39,33 @@ EM_JS(void, BrowserAudioHook, (), {
   }
   var samples = analyser ? new Float32Array(analyser.fftSize) : null;
   var plays = hook.audio ? hook.audio.plays : 0;
-  hook.audio = {plays : plays, get state(){var a = context();
-  return a ? a.audioCtx.state : 'none';
+  hook.audio = {
+    plays : plays,
+    get state() {
+      var a = context();
+      return a ? a.audioCtx.state : 'none';
     },
     get frames() {
-  var a = context();
-  return a ? Math.round(a.audioCtx.currentTime * a.audioCtx.sampleRate) : 0;
+      var a = context();
+      return a ? Math.round(a.audioCtx.currentTime * a.audioCtx.sampleRate) : 0;
     },
     peak : function() {
-  if (!analyser) return 0;
-  analyser.getFloatTimeDomainData(samples);
-  var m = 0;
-  for (var i = 0; i < samples.length; ++i) m = Math.max(m, Math.abs(samples[i]));
-  return m;
+      if (!analyser) return 0;
+      analyser.getFloatTimeDomainData(samples);
+      var m = 0;
+      for (var i = 0; i < samples.length; ++i) m = Math.max(m, Math.abs(samples[i]));
+      return m;
     }
-}
-;
+  };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, BrowserAudioPlayed, (), {
   var hook = globalThis.tallorder;
   if (hook && hook.audio) hook.audio.plays++;
 });
+// clang-format on
 
 namespace app {
 

@@ -91,12 +91,14 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
 
   auto backend = std::make_unique<engine::gl::GlBackend>(engine);
   // A software rasteriser pays for every sample; phones' tiled GPUs resolve them almost free.
+  // clang-format off
   const int samples = EM_ASM_INT({
     var gl = GL.currentContext && GL.currentContext.GLctx;
     var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
     var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
-    return / SwiftShader | llvmpipe | Software / i.test(String(name)) ? 1 : 4;
+    return /SwiftShader|llvmpipe|Software/i.test(String(name)) ? 1 : 4;
   });
+  // clang-format on
   if (!backend->Init(samples, error)) return false;
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));

@@ -27,6 +27,7 @@
 
 // --- the page hook ------------------------------------------------------------------------------
 
+// clang-format off
 EM_JS(void, PageEvent, (const char* line, int to_console), {
   var text = UTF8ToString(line);
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
@@ -34,51 +35,34 @@ EM_JS(void, PageEvent, (const char* line, int to_console), {
   events.push(text);
   if (events.length > 20000) events.splice(0, 5000);  // a long session keeps its recent events
   if (to_console) console.log(text);
-  if (typeof hook.onEvent == = 'function') hook.onEvent(text);
+  if (typeof hook.onEvent === 'function') hook.onEvent(text);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, PageMark, (const char* name, double value), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   hook[UTF8ToString(name)] = value;
-  if (typeof hook.onMark == = 'function') hook.onMark(UTF8ToString(name), value);
+  if (typeof hook.onMark === 'function') hook.onMark(UTF8ToString(name), value);
 });
+// clang-format on
 
-EM_JS(void, PageBench,
-      (int frames, int width, int height, double median, double p99, double raf_median, double raf_p99), {
-        var hook = (globalThis.tallorder = globalThis.tallorder || {});
-        hook.bench = {
-          frames : frames,
-          width : width,
-          height : height,
-          median_ms : median,
-          p99_ms : p99,
-          animation_frame_median_ms : raf_median,
-          animation_frame_p99_ms : raf_p99
-        };
-        console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' +
-                    median.toFixed(2) + ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' +
-                    raf_median.toFixed(2) + ' ms, p99 ' + raf_p99.toFixed(2) + ' ms)');
-      });
-
-// Writes the in-memory copy of the preferences' folder back to IndexedDB.
-EM_JS(void, FlushStore, (), {
-  if (globalThis.tallorderSyncing) {
-    globalThis.tallorderSyncAgain = true;
-    return;
-  }
-  globalThis.tallorderSyncing = true;
-  var done = function(err) {
-    globalThis.tallorderSyncing = false;
-    if (err) console.error('tallorder: the stored preferences could not be written to IndexedDB: ' + err);
-    var hook = (globalThis.tallorder = globalThis.tallorder || {});
-    hook.saves = (hook.saves || 0) + (err ? 0 : 1);
-    if (globalThis.tallorderSyncAgain) {
-      globalThis.tallorderSyncAgain = false;
-      _tallorder_flush_store();
-    }
-  };
-  FS.syncfs(false, done);
+// clang-format off
+EM_JS(void, PageBench, (int frames, int width, int height, double median, double p99, double raf_median,
+                        double raf_p99), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.bench = {frames : frames, width : width, height : height, median_ms : median, p99_ms : p99,
+                animation_frame_median_ms : raf_median, animation_frame_p99_ms : raf_p99};
+  console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
+              ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
+              raf_p99.toFixed(2) + ' ms)');
 });
+// clang-format on
+
+// clang-format off
+// Writes what changed in the preferences' folder back to IndexedDB (app/web/PageStore.js).
+EM_JS(void, FlushStore, (), { TallorderStore.flush(); });
+// clang-format on
 
 namespace {
 
@@ -167,8 +151,6 @@ void Frame(void* arg) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tallorder_flush_store() { FlushStore(); }
-
 /// The page's tallorder.stop(): the run ends after the next frame, with its summary.
 EMSCRIPTEN_KEEPALIVE void tallorder_stop(void* arg) { static_cast<PageRun*>(arg)->stop_requested = true; }
 
@@ -216,18 +198,15 @@ int main(int argc, char** argv) {
   run->options.assets = kAssetDir;
   // A bot's run plays from a fresh store, as on the command line; a person's progress is kept.
   if (!run->options.autoplay || run->options.keep_store) run->options.data_dir = kDataDir;
+  // The data folder is read in whole before the game starts, saving or not (PageStore.js).
+  // clang-format off
   EM_ASM(
       {
         var hook = (globalThis.tallorder = globalThis.tallorder || {});
         hook.stop = function() { _tallorder_stop($0); };
-        FS.mkdir(UTF8ToString($1));
-        FS.mount(IDBFS, {}, UTF8ToString($1));
-        FS.syncfs(
-            true, function(err) {
-              if (err) console.error('tallorder: the stored preferences could not be read from IndexedDB: ' + err);
-              _tallorder_start($0);
-            });
+        TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },
       run, kDataDir);
+  // clang-format on
   return 0;
 }

@@ -10,7 +10,7 @@ void CheckObject(const Json& obj, const Where& w, std::initializer_list<std::str
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool ok = false;
     for (std::string_view a : allowed) ok = ok || it.key() == a;
-    if (!ok) w.Fail("unknown key \"" + it.key() + "\"");
+    if (!ok) w.Fail("unknown key \"" + Echo(it.key()) + "\"");
   }
 }
 

@@ -149,7 +149,7 @@ class Builder {
         slot = &k.overrides;
       else if (key == "add_components" && kind == NodeKind::Override)
         slot = &k.add_components;
-      if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + key + "\"");
+      if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + Echo(key) + "\"");
       *slot = v;
     }
     return k;
@@ -248,7 +248,7 @@ class Builder {
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       std::string target_path = it.key().empty() || it.key() == "." ? path : path + "/" + it.key();
       Transform* target = it.key().empty() || it.key() == "." ? root->transform() : root->transform()->Find(it.key());
-      if (!target) throw LoadError(Where(ctx, path) + ": override of unknown child \"" + it.key() + "\"");
+      if (!target) throw LoadError(Where(ctx, path) + ": override of unknown child \"" + Echo(it.key()) + "\"");
       const Json& o = it.value();
       if (!o.is_object()) throw LoadError(Where(ctx, target_path) + ": an override must be a JSON object");
       const NodeKeys k = ReadKeys(o, NodeKind::Override, ctx, target_path);

@@ -103,10 +103,13 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromResources(Resources& r, const std::string& path) {
-  auto file = r.ResolveOrThrow(path, {".wav", ""});
+  auto file = r.ResolveOrThrow(path, {".ogg", ".wav", ""});
   std::string last = path.substr(path.rfind('/') + 1);  // npos + 1 == 0
   const bool explicit_ext = file.filename().string() == last;
-  auto clip = FromWav(r.ReadFileOrThrow(file), explicit_ext ? path : path + ".wav");
+  const std::string ext = file.extension().string();
+  const std::string shown = explicit_ext ? path : path + ext;
+  const std::string bytes = r.ReadFileOrThrow(file);
+  auto clip = ext == ".ogg" ? FromOgg(bytes, shown) : FromWav(bytes, shown);
   clip->path_ = path;
   clip->name_ = explicit_ext ? file.stem().string() : last;
   return clip;

@@ -27,11 +27,17 @@ class AudioClip {
   }
   const std::vector<float>& data() const { return data_; }
 
-  /// Loads "<path>.wav" below the resource root. Throws LoadError naming the file.
+  /// Loads "<path>.ogg" or "<path>.wav" below the resource root (the Ogg file when both exist),
+  /// or the file named with its extension. Throws LoadError naming the file.
   static std::shared_ptr<AudioClip> LoadFromResources(Resources& r, const std::string& path);
   /// Decodes a RIFF/WAVE file of 8-bit or 16-bit PCM, mono or stereo. Throws LoadError naming
   /// `file` and the chunk or field that is wrong.
   static std::shared_ptr<AudioClip> FromWav(std::string_view bytes, const std::string& file);
+  /// Decodes an Ogg Vorbis stream of one or two channels, at most kMaxSeconds long. Throws
+  /// LoadError naming `file` and what is wrong.
+  static std::shared_ptr<AudioClip> FromOgg(std::string_view bytes, const std::string& file);
+  /// The longest clip FromOgg decodes: bounds the memory a damaged or hostile file can claim.
+  static constexpr int kMaxSeconds = 600;
   /// A clip from samples made in code; `interleaved` holds frames x channels values.
   /// Throws std::invalid_argument for a channel count other than 1 or 2 or a frequency <= 0.
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,

@@ -12,7 +12,9 @@ AudioSystem& AudioSource::System() const { return gameObject()->engine()->GetOrA
 
 VoiceParams AudioSource::ParamsOf(const Voice& v, bool loop) const {
   VoiceParams p;
-  p.gain = mute_ ? 0.0f : volume_ * v.scale * System().listener_volume();
+  const AudioSystem& sys = System();
+  const float duck = 1.0f - sys.duck_level() * (1.0f - duck_volume_);
+  p.gain = mute_ ? 0.0f : volume_ * v.scale * duck * sys.listener_volume();
   p.pitch = pitch_;
   p.loop = loop;
   return p;
@@ -68,6 +70,11 @@ void AudioSource::set_clip(std::shared_ptr<const AudioClip> c) {
 
 void AudioSource::set_volume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
+  PushParams();
+}
+
+void AudioSource::set_duckVolume(float d) {
+  duck_volume_ = std::clamp(d, 0.0f, 1.0f);
   PushParams();
 }
 
@@ -206,7 +213,25 @@ void AudioSource::OnEnable() {
   if (play_on_awake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  if (!finish_when_disabled_) {
+    Stop();
+    return;
+  }
+  // What loops would never end: it stops; the rest rings out on the audio system's clock.
+  start_time_ = 0.0;
+  if (main_.id && loop_) StopVoice(main_);
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+bool AudioSource::Audible() const {
+  constexpr float kWhisper = 0.02f;
+  if (mute_ || volume_ < kWhisper) return false;
+  if (main_.id && !main_.paused) return true;
+  return std::any_of(one_shots_.begin(), one_shots_.end(),
+                     [this](const Voice& v) { return !v.paused && volume_ * v.scale >= kWhisper; });
+}
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
   b.Field("clip", &AudioSource::clip_)
@@ -214,7 +239,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& b) {
       .Field("pitch", &AudioSource::pitch_)
       .Field("loop", &AudioSource::loop_)
       .Field("mute", &AudioSource::mute_)
-      .Field("playOnAwake", &AudioSource::play_on_awake_);
+      .Field("playOnAwake", &AudioSource::play_on_awake_)
+      .Field("finishWhenDisabled", &AudioSource::finish_when_disabled_)
+      .Property("duckVolume", &AudioSource::duckVolume, &AudioSource::set_duckVolume);
 }
 
 }  // namespace engine

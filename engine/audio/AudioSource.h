@@ -13,8 +13,10 @@ class AudioSystem;
 
 /// Plays clips on its object: one main clip (`Play`, with pause, resume, stop, loop and a
 /// playback `time`) and any number of overlapping one-shot sounds (`PlayOneShot`). Time runs with
-/// real time (a time scale of 0 does not hold sound), multiplied by `pitch`. Disabling or
-/// destroying the source stops everything it plays; a disabled source plays nothing.
+/// real time (a time scale of 0 does not hold sound), multiplied by `pitch`. Disabling the
+/// source stops everything it plays, unless `finishWhenDisabled` lets what does not loop ring out
+/// (an effect whose object hides itself before its sound ends); destroying it always stops
+/// everything. A disabled source starts nothing.
 class AudioSource final : public Behaviour {
  public:
   std::shared_ptr<const AudioClip> clip() const { return clip_; }
@@ -32,6 +34,13 @@ class AudioSource final : public Behaviour {
   /// Play the clip each time the source becomes enabled on an active object.
   bool playOnAwake() const { return play_on_awake_; }
   void set_playOnAwake(bool p) { play_on_awake_ = p; }
+  /// Sounds that do not loop play to their end when the source is disabled or its object hidden.
+  bool finishWhenDisabled() const { return finish_when_disabled_; }
+  void set_finishWhenDisabled(bool f) { finish_when_disabled_ = f; }
+  /// The factor on this source's volume while effects sound (1: never ducked). Any source with a
+  /// factor of 1 that is audibly sounding counts as an effect; see AudioSystem::duck_level.
+  float duckVolume() const { return duck_volume_; }
+  void set_duckVolume(float d);
 
   /// Starts the clip from the beginning (or from a `time` set while it was stopped).
   void Play();
@@ -55,6 +64,7 @@ class AudioSource final : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   static void Describe(TypeBuilder<AudioSource>& b);
 
@@ -79,6 +89,8 @@ class AudioSource final : public Behaviour {
   /// Starts every voice again on a new backend at its current time.
   void Restart();
   void ReportPlay(const AudioClip& c, float scale, bool one_shot);
+  /// Sounding loud enough to duck others: unmuted, unpaused and above a whisper.
+  bool Audible() const;
 
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1.0f;
@@ -86,6 +98,8 @@ class AudioSource final : public Behaviour {
   bool loop_ = false;
   bool mute_ = false;
   bool play_on_awake_ = true;
+  bool finish_when_disabled_ = false;
+  float duck_volume_ = 1.0f;
 
   Voice main_;
   double start_time_ = 0.0;  // where the next Play starts

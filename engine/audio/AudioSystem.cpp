@@ -79,6 +79,26 @@ void AudioSystem::OnFrameBegin() {
     sources_[keep++] = sources_[i];
   }
   sources_.resize(keep);
+  UpdateDuck(dt);
+}
+
+void AudioSystem::UpdateDuck(double dt) {
+  bool effects = false;
+  bool ducked = false;
+  for (auto& r : sources_) {
+    const AudioSource* s = r.get();
+    if (!s) continue;
+    if (s->duck_volume_ < 1.0f)
+      ducked = true;
+    else if (s->Audible())
+      effects = true;
+  }
+  const float before = duck_level_;
+  const double step = dt / (effects ? kDuckAttack : kDuckRelease);
+  duck_level_ = static_cast<float>(std::clamp(duck_level_ + (effects ? step : -step), 0.0, 1.0));
+  if (!ducked || duck_level_ == before) return;
+  for (auto& r : sources_)
+    if (AudioSource* s = r.get(); s && s->duck_volume_ < 1.0f) s->PushParams();
 }
 
 }  // namespace engine

@@ -40,6 +40,13 @@ class AudioSystem final : public EngineModule {
   bool paused() const { return paused_; }
   void set_paused(bool p);
 
+  /// How far ducked sources (AudioSource::duckVolume below 1) are lowered now, in [0, 1]: it rises
+  /// to 1 over kDuckAttack seconds while any other source audibly sounds and falls back to 0
+  /// over kDuckRelease seconds once none does, so music dips under effects and swells back.
+  float duck_level() const { return duck_level_; }
+  static constexpr double kDuckAttack = 0.05;
+  static constexpr double kDuckRelease = 0.6;
+
   /// Sources with at least one voice.
   std::size_t sounding_sources() const { return sources_.size(); }
 
@@ -51,6 +58,7 @@ class AudioSystem final : public EngineModule {
   void Track(AudioSource* s);
   void Report(const AudioPlay& play);
   void PushAllParams();
+  void UpdateDuck(double dt);
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Ref<AudioSource>> sources_;
@@ -62,6 +70,7 @@ class AudioSystem final : public EngineModule {
   int next_listener_ = 1;
   VoiceId last_voice_ = 0;
   float listener_volume_ = 1.0f;
+  float duck_level_ = 0.0f;
   bool paused_ = false;
 };
 

@@ -89,23 +89,43 @@ void Engine::LockDataDir() {
   DataDirLock::Outcome outcome;
   std::string detail;
   data_lock_ = DataDirLock::Acquire(config_.data_dir, outcome, detail);
-  if (outcome != DataDirLock::Outcome::HeldElsewhere) return;
-  // Sharing the store would let the last writer roll the other's progress back. This run plays
-  // on with a store of its own, which is thrown away at its end.
+  if (outcome == DataDirLock::Outcome::Locked) return;
+  // A lock that cannot be taken (a file system without locks) cannot keep a second game out, so
+  // it counts as held.
+  UsePrivateStore(outcome == DataDirLock::Outcome::HeldElsewhere
+                      ? "is in use by another running instance"
+                      : "cannot be locked (" + detail + "), so another running instance could share it");
+}
+
+// The data directory was removed while this run held it: the lock moves to the directory now at
+// its path (made again by the next save), unless another game has taken that one meanwhile.
+void Engine::FollowDataDir() {
+  if (!data_lock_ || !prefs_->dirty()) return;
+  std::string detail;
+  const DataDirLock::Outcome outcome = data_lock_->Follow(config_.data_dir, detail);
+  if (outcome == DataDirLock::Outcome::Locked) return;
+  data_lock_.reset();
+  UsePrivateStore(outcome == DataDirLock::Outcome::HeldElsewhere
+                      ? "was removed and is now in use by another running instance"
+                      : "was removed and cannot be locked again (" + detail + ")");
+  prefs_->set_file(config_.data_dir / "prefs.json");
+}
+
+// Sharing the store would let the last writer roll the other's progress back. This run plays on
+// with a store of its own, which is thrown away at its end.
+void Engine::UsePrivateStore(const std::string& why) {
   std::error_code ec;
   std::string tmpl = (std::filesystem::temp_directory_path(ec) / "tallorder-store-XXXXXX").string();
   const std::filesystem::path shared = config_.data_dir;
   if (::mkdtemp(tmpl.data())) {
     private_data_dir_ = tmpl;
     config_.data_dir = private_data_dir_;
-    Log::Warning("The data directory " + shared.string() +
-                 " is in use by another running instance; this run keeps its "
-                 "preferences and logs in the temporary " +
-                 private_data_dir_.string() + ", removed when it ends");
+    Log::Warning("The data directory " + shared.string() + " " + why +
+                 "; this run keeps its preferences and logs in the temporary " + private_data_dir_.string() +
+                 ", removed when it ends");
   } else {
-    Log::Warning("The data directory " + shared.string() +
-                 " is in use by another running instance, and no temporary "
-                 "store could be made; this run shares it");
+    Log::Warning("The data directory " + shared.string() + " " + why +
+                 ", and no temporary store could be made; this run shares it");
   }
 }
 
@@ -475,6 +495,7 @@ void Engine::Step(double real_dt) {
   ProcessDestroys();
   scenes_->ProcessPendingLoad();
   CompactLists();
+  FollowDataDir();
   prefs_->FlushIfDirty();
   ForEachModule(&EngineModule::OnFrameEnd);
   current_engine = saved ? saved : this;

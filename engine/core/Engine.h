@@ -147,6 +147,8 @@ class Engine {
   void ProcessDestroys();
   void DestroyNow(GameObject* go);
   void LockDataDir();
+  void FollowDataDir();
+  void UsePrivateStore(const std::string& why);
   void DestroyComponentNow(Component* c);
   void CompactLists();
   void AddRoot(GameObject* go);

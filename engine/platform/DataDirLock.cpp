@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,28 +33,47 @@ std::shared_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dir, Outcome& 
       outcome = Outcome::Locked;
       return mine;
     }
+  const int fd = Take(dir, outcome, detail);
+  if (fd < 0) return nullptr;
+  std::shared_ptr<DataDirLock> lock(new DataDirLock(fd));
+  Held()[key] = lock;
+  outcome = Outcome::Locked;
+  return lock;
+}
+
+int DataDirLock::Take(const fs::path& dir, Outcome& outcome, std::string& detail) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     outcome = Outcome::Unavailable;
     detail = std::strerror(errno);
-    return nullptr;
+    return -1;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int err = errno;
     ::close(fd);
-    if (err == EWOULDBLOCK) {
-      outcome = Outcome::HeldElsewhere;
-      return nullptr;
-    }
-    outcome = Outcome::Unavailable;
-    detail = std::strerror(err);
-    return nullptr;
+    outcome = err == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Unavailable;
+    if (outcome == Outcome::Unavailable) detail = std::strerror(err);
+    return -1;
   }
-  std::shared_ptr<DataDirLock> lock(new DataDirLock(fd));
-  Held()[key] = lock;
   outcome = Outcome::Locked;
-  return lock;
+  return fd;
+}
+
+DataDirLock::Outcome DataDirLock::Follow(const fs::path& dir, std::string& detail) {
+  struct stat held {
+  }, now{};
+  if (::fstat(fd_, &held) == 0 && ::stat(dir.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+      held.st_ino == now.st_ino)
+    return Outcome::Locked;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  Outcome outcome;
+  const int fd = Take(dir, outcome, detail);
+  if (fd < 0) return outcome;
+  ::close(fd_);
+  fd_ = fd;
+  return Outcome::Locked;
 }
 
 DataDirLock::~DataDirLock() {

@@ -21,12 +21,20 @@ class DataDirLock {
   /// the outcome is Locked; `detail` says why for Unavailable.
   static std::shared_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, Outcome& outcome, std::string& detail);
 
+  /// Keeps the lock on `dir` itself when the directory was removed (and perhaps made again) while
+  /// this lock held it: the lock then moves to the directory now at that path, creating it when
+  /// missing. Locked when this lock holds `dir` afterwards; otherwise the old lock is kept and the
+  /// outcome says why (`detail` for Unavailable).
+  Outcome Follow(const std::filesystem::path& dir, std::string& detail);
+
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;
 
  private:
   explicit DataDirLock(int fd) : fd_(fd) {}
+  /// Opens `dir` and takes the lock; the descriptor, or -1 with the outcome.
+  static int Take(const std::filesystem::path& dir, Outcome& outcome, std::string& detail);
   int fd_;
 };
 

@@ -69,7 +69,7 @@ ScriptedPointerEvent ParseLine(std::string_view text, const std::string& where, 
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& k = it.key();
     if (k != "frame" && k != "event" && k != "x" && k != "y")
-      throw LoadError(where + ": unknown field " + Json(k).dump());
+      throw LoadError(where + ": unknown field " + Json(Echo(k)).dump());
   }
   ScriptedPointerEvent e;
   e.line = line;

@@ -53,6 +53,15 @@ class PrefsStore {
   }
 
   const std::filesystem::path& file() const { return file_; }
+  /// Moves the store to another file; the next save writes everything there.
+  void set_file(std::filesystem::path file) {
+    file_ = std::move(file);
+    if (loaded_) dirty_ = true;
+  }
+  /// Whether a change waits to be written.
+  bool dirty() const { return dirty_; }
+  /// Whether the last attempt to write failed (the store on disk is older than the values).
+  bool save_failing() const { return failed_saves_ > 0; }
   const std::map<std::string, Value>& values() const { return Values(); }
 
   /// Parses a store's text. Throws LoadError naming `file_name` and the bad entry.

@@ -89,7 +89,7 @@ std::shared_ptr<Material> Material::LoadFromResources(Resources& r, const std::s
           m->SetTexture(n, std::move(p));
         });
       } else {
-        throw LoadError("unknown key \"" + key + "\"");
+        throw LoadError("unknown key \"" + Echo(key) + "\"");
       }
     }
   } catch (const LoadError& e) {

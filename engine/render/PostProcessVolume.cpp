@@ -9,7 +9,7 @@ void FieldCodec<PostProcessProfile>::Read(const Json& j, PostProcessProfile& v, 
   if (!j.is_object()) throw LoadError(std::string("expected a profile object, got ") + JsonTypeName(j));
   PostProcessProfile out;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() != "vignette") throw LoadError("unknown effect \"" + it.key() + "\" (known: \"vignette\")");
+    if (it.key() != "vignette") throw LoadError("unknown effect \"" + Echo(it.key()) + "\" (known: \"vignette\")");
     const Json& e = *it;
     if (!e.is_object()) throw LoadError(std::string("\"vignette\": expected an object, got ") + JsonTypeName(e));
     VignetteSettings s;

@@ -28,7 +28,7 @@ TenjinSettingData TenjinSettingData::Parse(std::string_view text, const std::str
                                 engine::JsonTypeName(value));
       d.active_ad_revenue = value.get<bool>();
     } else {
-      throw engine::LoadError(file + ": unknown field \"" + key + "\"");
+      throw engine::LoadError(file + ": unknown field \"" + engine::Echo(key) + "\"");
     }
   }
   return d;

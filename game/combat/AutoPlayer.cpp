@@ -14,8 +14,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/ArrowController.h"
+#include "game/combat/BarrelAction.h"
 #include "game/combat/CombatNames.h"
+#include "game/combat/EnemyController.h"
 #include "game/combat/InFlight.h"
+#include "game/combat/PartsController.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/RockController.h"
 #include "game/combat/StageEnemy.h"
@@ -50,15 +53,34 @@ constexpr float kMaxStepPixels = 90.0f;   // finger speed per frame
 constexpr float kMinReactionTime = 0.4f;  // projectiles closer to their hit than this are let go
 constexpr int kGiveUpFrames = 240;
 
-// The person profile: a human reaction time, a slower finger, an aim that is off by a little
-// angle as well as by part of the target's size, and a pause to look again after each shot.
-constexpr float kPersonReaction = 0.25f, kPersonReactionSpread = 0.05f;  // seconds
-constexpr float kPersonRecover = 0.35f, kPersonRecoverSpread = 0.1f;     // seconds between shots
-constexpr float kPersonStepPixels = 45.0f;
-constexpr float kPersonAngleError = 0.3f;  // degrees, one standard deviation
-constexpr float kPersonSizeError = 0.3f;   // share of the target's radius, one standard deviation
-constexpr float kPersonMinReactionTime = 0.8f;
+// What limits a bot that plays as a person: a human reaction time, a slower finger, an aim that
+// is off by a little angle as well as by part of the target's size, and a pause to look again
+// after each shot.
+struct HumanLimits {
+  float reaction, reaction_spread;  // seconds from noticing a new target to acting on it
+  float recover, recover_spread;    // seconds from a release to the next press
+  float step_pixels;                // finger speed per frame
+  float angle_error;                // degrees, one standard deviation
+  float size_error;                 // share of the target's radius, one standard deviation
+  float min_reaction_time;          // projectiles closer to their hit than this are let go
+  float correction;                 // share of the aim error left after a shot at the same target
+  float tolerance;                  // how far off (times the careful tolerance) it fires
+  bool waits_zoom_out;              // presses again only once the view has zoomed out
+  bool knows_props;                 // sets off barrels and shoots limbs
+};
+constexpr HumanLimits kPersonLimits{0.25f, 0.05f, 0.35f, 0.1f, 45.0f, 0.3f, 0.3f, 0.8f, 0.7f, 1.0f, false, true};
+// A first-time player: one shot in about 2.5 s (recovery, the zoom-out it waits for, the press
+// and a slow drag), an aim about three times as crude, and no correction between shots.
+constexpr HumanLimits kNoviceLimits{0.45f, 0.1f, 1.65f, 0.3f, 28.0f, 0.9f, 0.6f, 1.2f, 1.0f, 1.6f, true, false};
 constexpr int kPersonBlindShotFrames = 40;  // aimed at a hidden enemy this long: fire at the cover
+
+// Barrels: a barrel's shock wave reaches this far (its sphere's radius, less a margin for where
+// an enemy's body is), and a person sets one off about this often when enemies stand beside it.
+constexpr float kShockReach = 6.5f;
+constexpr float kBarrelChance = 0.6f;
+// The limbs a person shoots at when a giant's head is out of reach, in order of preference.
+constexpr const char* kLimbBones[] = {"thigh.L", "thigh.R", "shin.L", "shin.R", "upper_arm.R", "upper_arm.L"};
+constexpr float kLimbRadius = 0.45f;
 
 float SignedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
 
@@ -79,16 +101,37 @@ bool InSight(Vector3 eye, const Transform* t, const Transform* owner) {
   return h && (h == owner || h->IsChildOf(*owner));
 }
 
+bool BarrelLive(const Transform* t) {
+  auto* b = t ? t->GetComponent<BarrelAction>() : nullptr;
+  return b && b->enabled() && !b->exploded() && t->gameObject()->activeInHierarchy();
+}
+
 bool EnemyAlive(Transform* e) {
   if (!e || !e->gameObject()->activeInHierarchy() || e->CompareTag("Dead")) return false;
   auto* enemy = e->GetComponent<StageEnemy>();
   return enemy && !enemy->GetDead();
+}
+// The first limb of a living giant, in order of preference, that `usable` accepts: a part still
+// on the body (a cut limb's part is switched off with everything below it).
+Transform* FindLimb(Transform* giant, const std::function<bool(const Transform*)>& usable) {
+  const std::vector<PartsController*> parts = giant->gameObject()->GetComponentsInChildren<PartsController>();
+  for (const char* bone : kLimbBones)
+    for (auto* part : parts)
+      if (part->name() == bone && part->gameObject()->activeInHierarchy() && !part->ragdoll_active() &&
+          usable(part->transform()))
+        return part->transform();
+  return nullptr;
+}
+
+const HumanLimits& LimitsOf(AutoPlayer::Profile p) {
+  return p == AutoPlayer::Profile::Novice ? kNoviceLimits : kPersonLimits;
 }
 }  // namespace
 
 std::optional<AutoPlayer::Profile> AutoPlayer::ParseProfile(std::string_view word) {
   if (word == "perfect") return Profile::Perfect;
   if (word == "person") return Profile::Person;
+  if (word == "novice") return Profile::Novice;
   return std::nullopt;
 }
 
@@ -111,6 +154,7 @@ StageContract* AutoPlayer::FindStage() const {
 bool AutoPlayer::TargetAlive() const {
   Transform* t = target_.t.get();
   if (!t || !t->gameObject()->activeInHierarchy()) return false;
+  if (t->GetComponent<BarrelAction>()) return BarrelLive(t);
   if (Transform* p = t->parent()) {
     if (auto* arrow = p->GetComponent<ArrowController>()) return arrow->enabled() && arrow->shooting();
   }
@@ -138,8 +182,9 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     return std::fabs(yaw) < kAimLimit && std::fabs(pitch) < kAimLimit;
   };
 
-  const bool person = profile_ == Profile::Person;
-  const float min_reaction = person ? kPersonMinReactionTime : kMinReactionTime;
+  const bool person = human();
+  const HumanLimits& limits = LimitsOf(profile_);
+  const float min_reaction = person ? limits.min_reaction_time : kMinReactionTime;
   // A person sees only what the screen shows; the perfect bot sees through the scene.
   auto seen = [&](const Transform* t, const Transform* owner) {
     return (!person || OnScreen(t)) && InSight(eye, t, owner);
@@ -163,6 +208,10 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     if (!seen(dammy, rock->transform())) continue;
     if (left < best_score) best = dammy, best_score = left, best_radius = 0.6f;
   }
+  if (!best && person && limits.knows_props) {
+    best = ChooseBarrel([&](const Transform* t) { return reachable(AimCentre(t)) && !Pending(t) && seen(t, t); });
+    if (best) best_radius = 0.6f;
+  }
   Transform* hidden = nullptr;  // the nearest enemy a person knows of but cannot see now
   float hidden_score = 1e30f, hidden_radius = 0.5f;
   if (!best) {
@@ -172,8 +221,18 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
       const BotAim how =
           e->GetComponent<StageEnemy>()->AimForBot([&](const Transform* t) { return InSight(eye, t, e); });
       Transform* aim = how.point;
-      const float radius = how.radius, score = e->position().z + how.priority;
+      float radius = how.radius;
+      const float score = e->position().z + how.priority;
       if (!aim) aim = e;
+      if (person && limits.knows_props && e->GetComponent<EnemyController>()) {
+        // A giant whose head cannot be had (behind cover, or beyond the turn limit) is brought
+        // down by its legs, else disarmed. A head that is only off the screen is looked up to.
+        const bool head_ok = aim->CompareTag("Head") && reachable(AimCentre(aim)) && InSight(eye, aim, e);
+        if (!head_ok)
+          if (Transform* limb =
+                  FindLimb(e, [&](const Transform* t) { return reachable(AimCentre(t)) && !Pending(t) && seen(t, e); }))
+            aim = limb, radius = kLimbRadius;
+      }
       if (!reachable(aim->position()) || Pending(aim)) continue;
       if (!seen(aim, e)) {
         if (person && score < hidden_score) hidden = aim, hidden_score = score, hidden_radius = radius;
@@ -195,8 +254,8 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     velocity_ = Vector3::zero();
     if (person) {
       const float dist = Vector3::Distance(eye, AimCentre(best));
-      error_spread_ = best_radius * kPersonSizeError + dist * std::tan(kPersonAngleError * engine::Mathf::Deg2Rad);
-      const float react = kPersonReaction + NormalPair(rng_, kPersonReactionSpread).first;
+      error_spread_ = best_radius * limits.size_error + dist * std::tan(limits.angle_error * engine::Mathf::Deg2Rad);
+      const float react = limits.reaction + NormalPair(rng_, limits.reaction_spread).first;
       wait_frames_ = std::max(wait_frames_, static_cast<int>(std::max(0.1f, react) * 60.0f));
       lead_ = 0.7f + 0.3f * Uniform01(rng_);
     } else {
@@ -207,6 +266,38 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     DrawAimError();
   }
   return true;
+}
+
+Transform* AutoPlayer::ChooseBarrel(const std::function<bool(const Transform*)>& usable) {
+  StageContract* stage = FindStage();
+  if (!stage) return nullptr;
+  // Enemies a barrel's shock wave would reach now.
+  auto beside = [stage](const Transform* barrel) {
+    int n = 0;
+    for (const auto& ref : stage->GetEnemies()) {
+      Transform* e = ref.get();
+      if (!EnemyAlive(e)) continue;
+      Vector3 d = e->position() - barrel->position();
+      d.y = 0.0f;
+      if (d.magnitude() < kShockReach) ++n;
+    }
+    return n;
+  };
+  auto declined = [this](const Transform* t) {
+    for (const auto& r : barrels_declined_)
+      if (r.get() == t) return true;
+    return false;
+  };
+  // The barrel already decided on stays the pick while it is still worth it.
+  if (Transform* t = target_.t.get(); t && t->GetComponent<BarrelAction>())
+    if (BarrelLive(t) && beside(t) > 0 && usable(t)) return t;
+  for (const auto& ref : barrels_) {
+    Transform* b = ref.get();
+    if (!BarrelLive(b) || declined(b) || beside(b) == 0 || !usable(b)) continue;
+    if (Uniform01(rng_) < kBarrelChance) return b;
+    barrels_declined_.push_back(b);
+  }
+  return nullptr;
 }
 
 void AutoPlayer::DrawAimError() {
@@ -252,7 +343,13 @@ void AutoPlayer::BeforeFrame() {
     if (down_) Release();
     phase_ = Phase::Idle;
     target_ = Target{};
-    stage_root_ = stage ? stage->GetActiveStage() : nullptr;
+    if (stage_root_.get() != (stage ? stage->GetActiveStage() : nullptr)) {
+      stage_root_ = stage ? stage->GetActiveStage() : nullptr;
+      barrels_.clear();
+      barrels_declined_.clear();
+      if (Transform* root = stage_root_.get(); root && LimitsOf(profile_).knows_props && human())
+        for (auto* b : root->gameObject()->GetComponentsInChildren<BarrelAction>()) barrels_.push_back(b->transform());
+    }
     return;
   }
   engine::Camera* cam = engine::Camera::main();
@@ -262,11 +359,12 @@ void AutoPlayer::BeforeFrame() {
   ++frames_in_phase_;
   if (shot_frames_left_ > 0) --shot_frames_left_;
 
-  const bool person = profile_ == Profile::Person;
+  const bool person = human();
+  const HumanLimits& limits = LimitsOf(profile_);
   if (phase_ == Phase::Released) {
     if (frames_in_phase_ >= 2) phase_ = Phase::Idle;
     if (person && frames_in_phase_ == 1) {
-      const float recover = kPersonRecover + NormalPair(rng_, kPersonRecoverSpread).first;
+      const float recover = limits.recover + NormalPair(rng_, limits.recover_spread).first;
       wait_frames_ = static_cast<int>(std::max(0.1f, recover) * 60.0f);
     }
     return;
@@ -292,6 +390,8 @@ void AutoPlayer::BeforeFrame() {
   Vector2 need(dyaw / kDragDegrees * w, -dpitch / kDragDegrees * h);
 
   if (phase_ == Phase::Idle) {
+    // A first-time player does not know that a quick new press keeps the zoom.
+    if (person && limits.waits_zoom_out && pc->zoomed()) return;
     // Start where the whole drag fits on the screen, a little off its middle (a thumb rests
     // low and to the side).
     Vector2 start(w * 0.56f - need.x * 0.5f, h * 0.45f - need.y * 0.5f);
@@ -305,14 +405,15 @@ void AutoPlayer::BeforeFrame() {
 
   const float len = need.magnitude();
   if (len > 0.5f) {
-    const float max_step = person ? kPersonStepPixels : kMaxStepPixels;
+    const float max_step = person ? limits.step_pixels : kMaxStepPixels;
     Vector2 step = len > max_step ? need * (max_step / len) : need;
     Vector2 next(engine::Mathf::Clamp(finger_.x + step.x, 1.0f, w - 1.0f),
                  engine::Mathf::Clamp(finger_.y + step.y, 1.0f, h - 1.0f));
     if (next.x != finger_.x || next.y != finger_.y) MoveTo(next);
   }
   const float dist = to.magnitude();
-  const float tolerance = std::max(0.15f, 0.6f * std::atan(target_.radius / dist) * engine::Mathf::Rad2Deg);
+  const float tolerance = (person ? limits.tolerance : 1.0f) *
+                          std::max(0.15f, 0.6f * std::atan(target_.radius / dist) * engine::Mathf::Rad2Deg);
   const float off = Vector3::Angle(cam->transform()->forward(), d);
   const bool settled = off < tolerance && std::fabs(dyaw) < tolerance && std::fabs(dpitch) < tolerance;
   // A hidden target is fired at only after a while (at the cover in the way, if any).
@@ -321,8 +422,8 @@ void AutoPlayer::BeforeFrame() {
     Release();
     if (pc->focused()) {
       // Every shot is a new drag with its own error; a person who saw the last one miss the
-      // same target corrects part of it.
-      if (profile_ == Profile::Person) error_spread_ *= 0.7f;
+      // same target corrects part of it (a first-time player does not).
+      if (person) error_spread_ *= limits.correction;
       DrawAimError();
       shot_at_ = target_.t;
       shot_frames_left_ = static_cast<int>(dist / kBulletSpeed * 60.0f) + 8;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -25,18 +27,22 @@ class StageContract;
 /// aim, as a player reads the screen. Its small aiming errors come from its own seeded generator,
 /// so a seeded run repeats exactly.
 ///
-/// Two profiles: `Perfect` sees every target through the scene, reacts in the same frame and
+/// Three profiles: `Perfect` sees every target through the scene, reacts in the same frame and
 /// fires once the aim has settled (the tests that need stages cleared use it); `Person` plays
 /// with a person's limits: it only picks what is on the camera's screen and in clear view, acts
 /// a human reaction time (about 250 ms) after a new target appears, drags with a finger's error,
-/// leads moving targets only roughly and pauses to re-aim between shots. Difficulty is measured
-/// with `Person`.
+/// leads moving targets only roughly and pauses to re-aim between shots. Like a player who knows
+/// the game it sometimes sets off a barrel that has enemies beside it, and shoots a giant's legs
+/// (else its arms) when its head is out of view or out of reach. Difficulty is measured with
+/// `Person`. `Novice` is a first-time player: the same view, but slower (about one shot in 2.5 s),
+/// a cruder aim that it does not correct from shot to shot, and it lets the view zoom out after
+/// every shot before pressing again; it goes for heads and bodies and nothing cleverer.
 ///
 /// Call BeforeFrame between frames (before each Engine::Step).
 class AutoPlayer {
  public:
-  enum class Profile { Perfect, Person };
-  /// "perfect" or "person"; nullopt for any other word.
+  enum class Profile { Perfect, Person, Novice };
+  /// "perfect", "person" or "novice"; nullopt for any other word.
   static std::optional<Profile> ParseProfile(std::string_view word);
 
   AutoPlayer(engine::Engine& engine, std::uint64_t seed, Profile profile = Profile::Perfect);
@@ -57,6 +63,10 @@ class AutoPlayer {
 
   StageContract* FindStage() const;
   bool ChooseTarget(StageContract& stage);
+  /// A barrel worth setting off now (enemies beside it, in view), or null. Person only.
+  engine::Transform* ChooseBarrel(const std::function<bool(const engine::Transform*)>& usable);
+  /// Whether the bot plays with a person's limits (Person and Novice).
+  bool human() const { return profile_ != Profile::Perfect; }
   /// Whether a person would see `t` now: on the camera's screen and not hidden.
   bool OnScreen(const engine::Transform* t) const;
   bool TargetAlive() const;
@@ -88,6 +98,10 @@ class AutoPlayer {
   engine::Ref<engine::Transform> shot_at_;
   int shot_frames_left_ = 0;
   engine::Ref<engine::Transform> stage_root_;
+  // Person only: the stage's barrels, and those it has decided against (each barrel is weighed
+  // once, when enemies are first beside it).
+  std::vector<engine::Ref<engine::Transform>> barrels_;
+  std::vector<engine::Ref<engine::Transform>> barrels_declined_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/combat/RunSummary.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void BarrelAction::Explode() {
   // A disabled barrel has exploded already (a bullet and a chain can both reach it).
   if (exploded_ || !enabled()) return;
   exploded_ = true;
+  if (RunSummary* summary = RunSummary::Of()) summary->RecordBarrelExplosion();
   if (auto* box = GetComponent<engine::BoxCollider>()) box->set_enabled(false);
   SetChildActive(transform(), "Model", false);
   SetChildActive(transform(), "ShockWave", true);

@@ -19,6 +19,7 @@
 #include "game/combat/DestroyBodyParts.h"
 #include "game/combat/PartsController.h"
 #include "game/combat/RockController.h"
+#include "game/combat/RunSummary.h"
 #include "game/combat/ShadowAnimationEventFunction.h"
 
 namespace game {
@@ -105,10 +106,10 @@ engine::Animator* EnemyController::ShadowAnimator() const {
   return shadow ? shadow->GetComponent<engine::Animator>() : nullptr;
 }
 
-void EnemyController::ChangeAnimation(bool init_) {
+void EnemyController::ChangeAnimation(bool init) {
   engine::Animator* anim = ShadowAnimator();
   if (!anim) return;
-  if (init_) {
+  if (init) {
     walk_number_ = throw_ ? 0 : engine::Random::RangeInclusive(0, 4);
     anim->SetInteger("WalkType", walk_number_);
     anim->SetFloat("Speed", speed_factor_ * 0.7f);
@@ -366,6 +367,8 @@ void EnemyController::DestroyBodyParts(const std::string& parts_name_, Vector3 f
     // Released once: a released copy is a child of the stage and no longer found here.
     if (Transform* copy = broken_parts_ ? broken_parts_->Find(row->copy) : nullptr) {
       copy->gameObject()->SetActive(true);
+      if (row->bone != "spine.005")
+        if (RunSummary* summary = RunSummary::Of()) summary->RecordLimbCut();
       if (Transform* pushed = broken_parts_->Find(row->push_path))
         if (auto* rb = pushed->GetComponent<engine::Rigidbody>()) {
           rb->AddForce(force_, engine::ForceMode::Impulse);

@@ -70,7 +70,7 @@ class EnemyController : public EnemyBase {
   static void Describe(engine::TypeBuilder<EnemyController>& b);
 
  private:
-  void ChangeAnimation(bool init_);
+  void ChangeAnimation(bool init);
   void ChangeEyeSize();
   void Dead();
   engine::Routine GrayOut(engine::Ref<engine::Transform> mesh_);

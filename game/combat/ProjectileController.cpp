@@ -13,6 +13,7 @@
 #include "game/combat/CombatNames.h"
 #include "game/combat/Hittable.h"
 #include "game/combat/RockController.h"
+#include "game/combat/BulletHits.h"
 #include "game/combat/RunSummary.h"
 
 namespace game {
@@ -81,6 +82,7 @@ void ProjectileController::OnCollisionEnter(const engine::Collision& c) {
   if (!struck) return;
   hit_ = true;
   if (RunSummary* summary = RunSummary::Of()) summary->RecordHit(*struck);
+  if (engine::Engine* e = engine::Engine::Current()) BulletHits::Of(*e).Report(*struck);
   Impact(struck);
 }
 

@@ -60,7 +60,9 @@ sdk::StreamEvent RunSummary::MakeSummary(std::int64_t frames) const {
               {"stages_failed", ends_->failed},
               {"final_level", ends_->final_level},
               {"shots_fired", shots_},
-              {"hits", hits}};
+              {"hits", hits},
+              {"limb_cuts", limb_cuts_},
+              {"barrel_explosions", barrel_explosions_}};
   return e;
 }
 

@@ -28,6 +28,10 @@ class RunSummary : public engine::EngineModule {
   /// Names the hit zone of what a bullet struck: a giant's part tag ("Head", "UpperBody",
   /// "UnderBody", "MainSpine"), "SmallEnemy", "Arrow", "Rock", "Tree", "Barrel" or "Other".
   void RecordHit(const engine::GameObject& struck);
+  /// A giant lost an arm or a leg (a head shot's head is not counted here).
+  void RecordLimbCut() { ++limb_cuts_; }
+  /// A barrel went off, by a bullet or by another barrel's shock wave.
+  void RecordBarrelExplosion() { ++barrel_explosions_; }
 
   int stages_ended() const { return ends_->cleared + ends_->failed; }
   int cleared() const { return ends_->cleared; }
@@ -35,6 +39,8 @@ class RunSummary : public engine::EngineModule {
   int final_level() const { return ends_->final_level; }
   std::int64_t shots() const { return shots_; }
   const std::map<std::string, std::int64_t>& hits() const { return hits_; }
+  std::int64_t limb_cuts() const { return limb_cuts_; }
+  std::int64_t barrel_explosions() const { return barrel_explosions_; }
 
   /// The "run" "summary" event for a run of `frames` frames, stamped with the current frame and
   /// game time. Not posted: the caller prints it once the engine has shut down, so that it is the
@@ -52,6 +58,8 @@ class RunSummary : public engine::EngineModule {
   bool subscribed_ = false;
   std::int64_t shots_ = 0;
   std::map<std::string, std::int64_t> hits_;
+  std::int64_t limb_cuts_ = 0;
+  std::int64_t barrel_explosions_ = 0;
 };
 
 }  // namespace game

@@ -15,11 +15,15 @@
 
 // emscripten's fetch keeps its XMLHttpRequest in Fetch.xhrs (ids are 1-based), and closing a fetch
 // does not stop the transfer: abort it here so an oversized or abandoned body stops downloading.
+// clang-format off
 EM_JS(void, tallorder_fetch_abort, (unsigned int id), {
-  var xhr = (typeof Fetch != = 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
+  var xhr = (typeof Fetch !== 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
   if (xhr) xhr.abort();
 });
-EM_JS(int, tallorder_has_xhr, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
+// clang-format on
+// clang-format off
+EM_JS(int, tallorder_has_xhr, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
+// clang-format on
 
 namespace game {
 

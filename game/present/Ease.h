@@ -7,7 +7,7 @@ namespace game::Easing {
 class Ease {
  public:
   Ease() = default;
-  Ease(EaseType type, float total, float begin, float end) : type(type), total(total), begin(begin), end(end) {}
+  Ease(EaseType curve, float duration, float from, float to) : type(curve), total(duration), begin(from), end(to) {}
 
   /// The value at elapsed time t (clamped to [0, total]).
   float Eval(float t) const { return Eval(type, t, total, begin, end); }

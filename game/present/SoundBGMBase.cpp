@@ -13,6 +13,7 @@ void SoundBGMBase::Describe(engine::TypeBuilder<SoundBGMBase>& b) {
       .Field("BGM_FADE_OUT_TIME_CLEAR", &SoundBGMBase::BGM_FADE_OUT_TIME_CLEAR)
       .Field("bgm", &SoundBGMBase::bgm)
       .Field("max_bgm_vol", &SoundBGMBase::max_bgm_vol)
+      .Field("duck_bgm_vol", &SoundBGMBase::duck_bgm_vol)
       .Field("enableBGM", &SoundBGMBase::enableBGM)
       .Message("PlayBgm", &SoundBGMBase::PlayBgm)
       .Message("StopBgm", &SoundBGMBase::StopBgm);
@@ -23,6 +24,7 @@ void SoundBGMBase::Awake() {
   source->set_playOnAwake(false);
   source->set_clip(bgm);
   source->set_loop(true);
+  source->set_duckVolume(duck_bgm_vol);
   bgmSource = source;
 }
 

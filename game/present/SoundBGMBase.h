@@ -40,6 +40,8 @@ class SoundBGMBase : public engine::Behaviour {
   float BGM_FADE_OUT_TIME_CLEAR = 0.5f;
   std::shared_ptr<const engine::AudioClip> bgm;
   float max_bgm_vol = 1.0f;
+  /// The factor on the track's volume while effects sound (1: the music never dips under them).
+  float duck_bgm_vol = 1.0f;
   engine::Ref<engine::AudioSource> bgmSource;
   float bgm_vol_timer = 0.0f;
   float fade_in_duration = 0.0f;

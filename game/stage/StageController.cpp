@@ -1,8 +1,12 @@
 #include "game/stage/StageController.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "game/combat/AudioSourceManager.h"
 #include "game/combat/CameraShaker.h"
 #include "game/combat/CombatNames.h"
@@ -81,6 +85,29 @@ std::string StageController::CheckStage(const std::string& name) {
     active += active_here;
   }
   if (active == 0) return where(enemies_path) + "active: no enemy is active, so the stage could never be cleared";
+  // An enemy placed beyond the camera's sight would take hours to walk into reach and the stage
+  // would never end: each one the stage can play must start within the far plane of the stage's
+  // camera (or the scene's, when the stage brings none).
+  const engine::Camera* eye = nullptr;
+  if (auto cams = root->gameObject()->GetComponentsInChildren<engine::Camera>(true); !cams.empty()) eye = cams.front();
+  if (!eye) eye = engine::Camera::main();
+  if (eye) {
+    const engine::Vector3 from = player->position();
+    for (int i = 0; i < enemies->childCount(); ++i) {
+      Transform* e = enemies->GetChild(i);
+      if (i >= 9 && !e->gameObject()->activeSelf()) continue;
+      const engine::Vector3 p = e->position();
+      const float dx = p.x - from.x, dz = p.z - from.z;
+      const float away = std::sqrt(dx * dx + dz * dz);
+      if (!(away <= eye->farClipPlane())) {
+        char at[160];
+        std::snprintf(at, sizeof at, "position: %.0f m from the player, beyond the camera's sight (%.0f m)", away,
+                      eye->farClipPlane());
+        return where(enemies_path + "/" + e->gameObject()->name()) + at +
+               "; the enemy would take too long to come into reach and the stage would not end";
+      }
+    }
+  }
   if (tall && !root->Find(names::kRockArea)) return where(root_name + "/RockArea") + "missing: tall enemies walk to it";
   return {};
 }

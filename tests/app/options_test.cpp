@@ -36,7 +36,7 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::Game, {"--stages"}, "option --stages needs a value"},
       {Program::Game, {"--manager"}, "unknown option: --manager (see --help)"},
       {Program::AdSample, {"--autoplay"}, "unknown option: --autoplay"},
-      {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect or person): cheater"},
+      {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect, person or novice): cheater"},
       {Program::AdSample, {"--bench-frames", "5"}, "unknown option: --bench-frames"},
       {Program::AdSample,
        {"--headless", "--screenshot", "x.png"},
@@ -62,7 +62,7 @@ TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
   EXPECT_EQ(game->window_width, 360);
   EXPECT_EQ(game->at_frame, 90);
   EXPECT_EQ(game->autoplay_profile, "perfect") << "--autoplay without a profile word";
-  for (const char* profile : {"person", "perfect"}) {
+  for (const char* profile : {"person", "perfect", "novice"}) {
     auto bot = Parse(Program::Game, {"--autoplay", profile, "--stages", "2"}, error);
     ASSERT_TRUE(bot) << error;
     EXPECT_TRUE(bot->autoplay);

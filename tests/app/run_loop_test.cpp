@@ -138,3 +138,32 @@ TEST_F(RunLoopTest, FinishReportsOnceWhileTheEngineLivesThenDetachesAndDestroysI
 }
 
 }  // namespace
+
+// A run whose progress could not be written (here the store's name is taken by a directory, which
+// no save can replace, even as root) ends with exit code 3 and says where; a run that ends with a
+// code of its own keeps it.
+TEST(RunLoopStore, ARunThatCouldNotSaveItsProgressEndsWithExitCodeThree) {
+  for (const int own_code : {0, 7}) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "prefs.json" / "inside");
+    engine::EngineConfig config;
+    config.headless = true;
+    config.data_dir = dir.path();
+    auto engine = std::make_unique<engine::Engine>(config);
+    std::vector<std::string> log;
+    RecordingPlatform platform(log);
+    app::RunLoop loop(*engine, platform);
+    auto recorder = std::make_unique<Recorder>(log, "r");
+    recorder->stop_at_step = own_code ? 2 : -1;
+    loop.Add(std::move(recorder));
+    loop.Add(std::make_unique<app::FrameLimit>(2));
+    engine->prefs().SetInt("StageLevel", 4);
+    loop.Run();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loop.Finish(std::move(engine)), own_code ? own_code : 3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!own_code) {
+      EXPECT_NE(err.find("could not be saved in " + (dir.path() / "prefs.json").string()), std::string::npos) << err;
+    }
+  }
+}

@@ -69,6 +69,22 @@ TEST(InputScriptTest, MalformedLinesNameFileLineAndField) {
   }
 }
 
+// Outside text that a message quotes is cut: an unknown key of megabytes gives a line of a few
+// hundred bytes that still names the file, the line and the start of the key; and no load error,
+// whatever it quotes, grows past a few KiB.
+TEST(InputScriptTest, AHugeUnknownKeyIsQuotedShort) {
+  const std::string key = "finger" + std::string(8 << 20, 'k');
+  const std::string got = ErrorOf(R"({"frame":1,"event":"up","x":1,"y":1,")" + key + R"(":2})");
+  EXPECT_LT(got.size(), 400u);
+  EXPECT_NE(got.find("rec.jsonl:1: unknown field \"fingerkkk"), std::string::npos) << got.substr(0, 200);
+  EXPECT_NE(got.find("more bytes"), std::string::npos) << got;
+  const LoadError huge("file.json: object \"" + std::string(1 << 20, 'o') + "\": field \"x\": bad");
+  const std::string what = huge.what();
+  EXPECT_LT(what.size(), 4200u);
+  EXPECT_EQ(what.rfind("file.json: object", 0), 0u) << "the start names the file";
+  EXPECT_NE(what.find("field \"x\": bad"), std::string::npos) << "the end keeps the reason";
+}
+
 TEST(InputScriptTest, FilesThatCannotBeReadAreNamed) {
   testing_support::TempDir dir;
   const auto missing = dir.path() / "none.jsonl";

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"kinematic vs static trigger", BodyKind::Kinematic, false, BodyKind::None, true},
                       PairCase{"kinematic trigger vs kinematic", BodyKind::Kinematic, true, BodyKind::Kinematic, false},
                       PairCase{"kinematic trigger vs static", BodyKind::Kinematic, true, BodyKind::None, false}),
-    [](const auto& info) {
-      std::string s = info.param.label;
+    [](const auto& test_info) {
+      std::string s = test_info.param.label;
       std::replace_if(
           s.begin(), s.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return s;

@@ -1,6 +1,7 @@
 // The event log and the preference store on a disk that fills up: a real small tmpfs where the
 // system allows one (a mount namespace of the child's own), the file size limit elsewhere.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -197,6 +198,54 @@ TEST(EventLogCap, RotatesAtItsSizeAndKeepsAFewFiles) {
   EXPECT_FALSE(fs::exists(file.string() + ".3"));
   const std::string current = ReadAll(file);
   EXPECT_NE(current.find("\"i\":999"), std::string::npos);
+}
+
+// When the older files cannot move up (directories in their places), the log is kept whole and
+// grows past its limit, and the run says so once; nothing it held is cut away.
+TEST(EventLogCap, ARotationThatCannotMoveTheLogAsideKeepsItAndSaysSo) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path() / "events.jsonl";
+  for (const char* suffix : {".1", ".2"}) {
+    fs::create_directories(file.string() + suffix + "/inside");
+  }
+  Engine e(ConfigFor(dir.path()));
+  testing_support::LogCapture log(e);
+  sdk::JsonLinesLimits limits;
+  limits.max_bytes = 4 * 1024;
+  limits.keep = 2;
+  limits.reserve_bytes = 0;
+  std::string error;
+  {
+    auto w = sdk::JsonLinesWriter::OpenForAppend(file, error, limits);
+    ASSERT_TRUE(w) << error;
+    for (int i = 0; i < 300; ++i) w->Write(Event(i));
+    EXPECT_FALSE(w->failed());
+  }
+  std::size_t lines = 0;
+  EXPECT_TRUE(WholeJsonLines(file, &lines));
+  EXPECT_EQ(lines, 300u) << "every event is still in the log";
+  EXPECT_TRUE(fs::is_directory(file.string() + ".1/inside"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot rotate")) << log.Dump();
+}
+
+// The log is never opened through a symbolic link or as anything but a regular file: the file a
+// link names is left as it was, torn last line included.
+TEST(EventLogCap, ALinkOrANonRegularFileInTheLogsPlaceIsRefused) {
+  testing_support::TempDir dir;
+  const fs::path other = dir.path() / "other.txt";
+  std::ofstream(other) << "first line\nno newline at the end";
+  const std::string before = ReadAll(other);
+  const fs::path link = dir.path() / "events.jsonl";
+  fs::create_symlink(other, link);
+  const fs::path fifo = dir.path() / "fifo.jsonl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {link, fifo, dir.path()}) {
+    std::string error;
+    EXPECT_FALSE(sdk::JsonLinesWriter::OpenForAppend(p, error, {})) << p;
+    EXPECT_NE(error.find(p.string()), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadAll(other), before);
 }
 
 // A text of outside data (a stage name of megabytes) is cut in the log, on standard error and in

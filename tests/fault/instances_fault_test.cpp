@@ -87,6 +87,87 @@ TEST(TwoInstances, TheSecondKeepsAStoreOfItsOwnAndTheFirstOnesProgressStays) {
             0);
 }
 
+// The data directory is removed while a game runs. Its next save makes the directory again and
+// the lock follows it there, so a game started afterwards does not share it; and when another game
+// has taken the new directory first, the first one saves into a store of its own instead of
+// rolling the other's progress back.
+TEST(TwoInstances, ALockFollowsItsDirectoryWhenTheDirectoryIsRemovedAndMadeAgain) {
+  for (const bool taken_first : {false, true}) {
+    SCOPED_TRACE(taken_first ? "another game took the new directory" : "nobody took it");
+    testing_support::TempDir dir;
+    int go[2], ready[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      int code = 0;
+      {
+        Engine e(ConfigFor(dir.path()));
+        e.prefs().SetInt("StageLevel", 21);
+        e.Step(1.0 / 60);
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) code = 11;
+        e.prefs().SetInt("StageLevel", 22);
+        e.Step(1.0 / 60);  // the save that finds the directory gone
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) code = 12;
+      }
+      ::_exit(code);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    fs::remove_all(dir.path());
+    if (taken_first) {
+      // Another game makes the directory and holds it while the first one saves.
+      int hold[2], held[2];
+      ASSERT_EQ(::pipe(hold), 0);
+      ASSERT_EQ(::pipe(held), 0);
+      const pid_t second = ::fork();
+      ASSERT_GE(second, 0);
+      if (second == 0) {
+        int code = 0;
+        {
+          Engine e(ConfigFor(dir.path()));
+          if (e.config().data_dir != dir.path()) code = 20;
+          e.prefs().SetInt("StageLevel", 2);
+          if (!e.prefs().Save()) code = 21;
+          char k = 'h';
+          if (::write(held[1], &k, 1) != 1 || ::read(hold[0], &k, 1) != 1) code = 22;
+        }
+        ::_exit(code);
+      }
+      ASSERT_EQ(::read(held[0], &c, 1), 1);
+      ASSERT_EQ(::write(go[1], &c, 1), 1);
+      ASSERT_EQ(::read(ready[0], &c, 1), 1);
+      ASSERT_EQ(::write(hold[1], &c, 1), 1);
+      int status = 0;
+      ::waitpid(second, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      for (int fd : {hold[0], hold[1], held[0], held[1]}) ::close(fd);
+      EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 2) << "the other game's progress stays";
+    } else {
+      ASSERT_EQ(::write(go[1], &c, 1), 1);
+      ASSERT_EQ(::read(ready[0], &c, 1), 1);
+      EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 22) << "the save made the directory again";
+      EXPECT_EQ(fault::RunInChild([&] {
+                  Engine e(ConfigFor(dir.path()));
+                  return e.config().data_dir != dir.path() ? 0 : 1;
+                }),
+                0)
+          << "a game started now finds the directory held";
+    }
+    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+    if (taken_first) {
+      EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 2);
+    }
+  }
+}
+
 // Sixteen processes saving one store at once (as instances without the lock would): every save
 // succeeds, the store is always whole, and no temporary file is left.
 TEST(TwoInstances, SavesSideBySideNeverShareATemporaryFile) {

@@ -330,6 +330,10 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
       {"Test/Broken/NoPlayer", {"Stage/Test/Broken/NoPlayer.json", "object \"NoPlayer/Player\"", "missing"}},
       {"Test/Broken/Far",
        {"Stage/Test/Broken/Far.json", "Far/Enemies/Enemy0", "field \"position\"", "not a finite number"}},
+      // An enemy far out of sight would take hours to arrive and the stage never end.
+      {"Test/Broken/OutOfSight",
+       {"Stage/Test/Broken/OutOfSight.json", "object \"OutOfSight/Enemies/Enemy4\"", "100000 m from the player",
+        "beyond the camera's sight (400 m)"}},
       {"Test/Nowhere", {"resource \"Stage/Test/Nowhere\"", "not found"}},
       // Nested templates that would build ten million objects stop at the build's limit.
       {"Test/Broken/Amplified",

@@ -116,7 +116,7 @@ TEST_P(EveryBootStage, BuildsKeepsItsHeaviestEnemiesFirstAndThePerfectBotClearsI
 }
 
 INSTANTIATE_TEST_SUITE_P(BootList, EveryBootStage, ::testing::ValuesIn(BootStageList()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& param_info) { return param_info.param; });
 
 TEST_F(StageTemplateTest, TheRuleNamesAHeavyEnemyAfterTheNinthAndAcceptsLightOnes) {
   ASSERT_TRUE(Boot()) << log().Dump();

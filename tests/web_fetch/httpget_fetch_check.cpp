@@ -10,10 +10,15 @@
 
 #include "game/data/HttpGet.h"
 
-EM_JS(void, ReportDone, (int id, int success, const char* text, const char* error),
-      { globalThis.fetchCheck.done(id, !!success, UTF8ToString(text), UTF8ToString(error)); });
+// clang-format off
+EM_JS(void, ReportDone, (int id, int success, const char* text, const char* error), {
+  globalThis.fetchCheck.done(id, !!success, UTF8ToString(text), UTF8ToString(error));
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, ReportReady, (void* checker), { globalThis.fetchCheck.ready(checker); });
+// clang-format on
 
 namespace {
 

@@ -12,21 +12,25 @@
 #include <emscripten/emscripten.h>
 
 // Web Audio contexts start suspended until a user gesture; emscripten's OpenAL keeps them in AL.contexts.
+// clang-format off
 EM_JS(void, engine_openal_resume_contexts, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx&& ctx.state == = 'suspended') ctx.resume();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
   }
 });
+// clang-format on
+// clang-format off
 EM_JS(int, engine_openal_contexts_running, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return 0;
+  if (typeof AL === 'undefined' || !AL.contexts) return 0;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx&& ctx.state != = 'running') return 0;
+    if (ctx && ctx.state !== 'running') return 0;
   }
   return 1;
 });
+// clang-format on
 #endif
 
 namespace engine {
