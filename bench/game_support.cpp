@@ -15,6 +15,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/PrefsStore.h"
 #include "game/GameTypes.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/RunSummary.h"
@@ -105,6 +106,7 @@ bool GameRun::Boot() {
   sdk::AttachEventStream(*engine_, stream);
   game::RegisterTypes(engine_->types());
   game::RunStartupHooks();
+  if (options_.start_level >= 0) engine::Prefs::SetInt("StageLevel", options_.start_level);
   if (!engine_->scenes().LoadSceneNow("Scenes/Boot")) return false;
   if (!options_.stages.empty()) {
     game::StageController* sc = stage();

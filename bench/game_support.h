@@ -48,6 +48,9 @@ struct GameRunOptions {
   std::vector<std::string> stages;
   bool bot = false;
   game::AutoPlayer::Profile profile = game::AutoPlayer::Profile::Perfect;
+  /// When not negative, stored as the level index ("StageLevel") before the boot, as if a player
+  /// came back at that level.
+  int start_level = -1;
 };
 
 class GameRun {

@@ -8,10 +8,12 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/GameTypes.h"
+#include "game/stage/StageController.h"
 #include "sdk/EventStreamWriters.h"
 #include "sdk/max/AdNetworkProfile.h"
 #include "sdk/max/MaxNetwork.h"
@@ -123,10 +125,24 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
   recipe.before_scene(engine);
   std::string error;
   if (!platform.Attach(engine, &error)) return StartFailure{1, "the window renderer could not start: " + error};
-  const std::string scene = options.scene.empty() ? recipe.start_scene : options.scene;
+  // "--scene Stage/NAME" plays the stage template NAME at once: the start scene with that one
+  // stage as the whole stage list (the level label still counts from the stored level).
+  static constexpr std::string_view kStagePrefix = "Stage/";
+  const bool one_stage = options.scene.rfind(kStagePrefix, 0) == 0;
+  const std::string scene = options.scene.empty() || one_stage ? recipe.start_scene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene)) {
     platform.Detach();
     return StartFailure{1, "the scene " + scene + " could not be loaded (see the log above)"};
+  }
+  if (one_stage) {
+    engine::GameObject* router = engine.Find("Router");
+    engine::Transform* t = router ? router->transform()->Find("GameMain/GameView/Size/StageController") : nullptr;
+    auto* sc = t ? t->GetComponent<game::StageController>() : nullptr;
+    if (!sc) {
+      platform.Detach();
+      return StartFailure{1, "--scene " + options.scene + ": the scene " + scene + " has no stage controller"};
+    }
+    sc->stage_adress_ = {options.scene.substr(kStagePrefix.size())};
   }
   return std::nullopt;
 }

@@ -162,7 +162,7 @@ TEST_F(StageHintsTest, TheNewCardShowsOnTheStageThatIntroducesAThingAndGoes) {
   EXPECT_TRUE(hints()->CardShown());
 
   // No card on a stage with nothing new, nor when a template comes back after the list.
-  for (int level : {0, 11}) {
+  for (int level : {0, 31}) {  // level 32 is level 2's template come back
     SCOPED_TRACE(level);
     GameObject::Find("GameView")->GetComponent<game::GameView>()->current_stage_idx = level;
     stage()->GenerateStage(level);

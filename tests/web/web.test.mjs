@@ -18,8 +18,8 @@ mkdirSync(shots, { recursive: true });
 const env = usePage(missing);
 
 // Where a person would aim: the upper part of the densest patch of giant skin near the middle of
-// the screen (as the desktop person test looks at its pictures); null if none.
-function findGiant(p) {
+// the screen (as the desktop person test looks at its pictures); null if fewer than `minPixels` show.
+function findGiant(p, minPixels = 20) {
   const skin = (c) => c.r > 110 && c.r > c.g + 25 && c.g > c.b + 10 && c.r - c.b > 55;
   const x0 = Math.floor(p.width / 8), x1 = Math.floor(p.width * 7 / 8);
   const y0 = Math.floor(p.height / 5), y1 = Math.floor(p.height * 3 / 5);
@@ -28,7 +28,7 @@ function findGiant(p) {
   for (let y = y0; y < y1; ++y)
     for (let x = x0; x < x1; ++x)
       if (skin(pixel(p, x, y))) { ++column[x]; ++count; }
-  if (count < 20) return null;
+  if (count < minPixels) return null;
   const band = 26;
   let bestX = x0, best = -1;
   for (let x = x0; x + band < x1; ++x) {
@@ -72,7 +72,9 @@ test('the first stage draws the sky and the HUD on a phone screen', { skip: miss
 test('a touch sequence aimed at the nearest giant fires and hits', { skip: missing, timeout: 240000 }, async () => {
   const page = await open('?seed=7');
   await waitForMark(page, 'firstStageAt');
-  await sleep(2500);  // the giants walk closer
+  // The first stage's giants start far out; a person waits until one is big enough to aim at
+  // (about 80 m out, half a minute in).
+  for (let look = 0; look < 45 && !findGiant(await pixels(page), 70); ++look) await sleep(1000);
   const cx = 180, cy = 320;
   for (let attempt = 0; attempt < 8; ++attempt) {
     const giant = findGiant(await pixels(page));

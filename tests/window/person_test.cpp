@@ -38,8 +38,9 @@ class PersonTest : public ::testing::Test {
 };
 
 // Where a person would aim on a picture of the game: the upper part of the biggest patch of giant
-// skin (orange-brown, as the body material is) near the middle of the screen; nullopt if none.
-std::optional<std::pair<int, int>> FindGiant(const engine::gl::Picture& p) {
+// skin (orange-brown, as the body material is) near the middle of the screen; nullopt if fewer
+// than `min_pixels` show.
+std::optional<std::pair<int, int>> FindGiant(const engine::gl::Picture& p, int min_pixels = 40) {
   const int x0 = p.width / 8, x1 = p.width * 7 / 8, y0 = p.height / 5, y1 = p.height * 3 / 5;
   std::vector<int> column(static_cast<std::size_t>(p.width), 0);
   int top = p.height, count = 0;
@@ -51,7 +52,7 @@ std::optional<std::pair<int, int>> FindGiant(const engine::gl::Picture& p) {
       ++column[static_cast<std::size_t>(x)];
       ++count;
     }
-  if (count < 40) return std::nullopt;
+  if (count < min_pixels) return std::nullopt;
   // The densest 40-pixel-wide band of columns is one giant.
   int best_x = x0, best = -1;
   for (int x = x0; x + 40 < x1; ++x) {
@@ -152,12 +153,21 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
   ASSERT_TRUE(game.WaitForOutput("\"level_start\"")) << "the first stage never started";
   Sleep(1.0);  // the stage on screen
 
+  const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
+  // The first stage's giants start far out; a person waits until one is big enough to aim at
+  // (about 80 m out, half a minute in).
+  for (int look = 0; look < 45; ++look) {
+    Xdo({"key", "F12"});
+    Sleep(1.0);
+    auto pic = NewestShot(shots);
+    if (pic && FindGiant(*pic, 150)) break;
+  }
+
   // Giants walk in from the front; the gun fires at the point under the screen centre. Each
   // attempt looks at the screen (F12 saves a picture), presses at the centre (zooming in), drags
   // the view towards the giant nearest the middle, holds, and releases to fire. Dragging a full
   // screen height turns the view by 120 degrees; at the wide starting view a giant moves about
   // three pixels for every four dragged.
-  const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
   const int kShots = 10;
   for (int i = 0; i < kShots; ++i) {
     Xdo({"key", "F12"});
