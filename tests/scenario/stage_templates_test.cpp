@@ -54,7 +54,7 @@ int Weight(Transform* e) {
 // Empty when no enemy after the ninth outweighs the lightest of the first nine; else which one.
 std::string FirstNineRule(Transform* enemies) {
   int lightest = 1 << 30;
-  for (int i = 0; i < enemies->childCount(); ++i) {
+  for (int i = 0; i < enemies->child_count(); ++i) {
     Transform* e = enemies->GetChild(i);
     const int w = Weight(e);
     if (i < 9) {
@@ -100,7 +100,7 @@ TEST_P(EveryBootStage, BuildsKeepsItsHeaviestEnemiesFirstAndThePerfectBotClearsI
   ASSERT_NE(built, nullptr) << log().Dump();
   Transform* enemies = built->Find("Enemies");
   ASSERT_NE(enemies, nullptr);
-  ASSERT_GE(enemies->childCount(), 9);
+  ASSERT_GE(enemies->child_count(), 9);
   for (Transform* e : enemies->children()) EXPECT_GT(Weight(e), 0) << e->name() << " is no enemy";
   EXPECT_EQ(FirstNineRule(enemies), "");
 
@@ -127,7 +127,7 @@ TEST_F(StageTemplateTest, TheRuleNamesAHeavyEnemyAfterTheNinthAndAcceptsLightOne
   // Walkers after the ninth are as light as anything can be.
   Transform* light = BuildAsleep("Stage10");
   ASSERT_NE(light, nullptr);
-  ASSERT_GT(light->Find("Enemies")->childCount(), 9);
+  ASSERT_GT(light->Find("Enemies")->child_count(), 9);
   EXPECT_EQ(FirstNineRule(light->Find("Enemies")), "");
 }
 
