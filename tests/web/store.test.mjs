@@ -1,5 +1,5 @@
 // The page's stored progress under a hostile browser: a damaged record, a second tab, storage that
-// is missing, never answers or refuses writes. The player's progress is never written over with
+// is missing or refuses writes. The player's progress is never written over with
 // less, and every case where it will not be kept is said on the page.
 import test from 'node:test';
 import assert from 'node:assert/strict';
