@@ -123,7 +123,7 @@ engine::GameObject* EffectBurst::Emit() {
     const Vector3 axis = (turn * e.direction).normalized();
     for (int i = 0; i < e.count; ++i) {
       EffectParticles::Particle p;
-      p.spec = &e;
+      p.emitter = &e;
       p.life = rnd.Range(e.lifetime_min, e.lifetime_max);
       p.age = -e.delay;
       p.scale = rnd.Range(e.size_random_min, e.size_random_max) * grow;
@@ -163,7 +163,7 @@ bool EffectParticles::Step(float dt) {
   for (Particle& p : particles) {
     engine::Transform* t = p.t.get();
     if (!t) continue;
-    const BurstEmitter& e = *p.spec;
+    const BurstEmitter& e = *p.emitter;
     const bool was_waiting = p.age < 0.0f;
     p.age += dt;
     if (p.age >= p.life) {

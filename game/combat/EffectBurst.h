@@ -100,7 +100,7 @@ class EffectParticles : public engine::Behaviour {
   struct Particle {
     engine::Ref<engine::Transform> t;
     engine::Material* material = nullptr;  // the particle renderer's own copy
-    const BurstEmitter* spec = nullptr;
+    const BurstEmitter* emitter = nullptr;
     engine::Vector3 position{}, velocity{};
     engine::Vector3 spin_axis{0.0f, 1.0f, 0.0f};
     engine::Quaternion rotation = engine::Quaternion::identity();
