@@ -155,12 +155,12 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
 
   const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
   // The first stage's giants start far out; a person waits until one is big enough to aim at
-  // (about 80 m out, half a minute in).
+  // (about 60 m out, half a minute in).
   for (int look = 0; look < 45; ++look) {
     Xdo({"key", "F12"});
     Sleep(1.0);
     auto pic = NewestShot(shots);
-    if (pic && FindGiant(*pic, 150)) break;
+    if (pic && FindGiant(*pic, 400)) break;
   }
 
   // Giants walk in from the front; the gun fires at the point under the screen centre. Each
