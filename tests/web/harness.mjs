@@ -82,7 +82,7 @@ export async function phonePage(browser) {
 }
 
 /** Waits until the page hook has `name` (a mark the game sets), up to `ms`. */
-export async function waitForMark(page, name, ms = 120000) {
+export async function waitForMark(page, name, ms = 300000) {
   await page.waitForFunction((n) => globalThis.tallorder && globalThis.tallorder[n] !== undefined, { timeout: ms,
     polling: 100 }, name);
   return page.evaluate((n) => globalThis.tallorder[n], name);

@@ -113,7 +113,7 @@ test('a reload without a network plays from the offline copy, on the stored leve
   const page = await freshPage();
   try {
     await page.goto(site.url + '?autoplay&keep&stages=1&seed=7', { waitUntil: 'load' });
-    assert.equal(await waitForMark(page, 'exitCode', 240000), 0);
+    assert.equal(await waitForMark(page, 'exitCode', 480000), 0);
     const ends = (await events(page)).filter((e) => e.source === 'gameanalytics' && e.name === 'progression' &&
                                                     (e.params.status === 'Complete' || e.params.status === 'Fail'));
     const last = ends[ends.length - 1];

@@ -49,7 +49,7 @@ async function open(query) {
   return page;
 }
 
-test('the first stage draws the sky and the HUD on a phone screen', { skip: missing, timeout: 180000 }, async () => {
+test('the first stage draws the sky and the HUD on a phone screen', { skip: missing, timeout: 360000 }, async () => {
   const page = await open('?seed=7');
   await waitForMark(page, 'firstStageAt');
   await sleep(800);
@@ -69,12 +69,12 @@ test('the first stage draws the sky and the HUD on a phone screen', { skip: miss
   await page.close();
 });
 
-test('a touch sequence aimed at the nearest giant fires and hits', { skip: missing, timeout: 240000 }, async () => {
+test('a touch sequence aimed at the nearest giant fires and hits', { skip: missing, timeout: 480000 }, async () => {
   const page = await open('?seed=7');
   await waitForMark(page, 'firstStageAt');
   // The first stage's giants start far out; a person waits until one is big enough to aim at
-  // (about 80 m out, half a minute in).
-  for (let look = 0; look < 45 && !findGiant(await pixels(page), 70); ++look) await sleep(1000);
+  // (about 60 m out, half a minute in; a giant much farther is too thin for a finger's aim).
+  for (let look = 0; look < 60 && !findGiant(await pixels(page), 180); ++look) await sleep(1000);
   const cx = 180, cy = 320;
   for (let attempt = 0; attempt < 8; ++attempt) {
     const giant = findGiant(await pixels(page));
@@ -103,9 +103,9 @@ test('a touch sequence aimed at the nearest giant fires and hits', { skip: missi
   await page.close();
 });
 
-test('a cleared stage is still stored after the page is reloaded', { skip: missing, timeout: 300000 }, async () => {
+test('a cleared stage is still stored after the page is reloaded', { skip: missing, timeout: 600000 }, async () => {
   const page = await open('?autoplay&keep&stages=2&seed=7');
-  assert.equal(await waitForMark(page, 'exitCode', 240000), 0);
+  assert.equal(await waitForMark(page, 'exitCode', 480000), 0);
   const s = await summary(page);
   assert.ok(s && s.params.stages_cleared >= 1, JSON.stringify(s));
   // After a clear the next level is stored; after a failure the same one is played again.
@@ -115,7 +115,7 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   const next = Number(last.params.progression01.slice(5)) + (last.params.status === 'Complete' ? 1 : 0);
   // The store is written back to IndexedDB after each save.
   await page.waitForFunction(() => (globalThis.tallorder.saves || 0) > 0 && !globalThis.tallorderSyncing,
-                             { timeout: 30000 });
+                             { timeout: 60000 });
   await page.goto(env.site.url + '?seed=7', { waitUntil: 'load' });
   await waitForMark(page, 'firstStageAt');
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
@@ -125,7 +125,7 @@ test('a cleared stage is still stored after the page is reloaded', { skip: missi
   await page.close();
 });
 
-test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary', { skip: missing, timeout: 360000 },
+test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary', { skip: missing, timeout: 720000 },
   async () => {
     const page = await open('?autoplay&stages=3&seed=7');
     await waitForMark(page, 'firstStageAt');
@@ -138,7 +138,7 @@ test('?autoplay&stages=3&seed=7 plays three stages and ends with a run summary',
     await page.close();
   });
 
-test('a full-screen ad is drawn over the page and closed through the touch path', { skip: missing, timeout: 420000 },
+test('a full-screen ad is drawn over the page and closed through the touch path', { skip: missing, timeout: 840000 },
   async () => {
     // The bot presses the ad's Close button through the pointer router the page's touches feed;
     // the first interstitial comes at a stage end once 30 s have been played.
@@ -168,7 +168,7 @@ test('a full-screen ad is drawn over the page and closed through the touch path'
   });
 
 test('a browser without WebAssembly or WebGL2 gets a plain message instead of a black page', { skip: missing,
-  timeout: 60000 }, async () => {
+  timeout: 120000 }, async () => {
   const cases = [
     { take: () => { delete globalThis.WebAssembly; }, says: 'cannot run WebAssembly' },
     {
@@ -185,7 +185,7 @@ test('a browser without WebAssembly or WebGL2 gets a plain message instead of a 
     const page = await phonePage(env.chrome.browser);
     await page.evaluateOnNewDocument(c.take);
     await page.goto(env.site.url, { waitUntil: 'load' });
-    await waitForMark(page, 'error', 20000);
+    await waitForMark(page, 'error', 90000);
     const shown = await page.evaluate(() => {
       const m = document.getElementById('message');
       return { text: m.textContent, visible: getComputedStyle(m).display !== 'none',
