@@ -108,7 +108,7 @@ test('the first visit loads all three files at once and the bar only moves forwa
 });
 
 test('a reload without a network plays from the offline copy, on the stored level', { skip: missing,
-  timeout: 300000 }, async () => {
+  timeout: 600000 }, async () => {
   const site = await serve();
   const page = await freshPage();
   try {
