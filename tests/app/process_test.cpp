@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -122,18 +124,29 @@ TEST_F(GameProcess, StopSignalsEndARunWithItsSummaryStoredPrefsAndTheConventiona
 }
 
 TEST_F(GameProcess, ABotRunStoppedBySignalLeavesNoTemporaryDataDirectory) {
-  auto autoplay_dirs = [] {
+  // The child gets a temporary folder of its own, so other runs going on meanwhile (tests in
+  // parallel make bot runs too) cannot be counted as its leftovers.
+  const fs::path tmp = dir_.path() / "tmp";
+  fs::create_directories(tmp);
+  auto autoplay_dirs = [&] {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+    for (const auto& e : fs::directory_iterator(tmp))
       n += e.path().filename().string().rfind("tallorder-autoplay-", 0) == 0;
     return n;
   };
-  const int before = autoplay_dirs();
+  const char* old_tmp = std::getenv("TMPDIR");
+  const std::string saved = old_tmp ? old_tmp : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   Child c = Start(exe_, {"--headless", "--autoplay", "--seed", "3", "--events"}, dir_.path());
+  if (old_tmp)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   ASSERT_TRUE(WaitFor(c.out, "\"level_start\"")) << Slurp(c.err);
+  EXPECT_EQ(autoplay_dirs(), 1) << "the bot plays in a temporary data directory";
   kill(c.pid, SIGTERM);
   EXPECT_EQ(c.Wait(), 143);
-  EXPECT_LE(autoplay_dirs(), before);
+  EXPECT_EQ(autoplay_dirs(), 0);
 }
 
 TEST_F(GameProcess, ClosedStandardStreamsAreNotTakenByTheEventLog) {
