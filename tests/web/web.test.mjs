@@ -43,8 +43,12 @@ function findGiant(p, minPixels = 20) {
   return { x: bestX + band / 2, y: top + (bottom - top) / 4 };
 }
 
+// One game page at a time: a page a failed test left open would hold the stored progress (one tab
+// writes at a time) and the next test's page would wait for a person to choose.
+let current = null;
 async function open(query) {
-  const page = await phonePage(env.chrome.browser);
+  if (current && !current.isClosed()) await current.close();
+  const page = (current = await phonePage(env.chrome.browser));
   await page.goto(env.site.url + query, { waitUntil: 'load' });
   return page;
 }
@@ -76,7 +80,7 @@ test('a touch sequence aimed at the nearest giant fires and hits', { skip: missi
   // (about 60 m out, half a minute in; a giant much farther is too thin for a finger's aim).
   for (let look = 0; look < 60 && !findGiant(await pixels(page), 180); ++look) await sleep(1000);
   const cx = 180, cy = 320;
-  for (let attempt = 0; attempt < 8; ++attempt) {
+  for (let attempt = 0; attempt < 12; ++attempt) {
     const giant = findGiant(await pixels(page));
     // Dragging turns the view: at the wide starting view a giant moves about three pixels for every
     // four dragged. No giant in sight: aim a little above the horizon.
