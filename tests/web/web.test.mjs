@@ -77,8 +77,8 @@ test('a touch sequence aimed at the nearest giant fires and hits', { skip: missi
   const page = await open('?seed=7');
   await waitForMark(page, 'firstStageAt');
   // The first stage's giants start far out; a person waits until one is big enough to aim at
-  // (about 60 m out, half a minute in; a giant much farther is too thin for a finger's aim).
-  for (let look = 0; look < 60 && !findGiant(await pixels(page), 180); ++look) await sleep(1000);
+  // (about 50 m out, half a minute in; a giant much farther is too thin for a finger's aim).
+  for (let look = 0; look < 60 && !findGiant(await pixels(page), 300); ++look) await sleep(1000);
   const cx = 180, cy = 320;
   for (let attempt = 0; attempt < 12; ++attempt) {
     const giant = findGiant(await pixels(page));
