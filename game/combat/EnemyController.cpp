@@ -305,12 +305,31 @@ engine::Routine EnemyController::GrayOut(engine::Ref<Transform> mesh_) {
   std::vector<engine::Material*> m0 = first->materials();
   const engine::Color c1 = m0[0]->GetColor(names::COLOR), c2 = m0[1]->GetColor(names::COLOR);
   const float s1 = m0[0]->GetFloat(names::SHINE_INTENSITY), s2 = m0[1]->GetFloat(names::SHINE_INTENSITY);
+  // What a piece wears over its skin (hair, hat, mouth, its cut surfaces) fades with it, each
+  // from its own colours.
+  struct Worn {
+    engine::Material* material;
+    engine::Color color;
+    float shine;
+  };
+  std::vector<std::vector<Worn>> worn;
+  for (Transform* child : mesh_->children()) {
+    std::vector<Worn>& w = worn.emplace_back();
+    for (Transform* part : child->children())
+      for (auto* r : part->game_object()->GetComponentsInChildren<engine::Renderer>(true))
+        for (engine::Material* m : r->materials())
+          w.push_back({m, m->GetColor(names::COLOR), m->GetFloat(names::SHINE_INTENSITY)});
+  }
   // Counted in whole steps so that float rounding cannot add an eleventh.
   for (int step = 1;; ++step) {
     if (!mesh_) co_return;
     const float t = engine::Mathf::Clamp01(static_cast<float>(step) * (1.0f / GREY_STEPS));
+    std::size_t index = 0;
     for (Transform* child : mesh_->children()) {
+      const std::size_t i = index++;
       if (!child->game_object()->active_self()) continue;
+      if (i < worn.size())
+        for (const Worn& w : worn[i]) GreyStep(*w.material, w.color, w.shine, t);
       auto* r = child->GetComponent<engine::Renderer>();
       if (!r || r->material_count() < 2) continue;
       std::vector<engine::Material*> m = r->materials();

@@ -378,22 +378,42 @@ TEST_F(GiantTest, PartsFollowTheWalkingShadowAndComeBackAfterAFall) {
   }
 }
 
+// Death fades the body to grey: its skin and clothes, and what the pieces wear over them (hair,
+// hat, mouth, the cut surfaces), on the body and on a head shot off.
 TEST_F(GiantTest, DeathGreysTheBodyOutInTenSteps) {
-  game::EnemyController* e = Make("TallGiant");
-  Renderer* chest = e->transform()->Find("BodyMesh/Chest")->GetComponent<Renderer>();
-  const Color start = chest->shared_materials()[0]->GetColor("_Color");
-  Shoot(e, "spine.005");
-  Step();
-  Color mid = chest->materials()[0]->GetColor("_Color");
-  EXPECT_NE(mid.r, start.r);
-  EXPECT_NE(mid.r, 0.5f);
-  StepSeconds(0.4);
-  for (Material* m : chest->materials()) {
-    const Color c = m->GetColor("_Color");
-    EXPECT_FLOAT_EQ(c.r, 0.5f);
-    EXPECT_FLOAT_EQ(c.g, 0.5f);
-    EXPECT_FLOAT_EQ(c.a, 1.0f);
-    EXPECT_FLOAT_EQ(m->GetFloat("_ShnIntense"), 0.0f);
+  struct Case {
+    const char* kind;
+    const char* bone;
+    int shots;
+    const char* copy;  // the released copy that fades, or "" for the body
+  };
+  for (const Case& c : {Case{"TallGiant", "spine.002", 3, ""}, Case{"MiddleGiant", "spine.005", 1, "HeadShadow"}}) {
+    SCOPED_TRACE(c.kind);
+    game::EnemyController* e = Make(c.kind);
+    Renderer* chest = e->transform()->Find("BodyMesh/Chest")->GetComponent<Renderer>();
+    const Color start = chest->shared_materials()[0]->GetColor("_Color");
+    for (int i = 0; i < c.shots; ++i) Shoot(e, c.bone);
+    ASSERT_TRUE(e->GetDead());
+    Step();
+    Color mid = chest->materials()[0]->GetColor("_Color");
+    EXPECT_NE(mid.r, start.r);
+    EXPECT_NE(mid.r, 0.5f);
+    StepSeconds(0.4);
+    Transform* faded = *c.copy ? Released(c.copy) : e->transform();
+    ASSERT_NE(faded, nullptr);
+    Transform* mesh = faded->Find("BodyMesh");
+    int worn = 0;
+    for (Renderer* r : mesh->game_object()->GetComponentsInChildren<Renderer>()) {
+      if (r->transform()->parent() != mesh) ++worn;
+      for (Material* m : r->materials()) {
+        const Color col = m->GetColor("_Color");
+        EXPECT_FLOAT_EQ(col.r, 0.5f) << r->name();
+        EXPECT_FLOAT_EQ(col.g, 0.5f) << r->name();
+        EXPECT_FLOAT_EQ(col.a, 1.0f) << r->name();
+        EXPECT_FLOAT_EQ(m->GetFloat("_ShnIntense"), 0.0f) << r->name();
+      }
+    }
+    EXPECT_GE(worn, 2);  // at least the hair and the mouth
   }
 }
 
