@@ -4,6 +4,7 @@
 #include "game/combat/RockController.h"
 #include "game/combat/ShadowAnimationEventFunction.h"
 #include "game/combat/ShadowPartsController.h"
+#include "game/combat/ThrowerLook.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterGiantTypes(engine::TypeRegistry& r) {
   r.Register<ShadowAnimationEventFunction>("ShadowAnimationEventFunction");
   r.Register<GrandeEnemyController>("GrandeEnemyController");
   r.Register<RockController>("RockController");
+  r.Register<ThrowerLook>("ThrowerLook");
 }
 
 }  // namespace game

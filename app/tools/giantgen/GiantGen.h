@@ -129,16 +129,20 @@ struct Kind {
   std::string hair_material;
   std::string belt_material;  // the band round the waist (a second colour between the clothes)
   std::string hat_material;   // "" for no hat
+  // What a rock thrower of this kind wears instead (material → material), so that it has a
+  // colour of its own; see ThrowerLook.
+  std::map<std::string, std::string> thrower_wears;
 };
 
 inline std::vector<Kind> Kinds() {
   // The tall giant: a long, lean figure in a mustard shirt, navy trousers, boots, a belt and a
   // wide hat; the middle one: a stocky, bearded figure in a violet tunic with a gold sash, shorts
-  // and sandals over a darker skin.
+  // and sandals over a darker skin. A rock thrower of either kind wears a raspberry shirt.
   const std::string shirt = "Materials/GiantTallShirt", trousers = "Materials/GiantTallTrousers",
                     boots = "Materials/GiantTallBoots";
   const std::string tunic = "Materials/GiantMiddleTunic", shorts = "Materials/GiantMiddleShorts",
                     sandals = "Materials/GiantMiddleSandals";
+  const std::string thrower_shirt = "Materials/GiantThrowerShirt";
   return {{"Tall",
            "TallEnemy",
            1.0,
@@ -156,7 +160,8 @@ inline std::vector<Kind> Kinds() {
             {"RightShoulder", shirt}},
            "Materials/GiantTallHair",
            "Materials/GiantTallBelt",
-           "Materials/GiantTallHat"},
+           "Materials/GiantTallHat",
+           {{shirt, thrower_shirt}}},
           {"Middle",
            "MiddleEnemy",
            0.7,
@@ -172,7 +177,8 @@ inline std::vector<Kind> Kinds() {
             {"RightShoulder", tunic}},
            "Materials/GiantMiddleHair",
            "Materials/GiantMiddleSash",
-           ""}};
+           "",
+           {{tunic, thrower_shirt}}}};
 }
 
 /// The look of one body piece in the tall giant's bone space: its skin, the flesh-coloured cut
@@ -379,6 +385,16 @@ Json BoneTree(int i, double s, Extra extra, Keep keep) {
   return node;
 }
 
+/// The component that dresses the giant as a rock thrower when its stage makes it one.
+inline Json ThrowerLook(const Kind& k) {
+  Json from = Json::array(), to = Json::array();
+  for (const auto& [worn, instead] : k.thrower_wears) {
+    from.push_back(worn);
+    to.push_back(instead);
+  }
+  return Json{{"type", "ThrowerLook"}, {"from_", from}, {"to_", to}};
+}
+
 inline Json GiantTemplate(const Kind& k) {
   const double s = k.scale;
   const std::string live = "Bone/";
@@ -529,7 +545,8 @@ inline Json GiantTemplate(const Kind& k) {
                                                {"parts_under_", under},
                                                {"parts_main_spine_", live + BonePath(0)},
                                                {"parts_head_", head},
-                                               {"throw_", false}}})},
+                                               {"throw_", false}},
+                                          ThrowerLook(k)})},
               {"children", Json::array({bone_root, shadow, Json{{"name", "BodyMesh"}, {"children", body}},
                                         Json{{"name", "BrokenParts"}, {"children", broken}},
                                         Json{{"name", "LookPoint"}, {"position", J(V3{0, 11, 12} * s)}},
@@ -934,7 +951,8 @@ inline std::map<std::string, Json> Generate() {
   for (auto& [p, m] : SmallMeshes()) out[p] = m;
   // The palette: each kind its own colour, all of them well away from the grey of the dead
   // (0.5, 0.5, 0.5): the tall giant mustard over navy, the middle giant violet with gold, the
-  // walkers red, the archers forest green, the background giant the pale blue of the distance.
+  // walkers red, the archers forest green, the rock throwers raspberry, the background giant the
+  // pale blue of the distance.
   out["Materials/SmallTrousers"] = Material(0.24, 0.22, 0.3, 0.2);
   out["Materials/SmallHair"] = Material(0.28, 0.18, 0.1, 0.3);
   out["Materials/SmallSkin"] = Material(0.95, 0.74, 0.58, 0.5);
@@ -954,6 +972,7 @@ inline std::map<std::string, Json> Generate() {
   out["Materials/GiantMiddleShorts"] = Material(0.36, 0.3, 0.22, 0.2);
   out["Materials/GiantMiddleSandals"] = Material(0.42, 0.3, 0.18, 0.3);
   out["Materials/GiantMiddleHair"] = Material(0.12, 0.1, 0.09, 0.4);
+  out["Materials/GiantThrowerShirt"] = Material(0.88, 0.3, 0.56, 0.3);
   out["Materials/GiantBackground"] = Json{{"shader", "Standard"},
                                           {"colors", Json{{"_Color", Json::array({0.68, 0.8, 0.9, 1.0})}}},
                                           {"floats", Json{{"_ShnIntense", 0.0}, {"_Rim", 0.0}, {"_Outline", 0.0}}}};

@@ -417,6 +417,27 @@ TEST_F(GiantTest, DeathGreysTheBodyOutInTenSteps) {
   }
 }
 
+// A giant the stage makes a rock thrower wears the throwers' shirt, on its body and on the
+// detached copies of its limbs; any other giant wears its own kind's.
+TEST_F(GiantTest, ARockThrowerWearsItsOwnShirt) {
+  for (const char* kind : {"TallGiant", "MiddleGiant"})
+    for (bool thrower : {false, true}) {
+      SCOPED_TRACE(std::string(kind) + (thrower ? " thrower" : ""));
+      game::EnemyController* e = Make(kind, {0, 0, 80}, thrower);
+      const std::string own = std::string(kind) == "TallGiant" ? "GiantTallShirt" : "GiantMiddleTunic";
+      const std::string expected = thrower ? "GiantThrowerShirt" : own;
+      Step();
+      for (const char* piece : {"BodyMesh/Chest", "BrokenParts/RightShoulderShadow/BodyMesh/RightShoulder"})
+        EXPECT_EQ(e->transform()->Find(piece)->GetComponent<Renderer>()->shared_materials()[0]->name(), expected)
+            << piece;
+      int worn_own = 0;
+      for (Renderer* r : e->game_object()->GetComponentsInChildren<Renderer>(true))
+        for (const auto& m : r->shared_materials()) worn_own += m && m->name() == own;
+      EXPECT_EQ(worn_own > 0, !thrower);
+      e->game_object()->SetActive(false);
+    }
+}
+
 TEST_F(GiantTest, WalksAtItsOwnPaceToZ25ThenStrikesEvery4Seconds) {
   game::EnemyController* e = Make("TallGiant", {0, 0, 40});
   const float pace = e->speed_factor();
