@@ -124,7 +124,7 @@ AnimationEvent ReadEvent(const Json& j, const Where& w) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view text, const std::string& file) {
-  Json root = ParseJson(text, file);
+  Json root = ParseJson(text, file, MAX_JSON_DEPTH, RepeatedKeys::Refuse);
   Where w{&file, ""};
   anim_json::CheckObject(root, w, {"length", "loop", "curves", "events"});
   auto clip = std::make_shared<AnimationClip>();

@@ -136,7 +136,7 @@ AnimatorTransition ReadTransition(const Json& j, const Where& w, const AnimatorC
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(std::string_view text, const std::string& file,
                                                                  Resources& r) {
-  Json root = ParseJson(text, file);
+  Json root = ParseJson(text, file, MAX_JSON_DEPTH, RepeatedKeys::Refuse);
   Where w{&file, ""};
   anim_json::CheckObject(root, w, {"parameters", "layers"});
   auto c = std::make_shared<AnimatorController>();

@@ -1,10 +1,62 @@
 #include "engine/assets/JsonUtil.h"
 
+#include <set>
+#include <vector>
+
 #include "engine/assets/LoadError.h"
 
 namespace engine {
 
-Json ParseJson(std::string_view text, const std::string& file, int max_depth) {
+namespace {
+
+// Follows the parser's objects and refuses a key seen before in the same object.
+class RepeatedKeyCheck {
+ public:
+  explicit RepeatedKeyCheck(const std::string& file) : file_(file) {}
+
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: objects_.push_back({}); break;
+      case Json::parse_event_t::object_end:
+        if (!objects_.empty()) objects_.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!objects_.empty() && parsed.is_string()) {
+          Object& o = objects_.back();
+          o.last_key = parsed.get_ref<const std::string&>();
+          if (!o.keys.insert(o.last_key).second) throw LoadError(file_ + ": key " + Where() + " appears twice");
+        }
+        break;
+      default: break;
+    }
+    return true;
+  }
+
+ private:
+  struct Object {
+    std::set<std::string> keys;
+    std::string last_key;
+  };
+
+  // "children" within "TxtComplete" within ...: the repeated key and the keys that lead to it.
+  std::string Where() const {
+    std::string where;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+      if (it->last_key.empty()) continue;
+      where += where.empty() ? "" : " in ";
+      where += "\"" + (it->last_key.size() > 64 ? it->last_key.substr(0, 64) + "..." : it->last_key) + "\"";
+      if (where.size() > 512) break;
+    }
+    return where;
+  }
+
+  const std::string& file_;
+  std::vector<Object> objects_;
+};
+
+}  // namespace
+
+Json ParseJson(std::string_view text, const std::string& file, int max_depth, RepeatedKeys repeated) {
   int depth = 0;
   bool in_string = false, escape = false;
   for (char ch : text) {
@@ -27,6 +79,7 @@ Json ParseJson(std::string_view text, const std::string& file, int max_depth) {
     }
   }
   try {
+    if (repeated == RepeatedKeys::Refuse) return Json::parse(text.begin(), text.end(), RepeatedKeyCheck(file));
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     throw LoadError(file + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());

@@ -60,7 +60,7 @@ void Material::SetTexture(std::string_view n, std::string p) { Put(textures_, n,
 std::shared_ptr<Material> Material::LoadFromResources(Resources& r, const std::string& path) {
   auto file = r.ResolveOrThrow(path, {".json"});
   const std::string shown = path + ".json";
-  Json j = ParseJson(r.ReadFileOrThrow(file), shown);
+  Json j = ParseJson(r.ReadFileOrThrow(file), shown, MAX_JSON_DEPTH, RepeatedKeys::Refuse);
   auto m = std::make_shared<Material>();
   m->name_ = path.substr(path.rfind('/') + 1);
   try {

@@ -256,7 +256,7 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
   }
   auto file = r.ResolveOrThrow(path, {".json"});
   const std::string shown = path + ".json";
-  Json j = ParseJson(r.ReadFileOrThrow(file), shown);
+  Json j = ParseJson(r.ReadFileOrThrow(file), shown, MAX_JSON_DEPTH, RepeatedKeys::Refuse);
   if (!j.is_object()) throw LoadError(shown + ": a mesh is a JSON object");
   auto m = std::make_shared<Mesh>();
   m->name = path.substr(path.rfind('/') + 1);

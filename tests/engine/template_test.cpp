@@ -168,6 +168,9 @@ TEST_F(TemplateTest, BadDataNamesFileObjectAndFieldAndLeavesNothingBehind) {
       {R"({"name":"R","position":[0,0,0],"components":[{"type":"TestProbe","others":["", 5]}]})",
        R"(field "others": element 1)"},
       {R"({"name":"R",)", R"(malformed JSON)"},
+      // A second "children" list would silently replace the first one.
+      {R"({"name":"R","children":[{"name":"T","children":[{"name":"A"}],"children":[]}]})",
+       R"(test.json: key "children" in "children" appears twice)"},
       {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])",
        R"(nested deeper)"},
   };
