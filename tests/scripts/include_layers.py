@@ -68,6 +68,10 @@ def engine_folder(uses, path):
     return folder
 
 
+def shown(folder):
+    return "the files directly in engine/" if folder == "." else f"engine/{folder}"
+
+
 def check_engine(root, uses, offences):
     """Includes of engine/ against the list; returns the number of include edges between folders."""
     edges = set()
@@ -82,7 +86,7 @@ def check_engine(root, uses, offences):
                 continue
             dst = engine_folder(uses, inc[len("engine/"):])
             if dst not in allowed:
-                offences.append(f"{path}: includes {inc}, but engine/{src} may not use engine/{dst}")
+                offences.append(f"{path}: includes {inc}, but {shown(src)} may not use {shown(dst)}")
             elif dst != src:
                 edges.add((src, dst))
     return len(edges)
@@ -101,11 +105,11 @@ def check_engine_links(root, uses, offences):
     graph = {folder_of(t): {folder_of(d) for d in deps} for t, deps in links.items() if folder_of(t) in uses}
     for folder in sorted(uses):
         if folder not in graph:
-            offences.append(f"engine/CMakeLists.txt: no library links for engine/{folder}")
+            offences.append(f"engine/CMakeLists.txt: no library links for {shown(folder)}")
             continue
         linked, listed = closure(graph, folder), closure(uses, folder)
         if linked != listed:
-            offences.append(f"engine/CMakeLists.txt: the library of engine/{folder} reaches {sorted(linked)}, "
+            offences.append(f"engine/CMakeLists.txt: the library of {shown(folder)} reaches {sorted(linked)}, "
                             f"the layers list allows {sorted(listed)}")
 
 
