@@ -69,22 +69,21 @@ set(TALLORDER_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/web-font)
 if(NOT TALLORDER_PYFTSUBSET OR NOT EXISTS ${TALLORDER_CJK_FONT})
   message(FATAL_ERROR "the web build needs pyftsubset (fonttools) and ${TALLORDER_CJK_FONT} (fonts-noto-cjk): scripts/setup installs them")
 endif()
-file(GLOB_RECURSE TALLORDER_TEXT_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
-  ${CMAKE_SOURCE_DIR}/sdk/*.cpp ${CMAKE_SOURCE_DIR}/sdk/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp)
-add_custom_command(
-  OUTPUT ${TALLORDER_WEB_FONT_DIR}/chars.txt
+# The texts can come from any file of those folders, so the characters are collected on every
+# build (a third of a second); chars.txt changes, and the font is cut again, only when they do.
+add_custom_target(tallorder_web_chars
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TALLORDER_WEB_FONT_DIR}
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/tools/webfont/font_chars.py ${TALLORDER_WEB_FONT_DIR}/chars.txt
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/tools/webfont/font_chars.py ${TALLORDER_WEB_FONT_DIR}/chars.new
           ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/sdk ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/app
-  DEPENDS ${TALLORDER_TEXT_SOURCES} ${CMAKE_SOURCE_DIR}/app/tools/webfont/font_chars.py
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TALLORDER_WEB_FONT_DIR}/chars.new ${TALLORDER_WEB_FONT_DIR}/chars.txt
+  BYPRODUCTS ${TALLORDER_WEB_FONT_DIR}/chars.txt
   COMMENT "Collecting the characters of the UI texts")
 add_custom_command(
   OUTPUT ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TALLORDER_WEB_FONT_DIR}/fonts
   COMMAND ${TALLORDER_PYFTSUBSET} ${TALLORDER_CJK_FONT} --font-number=0 --text-file=${TALLORDER_WEB_FONT_DIR}/chars.txt
           --no-hinting --output-file=${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf
-  DEPENDS ${TALLORDER_WEB_FONT_DIR}/chars.txt
+  DEPENDS ${TALLORDER_WEB_FONT_DIR}/chars.txt tallorder_web_chars
   COMMENT "Cutting the web build's UI font")
 add_custom_target(tallorder_web_font DEPENDS ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf)
 

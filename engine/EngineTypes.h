@@ -7,7 +7,8 @@ class TypeRegistry;
 /// Registers every engine component type with the registry (called by each new Engine).
 void RegisterEngineTypes(TypeRegistry& registry);
 
-// One registration function per subsystem, each defined in its own folder.
+// One registration function per subsystem, each defined in its own folder (whose target links
+// nothing of this one; a signature that drifts from these is a link error).
 void RegisterPhysicsTypes(TypeRegistry& registry);
 void RegisterAnimTypes(TypeRegistry& registry);
 void RegisterUiTypes(TypeRegistry& registry);

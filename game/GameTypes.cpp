@@ -8,6 +8,7 @@
 #include "game/shell/Startup.h"
 #include "game/stage/GameView.h"
 #include "sdk/SdkTypes.h"
+#include "engine/platform/Application.h"
 
 namespace game {
 

@@ -17,6 +17,7 @@
 #include "sdk/EventStreamWriters.h"
 #include "sdk/max/AdNetworkProfile.h"
 #include "sdk/max/MaxNetwork.h"
+#include "engine/platform/Screen.h"
 
 namespace app {
 

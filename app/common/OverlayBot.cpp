@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gl/OverlayLayer.h"
 #include "engine/render/gl/PointerRouter.h"
+#include "engine/platform/Screen.h"
 
 namespace app {
 

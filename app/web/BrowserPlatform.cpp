@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/AndroidBridge.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/gl/ContextRestore.h"
 #include "engine/render/gl/GlBackend.h"

@@ -1,4 +1,3 @@
-#include "engine/EngineTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 

@@ -1,4 +1,3 @@
-#include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

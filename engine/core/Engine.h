@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +16,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/PrefsStore.h"
-#include "engine/platform/Screen.h"
 
 namespace engine {
 
@@ -45,7 +43,9 @@ struct EngineConfig {
 
 /// One running engine: the object table, the frame loop, the clocks and the services the static
 /// facades (Time, Random, Log, Resources, Application, Screen, Prefs) read. The most recently
-/// constructed live engine is the current one; tests make one per case.
+/// constructed live engine is the current one; tests make one per case. The services belong to
+/// the layers above the core: making an engine, ending it and its frame step are defined with
+/// them (engine/EngineServices.cpp), so the core itself links nothing of theirs.
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -119,6 +119,8 @@ class Engine {
   }
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
 
+  /// Internal: the per-frame lists, by their index.
+  enum ListId { UpdateList = 0, FixedList = 1, LateList = 2 };
   /// Internal: destroys every non-persistent object now (scene loads).
   void DestroySceneObjects();
   /// While a construction is open, new components get no Awake/OnEnable; closing the outermost one
@@ -134,6 +136,12 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   friend class Transform;
+
+  /// Makes `engine` (or none) the current one; returns the one that was.
+  static Engine* MakeCurrent(Engine* engine);
+  /// Calls `call` on every behaviour active and enabled when the walk starts, in tree order, each
+  /// behind the barrier, which names `hook` in what it logs.
+  void CallOnActiveBehaviours(const char* hook, const std::function<void(Behaviour&)>& call);
 
   // Lifecycle plumbing used by GameObject and Behaviour.
   void OnComponentAttached(Component* c);

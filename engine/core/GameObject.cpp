@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ExceptionBarrier.h"
 

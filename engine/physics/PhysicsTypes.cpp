@@ -1,4 +1,3 @@
-#include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

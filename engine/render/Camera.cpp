@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Ray.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector3.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 

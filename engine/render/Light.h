@@ -2,7 +2,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 

@@ -1,11 +1,10 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 

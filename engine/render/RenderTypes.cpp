@@ -1,4 +1,3 @@
-#include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiEvent.h"
 

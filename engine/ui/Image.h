@@ -5,7 +5,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 

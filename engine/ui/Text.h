@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 

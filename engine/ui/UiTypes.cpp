@@ -1,4 +1,3 @@
-#include "engine/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector2.h"
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 
 namespace engine {
 class CanvasScaler;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/ui/NamedEnumCodec.h"
+#include "engine/assets/NamedEnumCodec.h"
 #include "game/samples/AdSampleScreen.h"
 
 namespace KestrelSample {

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/DebugUI.h"
 #include "game/shell/GameMain.h"
+#include "engine/platform/PrefsStore.h"
 
 namespace game {
 

@@ -12,6 +12,8 @@
 #include "game/stage/StageController.h"
 #include "sdk/facebook/FB.h"
 #include "sdk/gameanalytics/GameAnalytics.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Application.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/StageEnemy.h"
 #include "game/stage/GameView.h"
+#include "engine/platform/Application.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "tests/support/TempDir.h"
+#include "engine/platform/PrefsStore.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/SceneFixture.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 

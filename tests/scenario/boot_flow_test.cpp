@@ -28,6 +28,8 @@
 #include "game/stage/StageController.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Application.h"
 
 using namespace engine;
 

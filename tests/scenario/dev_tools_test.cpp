@@ -16,6 +16,7 @@
 #include "engine/platform/Input.h"
 #include "sdk/max/MaxNetwork.h"
 #include "tests/support/game/GameFixture.h"
+#include "engine/platform/PrefsStore.h"
 
 using namespace engine;
 

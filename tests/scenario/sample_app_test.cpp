@@ -16,6 +16,8 @@
 #include "game/samples/SdkSampleApp.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/game/GameFixture.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Application.h"
 
 using namespace engine;
 

@@ -12,6 +12,7 @@
 #include "game/ads/AppAdManagerV2.h"
 #include "game/samples/KestrelSampleManager.h"
 #include "tests/support/game/GameFixture.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 using KestrelSample::KestrelSampleManager;

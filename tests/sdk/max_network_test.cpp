@@ -14,6 +14,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
+#include "engine/platform/Screen.h"
 
 using namespace sdk::max;
 

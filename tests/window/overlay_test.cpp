@@ -10,6 +10,7 @@
 #include "engine/render/gl/OverlayLayer.h"
 #include "engine/render/gl/PointerRouter.h"
 #include "tests/support/SceneFixture.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 

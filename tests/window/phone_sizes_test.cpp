@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "tests/support/SceneFixture.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 

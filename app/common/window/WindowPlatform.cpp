@@ -28,6 +28,8 @@
 #include "engine/render/gl/WindowHooks.h"
 #ifdef TALLORDER_HAS_SDL_AUDIO
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Application.h"
 #endif
 
 namespace app {

@@ -21,6 +21,9 @@
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/RunSummary.h"
 #include "sdk/EventStreamWriters.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/Application.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/OverlayLayer.h"
+#include "engine/platform/Screen.h"
 
 namespace engine::gl {
 

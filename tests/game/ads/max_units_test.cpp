@@ -14,6 +14,7 @@
 #include "sdk/max/MaxNetwork.h"
 #include "tests/game/ads/AdsFixture.h"
 #include "tests/support/EventRecorder.h"
+#include "engine/platform/Screen.h"
 
 using namespace kestrel;
 using sdk::max::AdInfo;
