@@ -23,20 +23,25 @@ namespace app {
 
 namespace {
 
-enum Phase { kDown = 0, kMove = 1, kUp = 2 };
+enum Phase { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
 BrowserPlatform* Self(void* user) { return static_cast<BrowserPlatform*>(user); }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kDown
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
+                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kUp
+                                                         : kCancel;
   // Browsers let a page start its sound inside touchend, not touchstart: both count.
-  if (phase != kMove) Self(user)->OnGesture();
+  if (phase == kDown || phase == kUp) Self(user)->OnGesture();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (t.isChanged)
       Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
   }
-  return EM_TRUE;  // no scrolling, zooming or synthetic mouse events while playing
+  // No scrolling, zooming or synthetic mouse events while playing; a cancel has no default to stop
+  // (the browser only warns when asked to).
+  return phase == kCancel ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -291,9 +296,17 @@ void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) 
   else if (phase == kMove)
     router_->Move(pointer, p);
   else {
-    router_->Up(pointer, p);
+    if (phase == kCancel)
+      router_->Cancel(pointer, p);
+    else
+      router_->Up(pointer, p);
     if (id >= 0) touches_.Release(id);
   }
+}
+
+void BrowserPlatform::CancelPresses() {
+  if (router_) router_->CancelAll();
+  touches_.Clear();
 }
 
 void BrowserPlatform::OnGesture() {
@@ -305,7 +318,7 @@ void BrowserPlatform::OnGesture() {
 
 void BrowserPlatform::OnFocus(bool focused) {
   if (!engine_ || recorded_run) return;
-  if (!focused && router_) router_->ReleaseAll();
+  if (!focused) CancelPresses();
   engine_->SetApplicationFocus(focused);
 }
 
@@ -313,7 +326,7 @@ void BrowserPlatform::OnVisible(bool visible) {
   if (!engine_) return;
   hidden_ = !visible && !recorded_run;  // a recorded run plays on behind other tabs
   if (!recorded_run) {
-    if (!visible && router_) router_->ReleaseAll();
+    if (!visible) CancelPresses();
     engine_->SetApplicationPause(!visible);
   }
   // A hidden page may never come back (phones end background tabs): what is unsaved goes now.

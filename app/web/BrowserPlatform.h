@@ -24,6 +24,10 @@ namespace app {
 /// and focus. The browser calls the frame (its animation callback) and shows the canvas once the
 /// callback returns: Present copies the renderer's picture into the canvas, Pace does nothing.
 ///
+/// A touch the browser cancels, and every press in progress when the page hides or loses focus,
+/// ends without a release (the pointer router's cancel): nothing fires, and the finger table
+/// starts afresh, so the next finger is the primary pointer again.
+///
 /// Event callbacks run on the main thread between frames, inside the browser's event handler
 /// (which is what lets the first touch start the sound: `on_first_gesture`).
 ///
@@ -89,6 +93,8 @@ class BrowserPlatform final : public Platform {
 
  private:
   void UpdateSize();
+  /// Ends every press without a release and forgets the fingers (their touchend may never come).
+  void CancelPresses();
 
   std::string canvas_;
   engine::Engine* engine_ = nullptr;
