@@ -45,7 +45,8 @@ Apply Count(std::int64_t Options::*field, std::int64_t min, const char* what) {
   return [field, min, what](Options& o, std::string_view v, std::string& why) {
     std::int64_t n = 0;
     if (!ParseNumber(v, n) || n < min) {
-      why = std::string("not ") + what + " (a whole number, " + std::to_string(min) + " or more): " + std::string(v);
+      why = std::string(v.empty() ? "needs " : "not ") + what + " (a whole number, " + std::to_string(min) +
+            " or more)" + (v.empty() ? "" : ": " + std::string(v));
       return false;
     }
     o.*field = n;
@@ -66,8 +67,8 @@ Apply Text(std::string Options::*field, const char* what) {
 
 bool ApplySeed(Options& o, std::string_view v, std::string& why) {
   if (!ParseNumber(v, o.seed)) {
-    why = "not a seed (a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
-          "): " + std::string(v);
+    why = std::string(v.empty() ? "needs" : "not") + " a seed (a whole number from 0 to " +
+          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")" + (v.empty() ? "" : ": " + std::string(v));
     return false;
   }
   o.seed_given = true;
@@ -235,7 +236,10 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
     }
     std::string_view value;
     if (row->optional_value) {
-      if (i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+      // The next word is the value unless it looks like an option ("--stages", "-h"): a value such
+      // as "-1" is refused as a value rather than taken for an unknown option.
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (i + 1 < argc && !next.starts_with("--") && next != "-h") value = argv[++i];
     } else if (row->value) {
       if (i + 1 >= argc) {
         error = std::string("option ") + row->name + " needs a value";

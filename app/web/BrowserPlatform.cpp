@@ -115,6 +115,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  ReadBufferLimits();
   UpdateSize();
 
   auto backend = std::make_unique<engine::gl::GlBackend>(engine);
@@ -184,8 +185,13 @@ void BrowserPlatform::UpdateSize() {
   pixel_ratio_ = std::max(1.0, std::min(device, kMostPixelRatio) * render_scale_);
   css_width_ = std::max(1.0, w);
   css_height_ = std::max(1.0, h);
-  const int pw = std::max(1, static_cast<int>(std::lround(css_width_ * pixel_ratio_)));
-  const int ph = std::max(1, static_cast<int>(std::lround(css_height_ * pixel_ratio_)));
+  // Beyond the device's largest drawing buffer the browser would cut the picture or stop
+  // drawing: the whole canvas is drawn at a lower ratio instead.
+  const double fit =
+      std::min({1.0, most_width_ / (css_width_ * pixel_ratio_), most_height_ / (css_height_ * pixel_ratio_)});
+  if (fit < 1.0) pixel_ratio_ *= fit;
+  const int pw = std::clamp(static_cast<int>(std::floor(css_width_ * pixel_ratio_ + 0.5)), 1, most_width_);
+  const int ph = std::clamp(static_cast<int>(std::floor(css_height_ * pixel_ratio_ + 0.5)), 1, most_height_);
   if (pw != width_ || ph != height_) {
     width_ = pw;
     height_ = ph;
@@ -202,6 +208,27 @@ void BrowserPlatform::UpdateSize() {
     s.SetSafeInsets(static_cast<float>(safe_left_ * sx), static_cast<float>(safe_top_ * sy),
                     static_cast<float>(safe_right_ * sx), static_cast<float>(safe_bottom_ * sy));
   }
+}
+
+void BrowserPlatform::ReadBufferLimits() {
+  // The smallest of the limits a frame's buffers meet, along one axis (0: width, 1: height).
+  const auto most = [](int axis) {
+    // clang-format off
+    return EM_ASM_INT({
+      var gl = GL.currentContext && GL.currentContext.GLctx;
+      if (!gl) return 0;
+      var v = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+      return Math.min(gl.getParameter(gl.MAX_RENDERBUFFER_SIZE), gl.getParameter(gl.MAX_TEXTURE_SIZE), v ? v[$0] : 0);
+    }, axis);
+    // clang-format on
+  };
+  most_width_ = most(0);
+  most_height_ = most(1);
+  // A context that does not say: WebGL2's own minimum.
+  if (most_width_ <= 0) most_width_ = 2048;
+  if (most_height_ <= 0) most_height_ = 2048;
+  engine::Log::Info("browser: drawing buffers up to " + std::to_string(most_width_) + "x" +
+                    std::to_string(most_height_) + " pixels");
 }
 
 void BrowserPlatform::SetSafeInsets(double left, double top, double right, double bottom) {

@@ -37,7 +37,7 @@ namespace app {
 /// preferences are written; the display's safe-area insets become the screen's safe area; the
 /// Android bridge's vibrator drives the browser's navigator.vibrate where there is one. The canvas
 /// is drawn at the device pixel ratio up to `kMostPixelRatio`, and at less while frames run late
-/// (`NoteFrame`).
+/// (`NoteFrame`) or where the canvas would pass the device's largest drawing buffer.
 class BrowserPlatform final : public Platform {
  public:
   /// `canvas` is the CSS selector of the page's canvas ("#canvas").
@@ -93,6 +93,9 @@ class BrowserPlatform final : public Platform {
 
  private:
   void UpdateSize();
+  /// The device's largest drawing buffer (renderbuffer, texture and viewport limits), read once
+  /// the context exists.
+  void ReadBufferLimits();
   /// Ends every press without a release and forgets the fingers (their touchend may never come).
   void CancelPresses();
 
@@ -115,6 +118,7 @@ class BrowserPlatform final : public Platform {
   // CSS px, moved after each window of frames.
   double render_scale_ = 1.0;
   double pixel_ratio_ = 1.0;
+  int most_width_ = 4096, most_height_ = 4096;  // the largest canvas in pixels (ReadBufferLimits)
   std::vector<double> intervals_, works_;
 
   // Sound: see BrowserAudio.cpp.
