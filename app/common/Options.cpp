@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/LoadError.h"
+
 namespace app {
 
 namespace {
@@ -46,7 +48,7 @@ Apply Count(std::int64_t Options::*field, std::int64_t min, const char* what) {
     std::int64_t n = 0;
     if (!ParseNumber(v, n) || n < min) {
       why = std::string(v.empty() ? "needs " : "not ") + what + " (a whole number, " + std::to_string(min) +
-            " or more)" + (v.empty() ? "" : ": " + std::string(v));
+            " or more)" + (v.empty() ? "" : ": " + engine::Echo(v));
       return false;
     }
     o.*field = n;
@@ -68,7 +70,7 @@ Apply Text(std::string Options::*field, const char* what) {
 bool ApplySeed(Options& o, std::string_view v, std::string& why) {
   if (!ParseNumber(v, o.seed)) {
     why = std::string(v.empty() ? "needs" : "not") + " a seed (a whole number from 0 to " +
-          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")" + (v.empty() ? "" : ": " + std::string(v));
+          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")" + (v.empty() ? "" : ": " + engine::Echo(v));
     return false;
   }
   o.seed_given = true;
@@ -82,7 +84,7 @@ bool ApplyAutoplay(Options& o, std::string_view v, std::string& why) {
   } else if (v == "person" || v == "novice") {
     o.autoplay_profile = std::string(v);
   } else {
-    why = "not a bot profile (perfect, person or novice): " + std::string(v);
+    why = "not a bot profile (perfect, person or novice): " + engine::Echo(v);
     return false;
   }
   return true;
@@ -93,7 +95,7 @@ bool ApplyWindow(Options& o, std::string_view v, std::string& why) {
   if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.window_width) ||
       !ParseNumber(v.substr(x + 1), o.window_height) || o.window_width < 64 || o.window_height < 64 ||
       o.window_width > 16384 || o.window_height > 16384) {
-    why = "not a size WxH (64 to 16384 each): " + std::string(v);
+    why = "not a size WxH (64 to 16384 each): " + engine::Echo(v);
     return false;
   }
   o.window_given = true;
@@ -117,7 +119,7 @@ bool ApplyScreen(Options& o, std::string_view v, std::string& why) {
   if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.screen_width) ||
       !ParseNumber(v.substr(x + 1), o.screen_height) || o.screen_width < 1 || o.screen_height < 1 ||
       o.screen_width > 16384 || o.screen_height > 16384) {
-    why = "not a size WxH (1 to 16384 each): " + std::string(v);
+    why = "not a size WxH (1 to 16384 each): " + engine::Echo(v);
     return false;
   }
   return true;
@@ -231,7 +233,7 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
     for (const Row& r : Table())
       if ((r.programs & bit) && a == r.name) row = &r;
     if (!row) {
-      error = "unknown option: " + std::string(a) + " (see --help)";
+      error = "unknown option: " + engine::Echo(a) + " (see --help)";
       return std::nullopt;
     }
     std::string_view value;

@@ -58,6 +58,14 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
     EXPECT_FALSE(Parse(c.program, c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
   }
+  // What a message quotes is cut (a page's address can carry megabytes).
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", "7" + std::string(1 << 20, 'x')},
+                                               {"--autoplay", std::string(1 << 20, 'p')},
+                                               {"--" + std::string(1 << 20, 'o')}}) {
+    std::string error;
+    EXPECT_FALSE(Parse(Program::Browser, args, error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 200);
+  }
 }
 
 TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
