@@ -127,6 +127,32 @@ test('damaged, missing or withheld downloads end with a plain message, never an 
   });
 
 
+test('a run that ends with an error says so on the page', { skip: missing, timeout: 180000 }, async () => {
+  const context = await env.chrome.browser.createBrowserContext();
+  const page = await phonePage(context);
+  // A stored folder where the preferences' file should be: nothing this run does can be saved.
+  await page.goto(env.site.url + '?frames=x', { waitUntil: 'load' });
+  await waitForMark(page, 'exitCode');
+  await page.evaluate(() => new Promise((ok, fail) => {
+    const req = indexedDB.open('/data', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    req.onerror = () => fail(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array([1]) },
+                                      '/data/prefs.json/inside');
+      tx.oncomplete = () => { req.result.close(); ok(); };
+      tx.onerror = () => fail(tx.error);
+    };
+  }));
+  await page.goto(env.site.url + '?seed=7&frames=300&nosw', { waitUntil: 'load' });
+  assert.equal(await waitForMark(page, 'exitCode', 120000), 3);
+  const shown = await shownFailure(page, 10000);
+  assert.match(shown.text, /progress could not be saved on this device/);
+  assert.equal(shown.panel, 'flex');
+  await context.close();
+});
+
 test('a cancelled touch fires nothing, and a finger lost with the focus leaves the controls working',
   { skip: missing, timeout: 300000 }, async () => {
     const context = await env.chrome.browser.createBrowserContext();
