@@ -15,7 +15,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function shownFailure(page, ms = 60000) {
   await page.waitForFunction(() => globalThis.tallorder && globalThis.tallorder.error, { timeout: ms, polling: 100 });
   return page.evaluate(() => ({
-    text: document.getElementById('message-text').textContent,
+    text: document.getElementById('message-text').textContent.replace(/\u2060/g, ''),  // word joiners
     panel: getComputedStyle(document.getElementById('message')).display,
     loading: getComputedStyle(document.getElementById('loading')).display,
   }));
