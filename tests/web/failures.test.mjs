@@ -155,38 +155,43 @@ test('a run that ends with an error says so on the page', { skip: missing, timeo
 
 test('a cancelled touch fires nothing, and a finger lost with the focus leaves the controls working',
   { skip: missing, timeout: 300000 }, async () => {
-    const context = await env.chrome.browser.createBrowserContext();
-    const page = await phonePage(context);
-    await page.goto(env.site.url + '?seed=7&nosw', { waitUntil: 'load' });
-    await waitForMark(page, 'firstStageAt');
-    await sleep(500);
-    // Touches as the browser's own touch events (the DevTools protocol's), cancels included.
-    const cdp = await page.createCDPSession();
-    const touch = (type, points = []) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     const at = (...ids) => ids.map((id) => ({ x: 180, y: 320, id }));
-    // Held long enough to zoom in (a release would fire), then cancelled by the browser.
-    await touch('touchStart', at(1));
-    await sleep(1500);
-    await touch('touchCancel');
-    await sleep(1500);
-    // A finger down when the page loses focus, whose touchend never comes.
-    await touch('touchStart', at(2));
-    await sleep(300);
-    await page.evaluate(() => { window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); });
-    await sleep(1500);
-    // The next finger (the lost one still down, as the browser sees it) is the primary pointer
-    // again: a whole press fires once.
-    await touch('touchStart', at(2, 3));
-    await sleep(1500);
-    await touch('touchEnd');
-    await sleep(500);
-    await page.evaluate(() => globalThis.tallorder.stop());
-    await waitForMark(page, 'exitCode', 30000);
-    const s = await summary(page);
-    assert.ok(s, 'the run summary');
-    assert.equal(s.params.shots_fired, 1, JSON.stringify(s.params));
-    assert.ok(!page.consoleLines.some((l) => /touchcancel/i.test(l)), page.consoleLines.join('\n'));
-    await context.close();
+    const cases = [
+      // Held long enough to zoom in (a release would fire), then cancelled by the browser.
+      ['a cancelled touch', 0, async (touch) => {
+        await touch('touchStart', at(1));
+        await sleep(1500);
+        await touch('touchCancel');
+      }],
+      // A finger down when the page loses focus, whose touchend never comes; the next finger (the
+      // lost one still down, as the browser sees it) is the primary pointer again and fires.
+      ['a finger lost with the focus', 1, async (touch, page) => {
+        await touch('touchStart', at(1));
+        await page.evaluate(() => { window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); });
+        await sleep(500);
+        await touch('touchStart', at(1, 2));
+        await sleep(1500);
+        await touch('touchEnd');
+      }],
+    ];
+    for (const [what, shots, act] of cases) {
+      const context = await env.chrome.browser.createBrowserContext();
+      const page = await phonePage(context);
+      await page.goto(env.site.url + '?seed=7&nosw', { waitUntil: 'load' });
+      await waitForMark(page, 'firstStageAt');
+      await sleep(500);
+      // Touches as the browser's own touch events (the DevTools protocol's), cancels included.
+      const cdp = await page.createCDPSession();
+      await act((type, points = []) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }), page);
+      await sleep(500);
+      await page.evaluate(() => globalThis.tallorder.stop());
+      await waitForMark(page, 'exitCode', 30000);
+      const s = await summary(page);
+      assert.ok(s, `${what}: the run summary`);
+      assert.equal(s.params.shots_fired, shots, `${what}: ${JSON.stringify(s.params)}`);
+      assert.ok(!page.consoleLines.some((l) => /touchcancel/i.test(l)), page.consoleLines.join('\n'));
+      await context.close();
+    }
   });
 
 test('the canvas stays within the largest drawing buffer the device has', { skip: missing, timeout: 120000 },
