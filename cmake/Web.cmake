@@ -53,6 +53,9 @@ set(TALLORDER_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sFETCH=1
+  # The game's downloads go to memory: without Fetch's IndexedDB cache, whose open() at start-up
+  # holds the game back until the browser's storage answers (it may never).
+  -sFETCH_SUPPORT_INDEXEDDB=0
   -lopenal
   "-sEXPORTED_RUNTIME_METHODS=${TALLORDER_WEB_EXPORTED_RUNTIME_METHODS}"
   "-sEXPORTED_FUNCTIONS=${TALLORDER_WEB_EXPORTED_FUNCTIONS}"

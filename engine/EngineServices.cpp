@@ -65,7 +65,7 @@ Engine::~Engine() {
 void Engine::LockDataDir() {
   DataDirLock::Outcome outcome;
   std::string detail;
-  data_lock_ = DataDirLock::Acquire(config_.data_dir, outcome, detail);
+  data_lock_ = DataDirLock::Acquire(config_.data_dir, outcome, detail, config_.lock_call);
   if (outcome == DataDirLock::Outcome::Locked) return;
   // A lock that cannot be taken (a file system without locks) cannot keep a second game out, so
   // it counts as held.

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& ev = script.events[i];
     if (i > 0 && ev.frame < script.events[i - 1].frame) fuzzing::Violation("script events out of frame order");
     int kind = static_cast<int>(ev.event.kind);
-    if (kind < 0 || kind > 2) fuzzing::Violation("script event of unknown kind");
+    if (kind < 0 || kind > static_cast<int>(engine::PointerEventKind::Cancel))
+      fuzzing::Violation("script event of unknown kind");
     if (ev.event.pointer_id < 0 || ev.event.pointer_id > 63) fuzzing::Violation("pointer id out of range");
   }
   if (script.header) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/LoadError.h"
+
 namespace app {
 
 namespace {
@@ -45,7 +47,8 @@ Apply Count(std::int64_t Options::*field, std::int64_t min, const char* what) {
   return [field, min, what](Options& o, std::string_view v, std::string& why) {
     std::int64_t n = 0;
     if (!ParseNumber(v, n) || n < min) {
-      why = std::string("not ") + what + " (a whole number, " + std::to_string(min) + " or more): " + std::string(v);
+      why = std::string(v.empty() ? "needs " : "not ") + what + " (a whole number, " + std::to_string(min) +
+            " or more)" + (v.empty() ? "" : ": " + engine::Echo(v));
       return false;
     }
     o.*field = n;
@@ -66,8 +69,8 @@ Apply Text(std::string Options::*field, const char* what) {
 
 bool ApplySeed(Options& o, std::string_view v, std::string& why) {
   if (!ParseNumber(v, o.seed)) {
-    why = "not a seed (a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
-          "): " + std::string(v);
+    why = std::string(v.empty() ? "needs" : "not") + " a seed (a whole number from 0 to " +
+          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")" + (v.empty() ? "" : ": " + engine::Echo(v));
     return false;
   }
   o.seed_given = true;
@@ -81,7 +84,7 @@ bool ApplyAutoplay(Options& o, std::string_view v, std::string& why) {
   } else if (v == "person" || v == "novice") {
     o.autoplay_profile = std::string(v);
   } else {
-    why = "not a bot profile (perfect, person or novice): " + std::string(v);
+    why = "not a bot profile (perfect, person or novice): " + engine::Echo(v);
     return false;
   }
   return true;
@@ -92,7 +95,7 @@ bool ApplyWindow(Options& o, std::string_view v, std::string& why) {
   if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.window_width) ||
       !ParseNumber(v.substr(x + 1), o.window_height) || o.window_width < 64 || o.window_height < 64 ||
       o.window_width > 16384 || o.window_height > 16384) {
-    why = "not a size WxH (64 to 16384 each): " + std::string(v);
+    why = "not a size WxH (64 to 16384 each): " + engine::Echo(v);
     return false;
   }
   o.window_given = true;
@@ -116,7 +119,7 @@ bool ApplyScreen(Options& o, std::string_view v, std::string& why) {
   if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.screen_width) ||
       !ParseNumber(v.substr(x + 1), o.screen_height) || o.screen_width < 1 || o.screen_height < 1 ||
       o.screen_width > 16384 || o.screen_height > 16384) {
-    why = "not a size WxH (1 to 16384 each): " + std::string(v);
+    why = "not a size WxH (1 to 16384 each): " + engine::Echo(v);
     return false;
   }
   return true;
@@ -230,12 +233,15 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
     for (const Row& r : Table())
       if ((r.programs & bit) && a == r.name) row = &r;
     if (!row) {
-      error = "unknown option: " + std::string(a) + " (see --help)";
+      error = "unknown option: " + engine::Echo(a) + " (see --help)";
       return std::nullopt;
     }
     std::string_view value;
     if (row->optional_value) {
-      if (i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+      // The next word is the value unless it looks like an option ("--stages", "-h"): a value such
+      // as "-1" is refused as a value rather than taken for an unknown option.
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (i + 1 < argc && !next.starts_with("--") && next != "-h") value = argv[++i];
     } else if (row->value) {
       if (i + 1 >= argc) {
         error = std::string("option ") + row->name + " needs a value";

@@ -13,6 +13,8 @@ class TouchIds {
   int Find(std::int64_t finger, bool create);
   /// The finger lifted: its id is free again.
   void Release(std::int64_t finger) { ids_.erase(finger); }
+  /// Every finger forgotten (the platform lost them all: their lifts will never arrive).
+  void Clear() { ids_.clear(); }
 
  private:
   std::unordered_map<std::int64_t, int> ids_;  // platform's finger id -> pointer id

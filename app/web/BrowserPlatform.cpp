@@ -24,20 +24,25 @@ namespace app {
 
 namespace {
 
-enum Phase { kDown = 0, kMove = 1, kUp = 2 };
+enum Phase { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
 BrowserPlatform* Self(void* user) { return static_cast<BrowserPlatform*>(user); }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kDown
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
+                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kUp
+                                                         : kCancel;
   // Browsers let a page start its sound inside touchend, not touchstart: both count.
-  if (phase != kMove) Self(user)->OnGesture();
+  if (phase == kDown || phase == kUp) Self(user)->OnGesture();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (t.isChanged)
       Self(user)->OnPointer(phase, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
   }
-  return EM_TRUE;  // no scrolling, zooming or synthetic mouse events while playing
+  // No scrolling, zooming or synthetic mouse events while playing; a cancel has no default to stop
+  // (the browser only warns when asked to).
+  return phase == kCancel ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -111,6 +116,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  ReadBufferLimits();
   UpdateSize();
 
   auto backend = std::make_unique<engine::gl::GlBackend>(engine);
@@ -180,8 +186,13 @@ void BrowserPlatform::UpdateSize() {
   pixel_ratio_ = std::max(1.0, std::min(device, kMostPixelRatio) * render_scale_);
   css_width_ = std::max(1.0, w);
   css_height_ = std::max(1.0, h);
-  const int pw = std::max(1, static_cast<int>(std::lround(css_width_ * pixel_ratio_)));
-  const int ph = std::max(1, static_cast<int>(std::lround(css_height_ * pixel_ratio_)));
+  // Beyond the device's largest drawing buffer the browser would cut the picture or stop
+  // drawing: the whole canvas is drawn at a lower ratio instead.
+  const double fit =
+      std::min({1.0, most_width_ / (css_width_ * pixel_ratio_), most_height_ / (css_height_ * pixel_ratio_)});
+  if (fit < 1.0) pixel_ratio_ *= fit;
+  const int pw = std::clamp(static_cast<int>(std::floor(css_width_ * pixel_ratio_ + 0.5)), 1, most_width_);
+  const int ph = std::clamp(static_cast<int>(std::floor(css_height_ * pixel_ratio_ + 0.5)), 1, most_height_);
   if (pw != width_ || ph != height_) {
     width_ = pw;
     height_ = ph;
@@ -198,6 +209,27 @@ void BrowserPlatform::UpdateSize() {
     s.SetSafeInsets(static_cast<float>(safe_left_ * sx), static_cast<float>(safe_top_ * sy),
                     static_cast<float>(safe_right_ * sx), static_cast<float>(safe_bottom_ * sy));
   }
+}
+
+void BrowserPlatform::ReadBufferLimits() {
+  // The smallest of the limits a frame's buffers meet, along one axis (0: width, 1: height).
+  const auto most = [](int axis) {
+    // clang-format off
+    return EM_ASM_INT({
+      var gl = GL.currentContext && GL.currentContext.GLctx;
+      if (!gl) return 0;
+      var v = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+      return Math.min(gl.getParameter(gl.MAX_RENDERBUFFER_SIZE), gl.getParameter(gl.MAX_TEXTURE_SIZE), v ? v[$0] : 0);
+    }, axis);
+    // clang-format on
+  };
+  most_width_ = most(0);
+  most_height_ = most(1);
+  // A context that does not say: WebGL2's own minimum.
+  if (most_width_ <= 0) most_width_ = 2048;
+  if (most_height_ <= 0) most_height_ = 2048;
+  engine::Log::Info("browser: drawing buffers up to " + std::to_string(most_width_) + "x" +
+                    std::to_string(most_height_) + " pixels");
 }
 
 void BrowserPlatform::SetSafeInsets(double left, double top, double right, double bottom) {
@@ -292,9 +324,17 @@ void BrowserPlatform::OnPointer(int phase, long id, double css_x, double css_y) 
   else if (phase == kMove)
     router_->Move(pointer, p);
   else {
-    router_->Up(pointer, p);
+    if (phase == kCancel)
+      router_->Cancel(pointer, p);
+    else
+      router_->Up(pointer, p);
     if (id >= 0) touches_.Release(id);
   }
+}
+
+void BrowserPlatform::CancelPresses() {
+  if (router_) router_->CancelAll();
+  touches_.Clear();
 }
 
 void BrowserPlatform::OnGesture() {
@@ -306,7 +346,7 @@ void BrowserPlatform::OnGesture() {
 
 void BrowserPlatform::OnFocus(bool focused) {
   if (!engine_ || recorded_run) return;
-  if (!focused && router_) router_->ReleaseAll();
+  if (!focused) CancelPresses();
   engine_->SetApplicationFocus(focused);
 }
 
@@ -314,7 +354,7 @@ void BrowserPlatform::OnVisible(bool visible) {
   if (!engine_) return;
   hidden_ = !visible && !recorded_run;  // a recorded run plays on behind other tabs
   if (!recorded_run) {
-    if (!visible && router_) router_->ReleaseAll();
+    if (!visible) CancelPresses();
     engine_->SetApplicationPause(!visible);
   }
   // A hidden page may never come back (phones end background tabs): what is unsaved goes now.

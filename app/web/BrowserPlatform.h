@@ -24,6 +24,10 @@ namespace app {
 /// and focus. The browser calls the frame (its animation callback) and shows the canvas once the
 /// callback returns: Present copies the renderer's picture into the canvas, Pace does nothing.
 ///
+/// A touch the browser cancels, and every press in progress when the page hides or loses focus,
+/// ends without a release (the pointer router's cancel): nothing fires, and the finger table
+/// starts afresh, so the next finger is the primary pointer again.
+///
 /// Event callbacks run on the main thread between frames, inside the browser's event handler
 /// (which is what lets the first touch start the sound: `on_first_gesture`).
 ///
@@ -33,7 +37,7 @@ namespace app {
 /// preferences are written; the display's safe-area insets become the screen's safe area; the
 /// Android bridge's vibrator drives the browser's navigator.vibrate where there is one. The canvas
 /// is drawn at the device pixel ratio up to `kMostPixelRatio`, and at less while frames run late
-/// (`NoteFrame`).
+/// (`NoteFrame`) or where the canvas would pass the device's largest drawing buffer.
 class BrowserPlatform final : public Platform {
  public:
   /// `canvas` is the CSS selector of the page's canvas ("#canvas").
@@ -89,6 +93,11 @@ class BrowserPlatform final : public Platform {
 
  private:
   void UpdateSize();
+  /// The device's largest drawing buffer (renderbuffer, texture and viewport limits), read once
+  /// the context exists.
+  void ReadBufferLimits();
+  /// Ends every press without a release and forgets the fingers (their touchend may never come).
+  void CancelPresses();
 
   std::string canvas_;
   engine::Engine* engine_ = nullptr;
@@ -109,6 +118,7 @@ class BrowserPlatform final : public Platform {
   // CSS px, moved after each window of frames.
   double render_scale_ = 1.0;
   double pixel_ratio_ = 1.0;
+  int most_width_ = 4096, most_height_ = 4096;  // the largest canvas in pixels (ReadBufferLimits)
   std::vector<double> intervals_, works_;
 
   // Sound: see BrowserAudio.cpp.

@@ -86,6 +86,15 @@ EM_JS(void, PageRecording, (const char* text), {
 // clang-format on
 
 // clang-format off
+// Tells the page the game cannot go on, for it to say so in the player's words (web/index.html):
+// `what` is "options", "start" or "run"; `detail` is the reason as the command line would give it.
+EM_JS(void, PageFailed, (const char* what, const char* detail, int code), {
+  var hook = globalThis.tallorder;
+  if (hook && typeof hook.failed === 'function') hook.failed(UTF8ToString(what), UTF8ToString(detail), code);
+});
+// clang-format on
+
+// clang-format off
 // Writes what changed in the preferences' folder back to IndexedDB (app/web/PageStore.js).
 EM_JS(void, FlushStore, (), { TallorderStore.flush(); });
 // clang-format on
@@ -237,6 +246,7 @@ void Frame(void* arg) {
   const int code = run->loop->Finish(std::move(run->built.engine));
   OfferRecording(*run);  // now with its end
   PageMark("exitCode", code);
+  if (code != 0) PageFailed("run", "", code);
 }
 
 }  // namespace
@@ -275,6 +285,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   if (auto failure = app::BuildEngine(run->options, recipe, run->platform, run->built)) {
     std::fprintf(stderr, "tallorder: %s\n", failure->message.c_str());
     PageMark("exitCode", failure->code);
+    PageFailed("start", failure->message.c_str(), failure->code);
     return;
   }
   engine::Engine& engine = *run->built.engine;
@@ -313,6 +324,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "tallorder: %s\n", error.c_str());
     PageMark("exitCode", 2);
+    PageFailed("options", error.c_str(), 2);
     return 2;
   }
   auto* run = new PageRun();  // lives as long as the page

@@ -39,6 +39,8 @@ struct EngineConfig {
   /// this engine keeps its preferences (and whatever else uses the data directory) in a fresh
   /// temporary directory instead, says so, and removes that directory when it ends.
   bool lock_data_dir = true;
+  /// How that lock is taken: flock(2) when null (see DataDirLock::LockCall).
+  int (*lock_call)(int fd, int operation) = nullptr;
 };
 
 /// One running engine: the object table, the frame loop, the clocks and the services the static

@@ -23,7 +23,9 @@ std::map<std::string, std::weak_ptr<DataDirLock>>& Held() {
 }
 }  // namespace
 
-std::shared_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dir, Outcome& outcome, std::string& detail) {
+std::shared_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dir, Outcome& outcome, std::string& detail,
+                                                  LockCall lock_call) {
+  if (!lock_call) lock_call = &::flock;
   std::error_code ec;
   fs::create_directories(dir, ec);
   fs::path canon = fs::weakly_canonical(dir, ec);
@@ -33,22 +35,22 @@ std::shared_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dir, Outcome& 
       outcome = Outcome::Locked;
       return mine;
     }
-  const int fd = Take(dir, outcome, detail);
+  const int fd = Take(dir, lock_call, outcome, detail);
   if (fd < 0) return nullptr;
-  std::shared_ptr<DataDirLock> lock(new DataDirLock(fd));
+  std::shared_ptr<DataDirLock> lock(new DataDirLock(fd, lock_call));
   Held()[key] = lock;
   outcome = Outcome::Locked;
   return lock;
 }
 
-int DataDirLock::Take(const fs::path& dir, Outcome& outcome, std::string& detail) {
+int DataDirLock::Take(const fs::path& dir, LockCall lock, Outcome& outcome, std::string& detail) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     outcome = Outcome::Unavailable;
     detail = std::strerror(errno);
     return -1;
   }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int err = errno;
     ::close(fd);
@@ -69,7 +71,7 @@ DataDirLock::Outcome DataDirLock::Follow(const fs::path& dir, std::string& detai
   std::error_code ec;
   fs::create_directories(dir, ec);
   Outcome outcome;
-  const int fd = Take(dir, outcome, detail);
+  const int fd = Take(dir, lock_, outcome, detail);
   if (fd < 0) return outcome;
   ::close(fd_);
   fd_ = fd;

@@ -17,9 +17,14 @@ class DataDirLock {
     Unavailable,    // no lock can be taken (no such directory, a file system without locks)
   };
 
+  /// How a lock is taken: flock(2)'s contract (0, or -1 with errno). A stand-in gives the errors of
+  /// file systems a test cannot make (ENOLCK where there are no locks).
+  using LockCall = int (*)(int fd, int operation);
+
   /// Takes the lock on `dir`, creating the directory if it is missing. The lock is null unless
   /// the outcome is Locked; `detail` says why for Unavailable.
-  static std::shared_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, Outcome& outcome, std::string& detail);
+  static std::shared_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, Outcome& outcome, std::string& detail,
+                                              LockCall lock = nullptr);
 
   /// Keeps the lock on `dir` itself when the directory was removed (and perhaps made again) while
   /// this lock held it: the lock then moves to the directory now at that path, creating it when
@@ -32,10 +37,11 @@ class DataDirLock {
   DataDirLock& operator=(const DataDirLock&) = delete;
 
  private:
-  explicit DataDirLock(int fd) : fd_(fd) {}
+  DataDirLock(int fd, LockCall lock) : fd_(fd), lock_(lock) {}
   /// Opens `dir` and takes the lock; the descriptor, or -1 with the outcome.
-  static int Take(const std::filesystem::path& dir, Outcome& outcome, std::string& detail);
+  static int Take(const std::filesystem::path& dir, LockCall lock, Outcome& outcome, std::string& detail);
   int fd_;
+  LockCall lock_;
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ void InputState::OnFrameBegin() {
   std::erase_if(fingers_, [](const Finger& f) { return !f.down; });
   for (Finger& f : fingers_) {
     f.frame_start = f.position;
-    f.began = f.moved = f.ended = false;
+    f.began = f.moved = f.ended = f.canceled = false;
   }
 
   frame_events_.clear();
@@ -50,10 +50,11 @@ void InputState::OnFrameBegin() {
     t.finger_id = f.id;
     t.position = f.position;
     t.delta_position = f.began ? Vector2{} : f.position - f.frame_start;
-    t.phase = f.ended   ? TouchPhase::Ended
-              : f.began ? TouchPhase::Began
-              : f.moved ? TouchPhase::Moved
-                        : TouchPhase::Stationary;
+    t.phase = f.canceled ? TouchPhase::Canceled
+              : f.ended  ? TouchPhase::Ended
+              : f.began  ? TouchPhase::Began
+              : f.moved  ? TouchPhase::Moved
+                         : TouchPhase::Stationary;
     touches_.push_back(t);
   }
 }
@@ -76,22 +77,24 @@ void InputState::Apply(const PointerEvent& in) {
       }
       f->down = true;
       f->began = true;
-      f->ended = false;
+      f->ended = f->canceled = false;
       if (primary) {
         primary_held_ = true;
         primary_down_ = true;
       }
       break;
     case PointerEventKind::Up:
+    case PointerEventKind::Cancel:
       if (!f || !f->down) {
         e.kind = PointerEventKind::Move;
         break;
       }
       f->down = false;
       f->ended = true;
+      f->canceled = e.kind == PointerEventKind::Cancel;
       if (primary) {
         primary_held_ = false;
-        primary_up_ = true;
+        primary_up_ = e.kind == PointerEventKind::Up;  // a cancelled press is not a release
       }
       break;
     case PointerEventKind::Move: break;

@@ -28,8 +28,9 @@ struct Touch {
 /// the mouse-button queries (button 0), the pointer position, and touch 0. Other pointer ids are
 /// further fingers and appear as touches only. Positions are screen pixels, origin bottom-left.
 ///
-/// A down for a pointer already down is taken as a move; an up for a pointer that is not down
-/// only moves it. So a truncated or doubled recording cannot wedge the state.
+/// A down for a pointer already down is taken as a move; an up or a cancel for a pointer that is
+/// not down only moves it. A cancel ends a press as an up does, but its touch's phase is Canceled
+/// and the primary pointer's button reports no release. So a truncated or doubled recording cannot wedge the state.
 class InputState : public EngineModule {
  public:
   /// The engine's input state, created on first use. Call it from outside the frame's module hooks
@@ -66,7 +67,7 @@ class InputState : public EngineModule {
     bool down = false;
     Vector2 position;
     Vector2 frame_start;  // position at the end of the previous frame
-    bool began = false, moved = false, ended = false;
+    bool began = false, moved = false, ended = false, canceled = false;
   };
   Finger* FindFinger(int id);
   void Apply(const PointerEvent& e);

@@ -64,7 +64,8 @@ PointerEventKind ReadKind(const Json& obj, const std::string& where) {
   if (s == "down") return PointerEventKind::Down;
   if (s == "move") return PointerEventKind::Move;
   if (s == "up") return PointerEventKind::Up;
-  FieldError(where, "event", "expected \"down\", \"move\" or \"up\", got " + Json(s).dump());
+  if (s == "cancel") return PointerEventKind::Cancel;
+  FieldError(where, "event", "expected \"down\", \"move\", \"up\" or \"cancel\", got " + Json(Echo(s)).dump());
 }
 
 void OnlyFields(const Json& obj, std::initializer_list<const char*> known, const std::string& where) {
@@ -182,7 +183,7 @@ std::string FormatRecordingHeader(const RecordingHeader& header) {
 }
 
 std::string FormatRecordingEvent(std::int64_t frame, const PointerEvent& event) {
-  static const char* const KINDS[] = {"down", "move", "up"};
+  static const char* const KINDS[] = {"down", "move", "up", "cancel"};
   // %.9g gives back the same float.
   char line[160];
   std::snprintf(line, sizeof line, "{\"frame\":%lld,\"event\":\"%s\",\"x\":%.9g,\"y\":%.9g",

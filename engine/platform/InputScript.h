@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class PointerEventKind { Down = 0, Move = 1, Up = 2 };
+/// A cancel ends a press without releasing it: the platform took the pointer away (a touch the
+/// system claimed for a gesture, a page hidden mid-press), so nothing acts on it as a release.
+enum class PointerEventKind { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 
 /// One raw pointer event: screen pixels, origin bottom-left; pointer 0 is the primary pointer.
 struct PointerEvent {
@@ -39,7 +41,7 @@ struct RecordingHeader {
 };
 
 /// Recorded pointer input: one JSON object per line,
-///   {"frame": F, "event": "down" | "move" | "up", "x": X, "y": Y, "pointer": P}
+///   {"frame": F, "event": "down" | "move" | "up" | "cancel", "x": X, "y": Y, "pointer": P}
 /// with F the frame number (Time::frame_count, the first frame is 1), X, Y screen pixels from the
 /// bottom-left corner and P the pointer id (optional, default 0). Blank lines are skipped. Events
 /// are kept in frame order (lines naming the same frame keep their order). A recording of a whole

@@ -180,8 +180,9 @@ void EventSystem::OnBeforeUpdate() {
         break;
       case PointerEventKind::Up:
         Move(e.position);
-        Release(e.position);
+        Release(e.position, false);
         break;
+      case PointerEventKind::Cancel: Release(e.position, true); break;
     }
   }
 }
@@ -225,20 +226,21 @@ void EventSystem::Move(Vector2 p) {
   Deliver(drag_target_.get(), PointerEventType::Drag, d);
 }
 
-void EventSystem::Release(Vector2 p) {
+void EventSystem::Release(Vector2 p, bool canceled) {
   if (!pressed_) return;
   const Ref<GameObject> over = TopmostAt(p);
   PointerEventData d = MakeData(p, {}, press_position_);
   d.pointer_press = press_target_;
   d.pointer_enter = over;
   d.dragging = dragging_;
+  d.canceled = canceled;
   const Ref<GameObject> press = press_target_, drag = drag_target_;
   const bool was_dragging = dragging_, eligible = eligible_for_click_;
   Reset();
   last_position_ = p;
   if (GameObject* t = press.get()) {
     Deliver(t, PointerEventType::PointerUp, d);
-    if (eligible && press.get() && FindHandler(over.get(), PointerEventType::PointerClick) == press.get())
+    if (eligible && !canceled && press.get() && FindHandler(over.get(), PointerEventType::PointerClick) == press.get())
       Deliver(press.get(), PointerEventType::PointerClick, d);
   }
   if (was_dragging && drag) Deliver(drag.get(), PointerEventType::EndDrag, d);

@@ -40,7 +40,8 @@ struct RaycastResult {
 ///   consecutive moves of one frame are taken together; a drag handled by another object than
 ///   the press target means the press ends without a click;
 /// - up: PointerUp goes to the press target; PointerClick goes to it too when the element under
-///   the pointer at the up leads to the same click handler; then EndDrag.
+///   the pointer at the up leads to the same click handler; then EndDrag;
+/// - cancel: PointerUp and EndDrag as for an up, marked `canceled`, and never a click.
 ///
 /// Created by the first canvas enabled in an engine; canvases register while active and enabled.
 class EventSystem : public EngineModule {
@@ -67,7 +68,7 @@ class EventSystem : public EngineModule {
  private:
   void Press(Vector2 p);
   void Move(Vector2 p);
-  void Release(Vector2 p);
+  void Release(Vector2 p, bool canceled);
   GameObject* TopmostAt(Vector2 p) const;
   void Reset();
 

@@ -22,6 +22,10 @@ struct PointerEventData {
   /// The topmost element under the pointer at a down or an up (not filled for drags).
   Ref<GameObject> pointer_enter;
   bool dragging = false;
+  /// The press was cancelled rather than released (the platform took the pointer away): its
+  /// PointerUp and EndDrag carry this, and no click follows. A handler that acts on a release
+  /// checks it.
+  bool canceled = false;
 };
 
 /// A component that takes pointer events from the event system. The event system looks for a

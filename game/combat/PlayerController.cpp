@@ -66,8 +66,12 @@ void PlayerController::Init() {
                            [this](const engine::PointerEventData&) { PointerDown(); });
       trigger->AddListener(engine::EventTriggerType::Drag, owner,
                            [this](const engine::PointerEventData&) { PointerDrag(); });
-      trigger->AddListener(engine::EventTriggerType::PointerUp, owner,
-                           [this](const engine::PointerEventData&) { PointerUp(); });
+      trigger->AddListener(engine::EventTriggerType::PointerUp, owner, [this](const engine::PointerEventData& d) {
+        if (d.canceled)
+          PointerCancel();
+        else
+          PointerUp();
+      });
     }
   }
   StartCoroutine(Focus());
@@ -112,6 +116,14 @@ void PlayerController::PointerUp() {
     }
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Fire");
   if (audio_source_manager_) audio_source_manager_->PlaySE("Shoot");
+}
+
+void PlayerController::PointerCancel() {
+  input_ = false;
+  zoom_ = false;
+  focus_ = false;
+  waiting_zoom_out_ = false;
+  elapsed_ = 0.0f;
 }
 
 Vector3 PlayerController::GetRayHitPoint() const {

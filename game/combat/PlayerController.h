@@ -28,6 +28,8 @@ class PlayerController : public engine::Behaviour {
   void PointerDown();
   void PointerDrag();
   void PointerUp();
+  /// The press was taken away without a release: the zoom ends and nothing fires.
+  void PointerCancel();
   /// The point under the screen centre, or the world origin when the ray meets nothing.
   engine::Vector3 GetRayHitPoint() const;
   /// The camera rig's per-frame easing between the normal and the zoomed framing.

@@ -128,8 +128,9 @@ void StageHints::Listen() {
   if (!trigger) return;
   listening_ = true;
   engine::Ref<engine::Object> owner(this);
-  trigger->AddListener(engine::EventTriggerType::PointerUp, owner,
-                       [this](const engine::PointerEventData&) { OnRelease(); });
+  trigger->AddListener(engine::EventTriggerType::PointerUp, owner, [this](const engine::PointerEventData& d) {
+    if (!d.canceled) OnRelease();
+  });
 }
 
 void StageHints::OnRelease() {

@@ -34,6 +34,10 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::Game, {"--headless", "--bench-frames", "10"}, "--headless does not go with"},
       {Program::Game, {"--data-dir", ""}, "--data-dir: needs a directory"},
       {Program::Game, {"--stages"}, "option --stages needs a value"},
+      {Program::Browser, {"--frames", ""}, "--frames: needs a frame count (a whole number, 0 or more)"},
+      {Program::Browser, {"--seed", ""}, "--seed: needs a seed (a whole number from 0 to"},
+      {Program::Browser, {"--autoplay", "-1"}, "--autoplay: not a bot profile (perfect, person or novice): -1"},
+      {Program::Game, {"--autoplay", "--stagess", "3"}, "unknown option: --stagess"},
       {Program::Game, {"--manager"}, "unknown option: --manager (see --help)"},
       {Program::AdSample, {"--autoplay"}, "unknown option: --autoplay"},
       {Program::Game, {"--autoplay", "cheater"}, "--autoplay: not a bot profile (perfect, person or novice): cheater"},
@@ -53,6 +57,14 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
     std::string error;
     EXPECT_FALSE(Parse(c.program, c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+  }
+  // What a message quotes is cut (a page's address can carry megabytes).
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", "7" + std::string(1 << 20, 'x')},
+                                               {"--autoplay", std::string(1 << 20, 'p')},
+                                               {"--" + std::string(1 << 20, 'o')}}) {
+    std::string error;
+    EXPECT_FALSE(Parse(Program::Browser, args, error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 200);
   }
 }
 

@@ -55,7 +55,7 @@ TEST(InputScriptTest, MalformedLinesNameFileLineAndField) {
       {R"({"frame":1.5,"event":"down","x":1,"y":1})", "field \"frame\": expected an integer frame number, got number"},
       {R"({"frame":99999999999999999999,"event":"down","x":1,"y":1})", "field \"frame\""},
       {R"({"frame":1,"event":"tap","x":1,"y":1})",
-       "field \"event\": expected \"down\", \"move\" or \"up\", got \"tap\""},
+       "field \"event\": expected \"down\", \"move\", \"up\" or \"cancel\", got \"tap\""},
       {R"({"frame":1,"event":3,"x":1,"y":1})", "field \"event\": expected a string, got integer"},
       {R"({"frame":1,"event":"up","x":"10","y":1})", "field \"x\": expected a number, got string"},
       {R"({"frame":1,"event":"up","x":1})", "missing field \"y\""},
@@ -124,8 +124,9 @@ TEST(InputScriptTest, RecordingsWriteAndReadBackTheSameRun) {
   // Coordinates no short decimal gives: they must come back as the same floats.
   const PointerEvent down{PointerEventKind::Down, {0.1f, 1.0f / 3.0f}, 0};
   const PointerEvent move{PointerEventKind::Move, {359.99997f, 1e-7f}, 3};
+  const PointerEvent cancel{PointerEventKind::Cancel, {5, 6}, 3};
   const std::string text = FormatRecordingHeader(h) + FormatRecordingEvent(7, down) + FormatRecordingEvent(8, move) +
-                           FormatRecordingEnd(120);
+                           FormatRecordingEvent(9, cancel) + FormatRecordingEnd(120);
   InputScript s = ParseInputScript(text, "rec.jsonl");
   ASSERT_TRUE(s.header);
   EXPECT_EQ(s.header->build, h.build);
@@ -134,11 +135,12 @@ TEST(InputScriptTest, RecordingsWriteAndReadBackTheSameRun) {
   EXPECT_EQ(s.header->screen_height, 640);
   EXPECT_EQ(s.header->screen_dpi, 160.5f);
   EXPECT_EQ(s.header->args, h.args);
-  ASSERT_EQ(s.events.size(), 2u);
+  ASSERT_EQ(s.events.size(), 3u);
   EXPECT_EQ(s.events[0].frame, 7);
   EXPECT_TRUE(s.events[0].event.position == down.position);
   EXPECT_EQ(s.events[1].event.pointer_id, 3);
   EXPECT_TRUE(s.events[1].event.position == move.position);
+  EXPECT_EQ(s.events[2].event.kind, PointerEventKind::Cancel) << "a cancelled touch replays as one";
   EXPECT_EQ(s.end_frame, 120);
   // A script without header or end is still a script.
   InputScript plain = ParseInputScript(FormatRecordingEvent(1, down), "plain.jsonl");

@@ -93,6 +93,30 @@ TEST_F(InputStateTest, InconsistentStreamsCannotWedgeTheState) {
   EXPECT_EQ(Buttons(), "--U");
 }
 
+TEST_F(InputStateTest, ACancelEndsThePressWithoutARelease) {
+  Queue(PointerEventKind::Down, {10, 10}, 0);
+  Queue(PointerEventKind::Down, {500, 600}, 2);
+  Step();
+  Queue(PointerEventKind::Cancel, {10, 10}, 0);
+  Queue(PointerEventKind::Cancel, {500, 600}, 2);
+  Step();
+  EXPECT_EQ(Buttons(), "---") << "no longer held, and no release either";
+  ASSERT_EQ(Input::touch_count(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+  Step();
+  EXPECT_EQ(Input::touch_count(), 0);
+
+  Queue(PointerEventKind::Cancel, {3, 3});  // nothing pressed: only moves the pointer
+  Step();
+  EXPECT_EQ(Buttons(), "---");
+  EXPECT_EQ(in().frame_events()[0].kind, PointerEventKind::Move);
+  Queue(PointerEventKind::Down, {4, 4});  // the next press is a fresh one
+  Step();
+  EXPECT_EQ(Buttons(), "DH-");
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(InputStateTest, FurtherFingersAreTouchesOnly) {
   Queue(PointerEventKind::Down, {10, 10}, 0);
   Queue(PointerEventKind::Down, {500, 600}, 3);

@@ -83,6 +83,7 @@ class UiEventsTest : public testing_support::SceneFixture {
       t->AddListener(type, Ref<Object>(go), [name, type, with_data](const PointerEventData& d) {
         std::string s = name + " " + TypeName(type);
         if (with_data) s += " at " + V(d.position) + " delta " + V(d.delta) + " from " + V(d.press_position);
+        if (d.canceled) s += " (canceled)";
         Trace(s);
       });
   }
@@ -157,6 +158,25 @@ TEST_F(UiEventsTest, OnlyTheTopmostElementReceivesThePress) {
   pointer.Up({540 + 120, 960});
   EXPECT_EQ(Take(),
             (std::vector<std::string>{"Second down", "Second begin", "Second drag", "Second up", "Second end"}));
+}
+
+TEST_F(UiEventsTest, ACancelledPressEndsMarkedCancelledAndNeverClicks) {
+  GameObject* main = Spawn(kMain);
+  ASSERT_NE(main, nullptr) << log().Dump();
+  Record(At(main, "Second"));
+  pointer.Down({540, 960});
+  pointer.Queue(PointerEventKind::Cancel, {540, 960});
+  pointer.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Second down", "Second up (canceled)"}));
+  pointer.Down({540, 960});
+  pointer.Move({550, 960});
+  pointer.Queue(PointerEventKind::Cancel, {550, 960});
+  pointer.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Second down", "Second begin", "Second drag", "Second up (canceled)",
+                                              "Second end (canceled)"}));
+  pointer.Click({540, 960});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Second down", "Second up", "Second click"}))
+      << "the next press is whole";
 }
 
 TEST_F(UiEventsTest, DragDeltasAndPressPositionsReachTheTrigger) {

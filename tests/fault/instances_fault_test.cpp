@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -166,6 +168,35 @@ TEST(TwoInstances, ALockFollowsItsDirectoryWhenTheDirectoryIsRemovedAndMadeAgain
       EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 2);
     }
   }
+}
+
+// A file system without locks (ENOLCK, as some network mounts answer) cannot keep a second game
+// out: the game plays on a store of its own, says why, and leaves the shared store as it was.
+TEST(TwoInstances, ADirectoryThatCannotBeLockedIsTreatedAsHeldByAnotherGame) {
+  testing_support::TempDir dir;
+  {
+    PrefsStore seed(dir.path() / "prefs.json");
+    seed.SetInt("StageLevel", 21);
+    ASSERT_TRUE(seed.Save());
+  }
+  EngineConfig config = ConfigFor(dir.path());
+  config.lock_call = [](int, int) {
+    errno = ENOLCK;
+    return -1;
+  };
+  fs::path own;
+  testing::internal::CaptureStderr();
+  {
+    Engine e(config);
+    own = e.config().data_dir;
+    e.prefs().SetInt("StageLevel", 2);
+    EXPECT_TRUE(e.prefs().Save());
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(own, dir.path());
+  EXPECT_FALSE(fs::exists(own)) << "its own store goes with it";
+  EXPECT_EQ(StoredLevel(dir.path() / "prefs.json"), 21);
+  EXPECT_NE(said.find("cannot be locked (" + std::string(std::strerror(ENOLCK)) + ")"), std::string::npos) << said;
 }
 
 // Sixteen processes saving one store at once (as instances without the lock would): every save

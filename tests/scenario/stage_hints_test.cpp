@@ -92,6 +92,24 @@ TEST_F(StageHintsTest, AShortPressShowsTheHoldHintAndAFiringPressDoesNot) {
   EXPECT_FALSE(hints()->HintShown());
 }
 
+// A touch the platform cancels (the system took it for a gesture, the page hid) is no release.
+TEST_F(StageHintsTest, ACancelledPressEndsTheZoomWithoutAShotOrAHint) {
+  BootToStage();
+  game::RunSummary& summary = game::RunSummary::Attach(engine());
+  testing_support::PointerDriver finger(engine());
+  finger.Down({540, 900});
+  finger.Step(40);
+  ASSERT_TRUE(player()->focused()) << "zoomed in far enough that a release would fire";
+  finger.Queue(PointerEventKind::Cancel, {540, 900});
+  finger.Step();
+  EXPECT_EQ(summary.shots(), 0);
+  EXPECT_FALSE(player()->zoomed());
+  EXPECT_FALSE(player()->pressed());
+  EXPECT_FALSE(hints()->HintShown());
+  Press(40);
+  EXPECT_EQ(summary.shots(), 1) << "the next whole press fires";
+}
+
 TEST_F(StageHintsTest, TheGestureGuideStopsAfterAFewHitsAndStaysOffAfterARestart) {
   BootToStage();
   EXPECT_TRUE(hints()->GuideShown()) << "level 1, nothing hit yet";

@@ -101,6 +101,9 @@ test('storage that is missing or refuses writes: the game plays and says progres
   { skip: missing, timeout: 300000 }, async () => {
     const cases = [
       ['no IndexedDB', () => { Object.defineProperty(globalThis, 'indexedDB', { value: undefined }); }, /keeps no stored data/],
+      // Nothing else on the page may wait for IndexedDB either: the game starts after the page's timeout.
+      ['an open() that never answers', () => { IDBFactory.prototype.open = function () { return {}; }; },
+       /storage did not answer/],
       ['writes refused', () => {
         IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
       }, /refused to store it \(QuotaExceededError\)/],

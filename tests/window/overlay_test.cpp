@@ -162,6 +162,27 @@ TEST_F(OverlayTest, RouterKeepsEachPressWithWhoeverTookItsDown) {
   Step();
   EXPECT_TRUE(input.touches().empty() || input.touches()[0].phase == engine::TouchPhase::Ended);
   EXPECT_EQ(presses_.size(), 1u);
+
+  // Cancelled presses end without a release: the form's button is not pressed, the game sees no up.
+  presses_.clear();
+  router.Down(0, ButtonCentre(layer_, "form", 1));
+  router.CancelAll();
+  Step();
+  EXPECT_FALSE(router.overlay_has_press());
+  router.Down(0, ButtonCentre(layer_, "form", 1));  // the layer takes a fresh press
+  router.Up(0, ButtonCentre(layer_, "form", 1));
+  Step();
+  EXPECT_EQ(presses_, std::vector<std::string>{"form:1"}) << "only the whole press pressed the button";
+  show_form_ = false;
+  layer_.Refresh();
+  router.Down(0, {270, 500});
+  Step();
+  router.Cancel(0, {270, 500});
+  Step();
+  EXPECT_FALSE(input.mouse_button(0));
+  EXPECT_FALSE(input.mouse_button_up(0));
+  ASSERT_EQ(input.touches().size(), 1u);
+  EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Canceled);
 }
 
 // The bot in a live window answers what a person answers, the way a person does: after a

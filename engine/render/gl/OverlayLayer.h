@@ -215,6 +215,8 @@ class OverlayLayer final : public EngineModule {
     }
     return true;
   }
+  /// Ends the layer's press without pressing anything (the platform cancelled it).
+  void PointerCancel() { press_ = {}; }
   /// The pressed button of a panel, for the pressed look: -1 for none.
   int PressedButton(const std::string& panel_id) const {
     return press_.active && press_.panel == panel_id ? press_.button : -1;

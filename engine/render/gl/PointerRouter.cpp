@@ -57,6 +57,23 @@ void PointerRouter::Up(int pointer, Vector2 s) {
   InputState::Of(engine_).QueuePointerEvent(PointerEventKind::Up, s, pointer);
 }
 
+void PointerRouter::Cancel(int pointer, Vector2 s) {
+  Press* p = Find(pointer);
+  if (!p) return;
+  Owner owner = p->owner;
+  presses_.erase(presses_.begin() + (p - presses_.data()));
+  if (owner == Owner::Overlay) {
+    if (auto* layer = engine_.GetModule<OverlayLayer>()) layer->PointerCancel();
+    return;
+  }
+  InputState::Of(engine_).QueuePointerEvent(PointerEventKind::Cancel, s, pointer);
+}
+
+void PointerRouter::CancelAll() {
+  std::vector<Press> all = presses_;
+  for (const Press& p : all) Cancel(p.pointer, p.last);
+}
+
 void PointerRouter::ReleaseAll() {
   std::vector<Press> all = presses_;
   for (const Press& p : all) Up(p.pointer, p.last);

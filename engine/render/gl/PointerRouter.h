@@ -23,8 +23,12 @@ class PointerRouter {
   void Down(int pointer, Vector2 screen);
   void Move(int pointer, Vector2 screen);
   void Up(int pointer, Vector2 screen);
+  /// Ends `pointer`'s press without a release: the game gets a cancel, an overlay presses nothing.
+  void Cancel(int pointer, Vector2 screen);
   /// Releases every press in progress where it last was (the window lost the pointer).
   void ReleaseAll();
+  /// Cancels every press in progress where it last was (the page was hidden or lost focus mid-press).
+  void CancelAll();
 
   /// Whether pointer 0 is pressed and owned by the overlay layer.
   bool overlay_has_press() const;
