@@ -33,11 +33,6 @@ void Guarded(const char* hook, Behaviour* b, F&& f) {
   CatchAndLog([&] { return HookSite(hook, b); }, std::forward<F>(f));
 }
 
-std::filesystem::path DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "tallorder";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/tallorder";
-  return std::filesystem::path(".tallorder-data");
-}
 }  // namespace
 
 namespace detail {
@@ -53,7 +48,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   previous_current_ = current_engine;
   current_engine = this;
   if (config_.asset_root.empty()) config_.asset_root = TALLORDER_DEFAULT_ASSET_DIR;
-  if (config_.data_dir.empty()) config_.data_dir = DefaultDataDir();
+  if (config_.data_dir.empty()) config_.data_dir = ".tallorder-data";
   if (config_.lock_data_dir) LockDataDir();
   random_.Seed(config_.seed);
   types_ = std::make_unique<TypeRegistry>();
