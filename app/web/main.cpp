@@ -1,6 +1,6 @@
-// The game in a browser page. The page passes its query as command-line options (?seed=7 →
-// --seed 7); main mounts the preferences' folder on the browser's IndexedDB, and once the stored
-// files are read back the run starts: the same engine, game and run loop as the executables,
+// The game in a browser page. The page's query stands for command-line options (?seed=7 →
+// --seed 7, app::QueryArguments); main mounts the preferences' folder on the browser's
+// IndexedDB, and once the stored files are read back the run starts: the same engine, game and run loop as the executables,
 // stepped by the browser's animation callback. The event stream goes to the page hook
 // `globalThis.tallorder` (and, with ?events, the console); the run summary is printed when a stop
 // condition ends the run.
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/platforms/browser/BrowserPlatform.h"
 #include "app/common/EngineBuild.h"
@@ -261,6 +263,12 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  // The page passes its query as name, value, name, value (web/index.html).
+  std::vector<std::pair<std::string, std::string>> query;
+  for (int i = 1; i + 1 < argc; i += 2) query.emplace_back(argv[i], argv[i + 1]);
+  std::vector<std::string> words = app::QueryArguments(query);
+  std::vector<const char*> args = {kProgram};
+  for (const std::string& w : words) args.push_back(w.c_str());
   auto* run = new PageRun();  // lives as long as the page
   const app::PlatformMaker make = [run](const app::Options& options, std::optional<app::StartFailure>&) {
     auto browser = std::make_unique<app::BrowserPlatform>("#canvas", options.bench_frames > 0);
@@ -269,7 +277,8 @@ int main(int argc, char** argv) {
     run->platform = browser.get();
     return browser;
   };
-  if (auto code = app::StartProcess(app::Program::Browser, kProgram, argc, argv, run->options, run->made, make)) {
+  if (auto code = app::StartProcess(app::Program::Browser, kProgram, static_cast<int>(args.size()), args.data(),
+                                    run->options, run->made, make)) {
     PageMark("exitCode", *code);
     return *code;
   }
