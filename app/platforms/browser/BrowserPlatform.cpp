@@ -142,6 +142,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   });
   // clang-format on
   samples_ = samples;
+  backend->font_files = {"/fonts/UiFont.otf"};  // packed with the page: the UI's glyphs only
   if (!backend->Init(samples, error)) return false;
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
