@@ -20,18 +20,10 @@
 
 namespace engine {
 
-namespace {
-std::filesystem::path DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "tallorder";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/tallorder";
-  return std::filesystem::path(".tallorder-data");
-}
-}  // namespace
-
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   previous_current_ = MakeCurrent(this);
   if (config_.asset_root.empty()) config_.asset_root = TALLORDER_DEFAULT_ASSET_DIR;
-  if (config_.data_dir.empty()) config_.data_dir = DefaultDataDir();
+  if (config_.data_dir.empty()) config_.data_dir = ".tallorder-data";
   if (config_.lock_data_dir) LockDataDir();
   random_.Seed(config_.seed);
   types_ = std::make_unique<TypeRegistry>();

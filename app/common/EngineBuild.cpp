@@ -82,17 +82,20 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
   config.asset_root = options.assets;
   config.data_dir = options.data_dir;
   // A bot's run, and a recorded one, starts from nothing stored, so the same seed gives the same
-  // run every time.
-  if ((options.autoplay || options.recorded_run) && options.data_dir.empty()) {
+  // run every time (a page's bot with ?keep plays on the stored progress).
+  const bool fresh_store = (options.autoplay && !options.keep_store) || options.recorded_run;
+  if (fresh_store && options.data_dir.empty()) {
     out.temp_dir = TempDataDir::Make("tallorder-autoplay");
     if (out.temp_dir.path().empty())
       return StartFailure{1, "no temporary data directory for --autoplay in " + fs::temp_directory_path().string()};
     config.data_dir = out.temp_dir.path();
+  } else if (config.data_dir.empty()) {
+    config.data_dir = platform.DataDir();
   }
   config.seed = options.seed_given ? options.seed : 0;
   // Without a person at the screen, simulated viewers answer the SDKs' own screens; in a recorded
   // run too, so that it plays again the same way.
-  config.headless = !platform.interactive() || options.recorded_run;
+  config.headless = !platform.capabilities().person_answers || options.recorded_run;
 
   out.engine = std::make_unique<engine::Engine>(config);
   engine::Engine& engine = *out.engine;

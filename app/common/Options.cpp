@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -37,6 +39,8 @@ struct Row {
   Apply apply;
   const char* adsample_help = nullptr;  // where the sample executable's meaning differs
   bool optional_value = false;          // the value may be left out (the next word is taken unless it is an option)
+  const char* more = nullptr;           // what README.md says after the help text
+  const char* query = nullptr;          // the page's query name where it is not the option's without "--"
 };
 
 Apply Flag(bool Options::*field) {
@@ -134,10 +138,14 @@ const std::vector<Row>& Table() {
       {"--frames", "N", "stop after N frames (exit code 0)", ALL, Count(&Options::frames, 0, "a frame count"),
        "stop after N frames (exit code 0); headless runs without it stop\n"
        "600 frames after the script's last event (or after 600 frames)"},
-      {"--seed", "N", "seed of the engine's random draws (default 0; a seeded run repeats exactly)", ALL, ApplySeed},
+      {"--seed", "N", "seed of the engine's random draws (default 0; a seeded run repeats exactly)", ALL, ApplySeed,
+       nullptr, false, "N runs from 0 to 2⁶⁴−1; two runs without `--seed` repeat each other too"},
       {"--data-dir", "DIR",
        "where preferences and the event log live\n(default $XDG_DATA_HOME/tallorder, else ~/.local/share/tallorder)",
-       EXECUTABLES, Text(&Options::data_dir, "a directory")},
+       EXECUTABLES, Text(&Options::data_dir, "a directory"), nullptr, false,
+       "The preferences are `prefs.json`. One running game holds the directory: a second one started on it says so "
+       "on standard error and plays with a temporary store of its own, which is thrown away when it ends, so it "
+       "never rolls the first one's progress back"},
       {"--assets", "DIR", "resource root (default: the assets/ folder of the source tree)", EXECUTABLES,
        Text(&Options::assets, "a directory")},
       {"--scene", "NAME", "scene to start (default Scenes/Boot); Stage/NAME plays that stage template alone", GAME,
@@ -151,12 +159,13 @@ const std::vector<Row>& Table() {
       {"--screenshot", "FILE",
        "draw one frame into the PNG FILE and exit (default: the first\nframe of the first stage, or frame 600 in a scene without one)",
        EXECUTABLES, Text(&Options::screenshot, "a file name"),
-       "draw one frame into the PNG FILE and exit (default frame 1)"},
-      {"--at-frame", "N", "the frame --screenshot takes", EXECUTABLES, Count(&Options::at_frame, 1, "a frame number")},
+       "draw one frame into the PNG FILE and exit (default frame 1)", false, "It works under Xvfb"},
+      {"--at-frame", "N", "the frame --screenshot takes", EXECUTABLES, Count(&Options::at_frame, 1, "a frame number"),
+       nullptr, false, "`--at-frame` alone is refused"},
       {"--bench-frames", "N",
        "after 60 warm-up frames, run N frames in the window without\nwaiting, report the median and 99th-percentile "
        "frame time and exit",
-       GAME | BROWSER, Count(&Options::bench_frames, 1, "a frame count")},
+       GAME | BROWSER, Count(&Options::bench_frames, 1, "a frame count"), nullptr, false, nullptr, "bench"},
       {"--script", "FILE",
        "replay recorded pointer input: JSON lines\n{\"frame\":F,\"event\":\"down\"|\"move\"|\"up\",\"x\":X,\"y\":Y} "
        "in screen pixels",
@@ -168,20 +177,27 @@ const std::vector<Row>& Table() {
        "a bot plays the stages through the touch surface (without\n--data-dir it plays from a fresh temporary data "
        "directory);\nPROFILE perfect (default: knows every target, reacts at once),\nperson (a person's reaction, "
        "aim and view) or novice (a\nfirst-time player: slow, crude aim, no kept zoom)",
-       GAME | BROWSER, ApplyAutoplay, nullptr, true},
+       GAME | BROWSER, ApplyAutoplay, nullptr, true,
+       "`person` also shoots only what the camera shows, pauses between shots, sometimes sets off a barrel with "
+       "enemies beside it and shoots a giant's legs when its head is out of view or reach; `novice` shoots about "
+       "once in 2.5 s with an aim it does not correct. In a live window the bot also closes full-screen ads and "
+       "answers the consent form through the same pointer path a person uses; without `--data-dir` its temporary "
+       "data directory is removed at exit, so your own games' progress is untouched and a seeded bot run repeats"},
       {"--stages", "N", "stop after N stage ends (cleared or failed); the last line is\nthe run summary",
        GAME | BROWSER, Count(&Options::stages, 1, "a stage count")},
       {"--record", "FILE",
        "record the run into FILE (seed, build id, options and every\npointer event with its frame) for --replay; "
        "the run takes\nfixed 1/60 s frames and simulated viewers answer the SDKs'\nscreens, from a fresh temporary data "
        "directory",
-       GAME, ApplyRecord},
+       GAME, ApplyRecord, nullptr, false, "The recording is JSON lines; it replays exactly"},
       {"--record", nullptr, "record the run for download (fixed 1/60 s frames, simulated\nviewers, a fresh store)",
        BROWSER, ApplyRecord},
       {"--replay", "FILE",
        "play a recorded run again (the page's download or --record):\nheadless to its summary, or in the window to "
        "watch; the seed,\noptions and screen come from FILE, which must come from this\nbuild",
-       GAME, ApplyReplay},
+       GAME, ApplyReplay, nullptr, false,
+       "A file recorded by another build (its `build` differs) or a malformed one is refused naming the file, line "
+       "and field. `--script FILE` plays the same file's pointer input alone"},
       {"--screen", "WxH", "the headless screen in pixels (default 1080x1920)", GAME, ApplyScreen},
       {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", BROWSER,
        Flag(&Options::keep_store)},
@@ -201,7 +217,80 @@ const char* ProgramName(Program p) {
   return "";
 }
 
+// The help text on one line, for a table cell.
+std::string OneLine(const char* text) {
+  std::string out;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\n')
+      out += ' ';
+    else if (*c == '|')
+      out += "\\|";
+    else
+      out += *c;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string OptionTableMarkdown(Program program) {
+  const unsigned bit = 1u << static_cast<int>(program);
+  std::string out = "| option | meaning |\n|---|---|\n";
+  for (const Row& r : Table()) {
+    if (!(r.programs & bit)) continue;
+    const char* help = program == Program::AdSample && r.adsample_help ? r.adsample_help : r.help;
+    out += std::string("| `") + r.name + (r.value ? std::string(" ") + r.value : "") + "` | " + OneLine(help);
+    if (r.more) out += std::string(". ") + OneLine(r.more);
+    out += " |\n";
+  }
+  return out;
+}
+
+namespace {
+std::string QueryName(const Row& r) { return r.query ? r.query : std::string(r.name).substr(2); }
+}  // namespace
+
+std::vector<std::string> QueryArguments(const std::vector<std::pair<std::string, std::string>>& query,
+                                        std::string* error) {
+  std::vector<std::string> args;
+  for (const Row& r : Table()) {
+    if (!(r.programs & BROWSER)) continue;
+    const std::string key = QueryName(r);
+    auto it = std::find_if(query.begin(), query.end(), [&](const auto& kv) { return kv.first == key; });
+    if (it == query.end()) continue;
+    if (!r.value && !r.optional_value && !it->second.empty()) {
+      if (error)
+        *error = "?" + key + " takes no value (write ?" + key + " alone): " + key + "=" + engine::Echo(it->second);
+      return {};
+    }
+    args.push_back(r.name);
+    if (r.optional_value ? !it->second.empty() : r.value != nullptr) args.push_back(it->second);
+  }
+  return args;
+}
+
+std::string InQueryWords(std::string message) {
+  if (const auto at = message.find(" (see --help)"); at != std::string::npos) message.erase(at, 13);
+  std::string out;
+  for (std::size_t i = 0; i < message.size();) {
+    const Row* named = nullptr;
+    if (message.compare(i, 2, "--") == 0)
+      for (const Row& r : Table()) {
+        const std::size_t n = std::strlen(r.name);
+        const bool whole = i + n >= message.size() ||
+                           !(std::isalnum(static_cast<unsigned char>(message[i + n])) || message[i + n] == '-');
+        if ((r.programs & BROWSER) && message.compare(i, n, r.name) == 0 && whole) named = &r;
+      }
+    if (named) {
+      out += '?';
+      out += QueryName(*named);
+      i += std::strlen(named->name);
+    } else {
+      out += message[i++];
+    }
+  }
+  return out;
+}
 
 std::string UsageText(Program program) {
   const unsigned bit = 1u << static_cast<int>(program);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -57,5 +59,18 @@ struct Options {
 std::optional<Options> ParseOptions(Program program, int argc, const char* const* argv, std::string& error);
 /// The option list of `program`, generated from the same table.
 std::string UsageText(Program program);
+/// The same list as a Markdown table (README.md's is this one for Program::Game).
+std::string OptionTableMarkdown(Program program);
+/// The command line the page's query stands for: each pair (name, value) the page was opened
+/// with, in the page's order, becomes the option of the browser's row of that name (?seed=7 →
+/// --seed 7, ?bench=600 → --bench-frames 600, ?autoplay=person → --autoplay person, ?events →
+/// --events). Names of no row are the page's own (?nosw) and are left out; the first of a
+/// repeated name counts. A flag given a value (?events=0, which would read as on) is refused:
+/// the answer is empty and `error` (when given) says so in the query's words.
+std::vector<std::string> QueryArguments(const std::vector<std::pair<std::string, std::string>>& query,
+                                        std::string* error = nullptr);
+/// An option parser's message in the page's words: each option named as the query names it
+/// (--bench-frames → ?bench), without the pointer to --help, which a page does not have.
+std::string InQueryWords(std::string message);
 
 }  // namespace app

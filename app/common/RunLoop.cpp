@@ -37,7 +37,7 @@ bool RunLoop::Step() {
     return false;
   }
   double dt = FIXED_FRAME;
-  if (platform_.real_time() && !fixed_frames_ && last_time_ >= 0)
+  if (platform_.capabilities().real_time && !fixed_frames_ && last_time_ >= 0)
     dt = std::clamp(start - last_time_, 0.0, LONGEST_FRAME);
   last_time_ = start;
 

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());
   loop.Add(std::make_unique<app::FrameLimit>(options.frames));
-  if (options.frames < 0 && platform->mode() == app::Platform::Mode::Headless) loop.Add(std::make_unique<ScriptDone>());
+  if (options.frames < 0 && !platform->capabilities().has_display) loop.Add(std::make_unique<ScriptDone>());
   loop.Add(std::make_unique<StatusReport>(options.manager));
   app::AddPlatformObservers(loop, *platform, options, nullptr);
   loop.Run();

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Platform> platform;
   if (auto code = app::StartProcess(app::Program::Game, PROGRAM, argc, argv, options, platform)) return *code;
   // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
-  if (platform->mode() == app::Platform::Mode::Headless && options.frames < 0 && options.stages < 0)
+  if (!platform->capabilities().has_display && options.frames < 0 && options.stages < 0)
     std::fputs(
         "tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
         "run with its summary)\n",

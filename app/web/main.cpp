@@ -1,30 +1,29 @@
-// The game in a browser page. The page passes its query as command-line options (?seed=7 →
-// --seed 7); main mounts the preferences' folder on the browser's IndexedDB, and once the stored
-// files are read back the run starts: the same engine, game and run loop as the executables,
+// The game in a browser page. The page's query stands for command-line options (?seed=7 →
+// --seed 7, app::QueryArguments); main mounts the preferences' folder on the browser's
+// IndexedDB, and once the stored files are read back the run starts: the same engine, game and run loop as the executables,
 // stepped by the browser's animation callback. The event stream goes to the page hook
 // `globalThis.tallorder` (and, with ?events, the console); the run summary is printed when a stop
 // condition ends the run.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "BrowserPlatform.h"
+#include "app/platforms/browser/BrowserPlatform.h"
 #include "app/common/EngineBuild.h"
 #include "app/common/GameRun.h"
 #include "app/common/Options.h"
-#include "app/common/OverlayBot.h"
+#include "app/common/Platforms.h"
 #include "app/common/Recording.h"
 #include "app/common/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/gl/FrameTimes.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/WindowHooks.h"
 #include "game/combat/VibrationAndroid.h"
@@ -49,18 +48,6 @@ EM_JS(void, PageMark, (const char* name, double value), {
   var hook = (globalThis.tallorder = globalThis.tallorder || {});
   hook[UTF8ToString(name)] = value;
   if (typeof hook.onMark === 'function') hook.onMark(UTF8ToString(name), value);
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, PageBench, (int frames, int width, int height, double median, double p99, double raf_median,
-                        double raf_p99), {
-  var hook = (globalThis.tallorder = globalThis.tallorder || {});
-  hook.bench = {frames : frames, width : width, height : height, median_ms : median, p99_ms : p99,
-                animation_frame_median_ms : raf_median, animation_frame_p99_ms : raf_p99};
-  console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
-              ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
-              raf_p99.toFixed(2) + ' ms)');
 });
 // clang-format on
 
@@ -109,7 +96,7 @@ EM_JS(void, PageSafeArea, (double x, double y, double w, double h, int screen_w,
 
 namespace {
 
-constexpr const char* kDataDir = "/data";
+constexpr const char* kProgram = "tallorder";
 constexpr const char* kAssetDir = "/assets";
 
 /// Marks the first frame of the first stage on the page (load-time measurements read it).
@@ -128,36 +115,6 @@ class FirstStageMark final : public app::FrameObserver {
  private:
   std::function<bool(engine::Engine&)> due_;
   bool marked_ = false;
-};
-
-/// ?bench=N: after a warm-up, times N frames — the frame's work with the GPU finished, and the
-/// interval between the browser's animation frames — reports them on the page and ends the run.
-class BrowserBench final : public app::FrameObserver {
- public:
-  static constexpr std::int64_t WARMUP_FRAMES = 60;
-  BrowserBench(app::BrowserPlatform& platform, std::int64_t frames) : platform_(platform), frames_(frames) {}
-  std::optional<int> AfterStep(engine::Engine&) override {
-    glFinish();  // the frame's GPU work counts
-    return std::nullopt;
-  }
-  std::optional<int> AfterPresent(engine::Engine& engine, double frame_ms) override {
-    const double now = emscripten_get_now();
-    if (engine.time().frame_count > WARMUP_FRAMES) {
-      work_.Add(frame_ms);
-      if (last_ > 0) interval_.Add(now - last_);
-    }
-    last_ = now;
-    if (static_cast<std::int64_t>(work_.count()) < frames_) return std::nullopt;
-    PageBench(static_cast<int>(work_.count()), platform_.backend()->width(), platform_.backend()->height(),
-              work_.Median(), work_.P99(), interval_.Median(), interval_.P99());
-    return 0;
-  }
-
- private:
-  app::BrowserPlatform& platform_;
-  std::int64_t frames_;
-  double last_ = 0;
-  engine::gl::FrameTimes work_, interval_;
 };
 
 /// Feeds the platform's render scale with each frame's interval and work, and tells the page the
@@ -195,7 +152,8 @@ class PhoneFrames final : public app::FrameObserver {
 /// One page's run, alive until the page goes (the browser keeps calling its frame).
 struct PageRun {
   app::Options options;
-  app::BrowserPlatform platform{"#canvas"};
+  std::unique_ptr<app::Platform> made;  // the browser platform
+  app::BrowserPlatform* platform = nullptr;
   app::BuiltEngine built;
   std::unique_ptr<app::RunLoop> loop;
   app::RunRecorder* recorder = nullptr;  // ?record: the run's recording, while the run lasts
@@ -240,7 +198,7 @@ class PageStop final : public app::FrameObserver {
 void Frame(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
   // Hidden: no drawing and no game time (browsers mostly stop calling, but not all, and not always).
-  if (run->platform.hidden()) return;
+  if (run->platform->hidden()) return;
   if (run->loop->Step()) return;
   emscripten_cancel_main_loop();
   const int code = run->loop->Finish(std::move(run->built.engine));
@@ -261,7 +219,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_recording(void* arg) { OfferRecording(*stati
 
 /// The page's safe-area insets in CSS px (tallorder.setSafeInsets, on load, resize and rotation).
 EMSCRIPTEN_KEEPALIVE void tallorder_set_safe_insets(void* arg, double left, double top, double right, double bottom) {
-  static_cast<PageRun*>(arg)->platform.SetSafeInsets(left, top, right, bottom);
+  static_cast<PageRun*>(arg)->platform->SetSafeInsets(left, top, right, bottom);
 }
 
 /// The page's tallorder.vibrate(ms): a pulse through the game's Android-bridge vibrator, as the
@@ -282,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
     e.GetOrAddModule<sdk::EventStream>().Subscribe(
         [to_console](const sdk::StreamEvent& ev) { PageEvent(ev.ToJsonLine().c_str(), to_console); });
   };
-  if (auto failure = app::BuildEngine(run->options, recipe, run->platform, run->built)) {
+  if (auto failure = app::BuildEngine(run->options, recipe, *run->platform, run->built)) {
     std::fprintf(stderr, "tallorder: %s\n", failure->message.c_str());
     PageMark("exitCode", failure->code);
     PageFailed("start", failure->message.c_str(), failure->code);
@@ -291,7 +249,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   engine::Engine& engine = *run->built.engine;
   engine.prefs().after_save = [] { FlushStore(); };
 
-  run->loop = std::make_unique<app::RunLoop>(engine, run->platform);
+  run->loop = std::make_unique<app::RunLoop>(engine, *run->platform);
   app::RunLoop& loop = *run->loop;
   run->recorder = app::AddRecording(loop, run->options, true);
   if (run->recorder) {
@@ -307,11 +265,8 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
   loop.Add(std::make_unique<FirstStageMark>(engine));
-  loop.Add(std::make_unique<PhoneFrames>(run->platform));
-  if (run->options.autoplay)
-    loop.Add(std::make_unique<app::OverlayBot>(*run->platform.router(),
-                                               [run] { return run->platform.backend()->ui_scale(); }));
-  if (run->options.bench_frames > 0) loop.Add(std::make_unique<BrowserBench>(run->platform, run->options.bench_frames));
+  loop.Add(std::make_unique<PhoneFrames>(*run->platform));
+  app::AddPlatformObservers(loop, *run->platform, run->options, nullptr);
   PageMark("started", emscripten_get_now());
   emscripten_set_main_loop_arg(Frame, run, 0, 0);
 }
@@ -319,23 +274,41 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  std::string error;
-  auto options = app::ParseOptions(app::Program::Browser, argc, argv, error);
-  if (!options) {
-    std::fprintf(stderr, "tallorder: %s\n", error.c_str());
+  // The page passes its query as name, value, name, value (web/index.html).
+  std::vector<std::pair<std::string, std::string>> query;
+  for (int i = 1; i + 1 < argc; i += 2) query.emplace_back(argv[i], argv[i + 1]);
+  std::string query_error;
+  std::vector<std::string> words = app::QueryArguments(query, &query_error);
+  if (!query_error.empty()) {
+    std::fprintf(stderr, "tallorder: %s\n", query_error.c_str());
     PageMark("exitCode", 2);
-    PageFailed("options", error.c_str(), 2);
+    PageFailed("options", query_error.c_str(), 2);
     return 2;
   }
+  std::vector<const char*> args = {kProgram};
+  for (const std::string& w : words) args.push_back(w.c_str());
   auto* run = new PageRun();  // lives as long as the page
-  run->options = *options;
+  const app::PlatformMaker make = [run](const app::Options& options, std::optional<app::StartFailure>&) {
+    auto browser = std::make_unique<app::BrowserPlatform>("#canvas", options.bench_frames > 0);
+    // A recorded run is a function of its seed and its pointer input alone.
+    browser->recorded_run = options.recorded_run;
+    run->platform = browser.get();
+    return browser;
+  };
+  std::optional<app::StartFailure> failed;
+  if (auto code = app::StartProcess(app::Program::Browser, kProgram, static_cast<int>(args.size()), args.data(),
+                                    run->options, run->made, make, &failed)) {
+    PageMark("exitCode", *code);
+    // A bad option is named as the address has it; any other start failure in the page's words.
+    if (failed && failed->code == 2)
+      PageFailed("options", app::InQueryWords(failed->message).c_str(), 2);
+    else if (failed)
+      PageFailed("start", failed->message.c_str(), failed->code);
+    return *code;
+  }
   run->options.assets = kAssetDir;
-  // The data folder is read in whole before the game starts, saving or not (PageStore.js).
-  run->platform.recorded_run = run->options.recorded_run;
-  // A bot's run plays from a fresh store, as on the command line, and so does a recorded one; a
-  // person's progress is kept.
-  if ((!run->options.autoplay || run->options.keep_store) && !run->options.recorded_run)
-    run->options.data_dir = kDataDir;
+  // The data folder is read in whole before the game starts, saving or not (PageStore.js); a
+  // bot's run and a recorded one play from a fresh store, as on the command line (BuildEngine).
   // clang-format off
   EM_ASM(
       {
@@ -348,7 +321,7 @@ int main(int argc, char** argv) {
         if (typeof hook.pushSafeArea === 'function') hook.pushSafeArea();
         TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },
-      run, kDataDir, static_cast<double>(run->options.seed));
+      run, app::BrowserPlatform::kDataDir, static_cast<double>(run->options.seed));
   // clang-format on
   return 0;
 }

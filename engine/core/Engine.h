@@ -32,7 +32,7 @@ class DataDirLock;
 /// What an engine is started with.
 struct EngineConfig {
   std::filesystem::path asset_root;  // empty: assets/ of the source tree
-  std::filesystem::path data_dir;    // empty: $XDG_DATA_HOME/tallorder (or ~/.local/share/tallorder)
+  std::filesystem::path data_dir;    // empty: .tallorder-data in the working folder (the platform names its own)
   std::uint64_t seed = 0;
   bool headless = true;
   /// Lock the data directory against other running instances. When another instance holds it,

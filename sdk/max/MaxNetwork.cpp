@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "sdk/EventStream.h"
+#include "sdk/ShownScreens.h"
 #include "sdk/gma/MobileAds.h"
 
 namespace sdk::max {
@@ -479,3 +480,38 @@ void MaxNetwork::ShowCmpForExistingUser(std::function<void(const std::optional<C
 }
 
 }  // namespace sdk::max
+
+namespace sdk {
+
+std::optional<FullScreenAdShown> ShownFullScreenAd(engine::Engine& engine) {
+  auto* max = engine.GetModule<max::MaxNetwork>();
+  if (!max || !max->full_screen_view().visible) return std::nullopt;
+  const max::FullScreenAdView& v = max->full_screen_view();
+  return FullScreenAdShown{v.format == max::FullScreenFormat::Rewarded, v.network, v.closable_at, v.reward_earned};
+}
+
+void PressFullScreenAd(engine::Engine& engine, FullScreenPress press) {
+  auto* max = engine.GetModule<max::MaxNetwork>();
+  if (!max) return;
+  max->Press(press == FullScreenPress::Ad      ? max::FullScreenButton::Ad
+             : press == FullScreenPress::Close ? max::FullScreenButton::Close
+                                               : max::FullScreenButton::Skip);
+}
+
+std::vector<AdViewShown> ShownAdViews(engine::Engine& engine) {
+  std::vector<AdViewShown> out;
+  auto* max = engine.GetModule<max::MaxNetwork>();
+  if (!max) return out;
+  for (const max::AdViewState& v : max->view_states())
+    if (v.visible && v.loaded)
+      out.push_back(
+          {v.kind == max::ViewKind::MRec, v.ad_unit_id, v.network, v.rect.x, v.rect.y, v.rect.width, v.rect.height});
+  return out;
+}
+
+void PressAdView(engine::Engine& engine, bool mrec, const std::string& ad_unit_id) {
+  if (auto* max = engine.GetModule<max::MaxNetwork>())
+    max->PressView(mrec ? max::ViewKind::MRec : max::ViewKind::Banner, ad_unit_id);
+}
+
+}  // namespace sdk

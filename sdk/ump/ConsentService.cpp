@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "sdk/EventStream.h"
+#include "sdk/ShownScreens.h"
 #include "sdk/ump/ConsentForm.h"
 #include "sdk/ump/ConsentInformation.h"
 
@@ -223,3 +224,18 @@ void ConsentForm::Show(ErrorCallback on_dismissed) {
 }
 
 }  // namespace sdk::ump
+
+namespace sdk {
+
+std::optional<ConsentFormShown> ShownConsentForm(engine::Engine& engine) {
+  auto* ump = engine.GetModule<ump::ConsentService>();
+  if (!ump || !ump->form_view().visible) return std::nullopt;
+  const ump::ConsentFormView& v = ump->form_view();
+  return ConsentFormShown{v.title, v.message, v.accept_label, v.reject_label};
+}
+
+void AnswerConsentForm(engine::Engine& engine, bool consent) {
+  if (auto* ump = engine.GetModule<ump::ConsentService>()) ump->AnswerForm(consent);
+}
+
+}  // namespace sdk

@@ -2,7 +2,10 @@
 // is told.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/Options.h"
@@ -101,6 +104,63 @@ TEST(Options, EachProgramTakesItsOwnRowsOfTheTable) {
   EXPECT_NE(sample_usage.find("--manager"), std::string::npos);
   EXPECT_EQ(sample_usage.find("--stages"), std::string::npos);
   EXPECT_NE(sample_usage.find("600 frames after the script's last event"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's query becomes the browser's command line through the same table.
+TEST(Options, ThePagesQueryStandsForTheBrowsersOptions) {
+  using Query = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    Query query;
+    std::vector<std::string> args;
+    bool parses = true;
+  };
+  const Case cases[] = {
+      {{{"seed", "7"}, {"stages", "3"}}, {"--seed", "7", "--stages", "3"}},
+      {{{"bench", "600"}}, {"--bench-frames", "600"}},       // a name of its own
+      {{{"autoplay", ""}}, {"--autoplay"}},                  // a flag without its value
+      {{{"autoplay", "person"}}, {"--autoplay", "person"}},  // with it
+      {{{"events", ""}, {"record", ""}, {"keep", ""}}, {"--events", "--record", "--keep"}},
+      {{{"seed", ""}}, {"--seed", ""}, false},                                         // refused by the parser
+      {{{"nosw", ""}, {"utm_source", "x"}, {"headless", ""}, {"data-dir", "/"}}, {}},  // not the game's
+      {{{"seed", "1"}, {"seed", "2"}}, {"--seed", "1"}},                               // the first counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::QueryArguments(c.query), c.args) << (c.query.empty() ? "" : c.query[0].first);
+    std::string error;
+    EXPECT_EQ(Parse(Program::Browser, app::QueryArguments(c.query), error).has_value(), c.parses) << error;
+  }
+  // A flag given a value would read as on (?events=0): refused, in the query's words.
+  std::string why;
+  EXPECT_TRUE(app::QueryArguments({{"seed", "7"}, {"events", "0"}}, &why).empty());
+  EXPECT_EQ(why, "?events takes no value (write ?events alone): events=0");
+  // The parser's messages as the page shows them: options named as the query names them.
+  EXPECT_EQ(app::InQueryWords("--bench-frames: not a frame count (a whole number, 1 or more): 0"),
+            "?bench: not a frame count (a whole number, 1 or more): 0");
+  EXPECT_EQ(app::InQueryWords("--replay does not go with --seed, --autoplay, --script (see --help)"),
+            "--replay does not go with ?seed, ?autoplay, --script");
+}
+
+// README.md's option table is the one --help prints, generated from the same rows.
+TEST(Options, ReadmesOptionTableIsTheHelpsTable) {
+  const std::string readme_path = std::string(TALLORDER_TEST_ASSET_DIR) + "/../README.md";
+  std::ifstream in(readme_path);
+  ASSERT_TRUE(in) << readme_path;
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::string begin = "<!-- options: generated from app/common/Options.cpp -->\n";
+  const std::string end = "<!-- end of options -->";
+  const std::size_t from = readme.find(begin), to = readme.find(end);
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from)
+      << "README.md marks its option table with " << begin << " and " << end;
+  const std::string expected = app::OptionTableMarkdown(Program::Game);
+  EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), expected)
+      << "README.md's option table differs from --help's; the table between the marks should read:\n"
+      << expected;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ for e in json.load(open(sys.argv[1])):
 print(' '.join(seen))
 PY
 )
-git ls-files -- 'engine/*.h' 'sdk/*.h' 'game/*.h' 'app/common/*.h' | grep -v '/web/' | sed 's/.*/#include "&"/' > "$work/all_headers.cpp"
+git ls-files -- 'engine/*.h' 'sdk/*.h' 'game/*.h' 'app/common/*.h' 'app/platforms/*.h' | grep -v -e '/web/' -e '/browser/' | sed 's/.*/#include "&"/' > "$work/all_headers.cpp"
 # shellcheck disable=SC2086
 if out=$("$tidy" --quiet -header-filter="^$PWD/(engine|game|sdk|app)/" "$work/all_headers.cpp" -- -std=c++20 $flags 2>&1); then
   echo "check_naming: $(wc -l < "$work/all_headers.cpp") headers follow .clang-tidy's naming scheme"

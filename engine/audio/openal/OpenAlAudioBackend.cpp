@@ -8,31 +8,6 @@
 
 #include "engine/audio/AudioClip.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-
-// Web Audio contexts start suspended until a user gesture; emscripten's OpenAL keeps them in AL.contexts.
-// clang-format off
-EM_JS(void, engine_openal_resume_contexts, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return;
-  for (var id in AL.contexts) {
-    var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
-  }
-});
-// clang-format on
-// clang-format off
-EM_JS(int, engine_openal_contexts_running, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return 0;
-  for (var id in AL.contexts) {
-    var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
-    if (ctx && ctx.state !== 'running') return 0;
-  }
-  return 1;
-});
-// clang-format on
-#endif
-
 namespace engine {
 
 namespace {
@@ -217,9 +192,7 @@ void OpenAlAudioBackend::StopVoice(VoiceId id) {
 }
 
 void OpenAlAudioBackend::Resume() {
-#ifdef __EMSCRIPTEN__
-  engine_openal_resume_contexts();
-#endif
+  on_resume();
   if (!suspended_) return;
   suspended_ = false;
   if (PauseDeviceFn resume = DeviceFunction(device_, "alcDeviceResumeSOFT")) resume(Device(device_));
@@ -233,11 +206,7 @@ void OpenAlAudioBackend::Suspend() {
 
 bool OpenAlAudioBackend::running() const {
   if (suspended_) return false;
-#ifdef __EMSCRIPTEN__
-  return engine_openal_contexts_running() != 0;
-#else
-  return true;
-#endif
+  return host_running();
 }
 
 unsigned OpenAlAudioBackend::source_of(VoiceId id) const {

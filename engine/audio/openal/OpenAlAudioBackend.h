@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,8 +39,14 @@ class OpenAlAudioBackend final : public AudioBackend {
   void Resume();
   /// Stops the device's output (the page went to the background); voices keep their state.
   void Suspend();
-  /// False while the browser's audio context is still suspended (always true natively).
+  /// False while suspended, or while the host's audio says it does not sound yet.
   bool running() const;
+
+  /// What the device's host adds, set by the platform that opens it (the browser: its audio
+  /// contexts start suspended until a gesture): called first by Resume, and whether the host's
+  /// audio sounds. A no-op and true by default (OpenAL Soft needs neither).
+  std::function<void()> on_resume = [] {};
+  std::function<bool()> host_running = [] { return true; };
 
   /// At most this many voices sound at once; a new one beyond it takes the oldest's source.
   static constexpr std::size_t MAX_VOICES = 32;

@@ -14,6 +14,7 @@ GlBackend* RebuildGlBackend(Engine& engine, int samples, int width, int height, 
   auto backend = std::make_unique<GlBackend>(engine);
   if (auto* old = dynamic_cast<GlBackend*>(rs.backend())) {
     backend->draw_debug = old->draw_debug;
+    backend->font_files = old->font_files;
     backend->set_profiling(old->profiling());
   }
   // The old objects' names mean nothing to the new context: deleting them only raises errors.

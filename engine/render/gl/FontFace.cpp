@@ -72,12 +72,10 @@ void FontFace::Rasterize(const GlyphMetrics& m, float px, std::uint8_t* out, int
   stbtt_MakeGlyphBitmap(&info_->font, out, m.x1 - m.x0, m.y1 - m.y0, stride, s, s, m.glyph);
 }
 
-std::vector<std::filesystem::path> DefaultFontFiles() {
+std::vector<std::filesystem::path> DefaultFontFiles(const std::vector<std::filesystem::path>& platform_fonts) {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("TALLORDER_FONT"); env && *env) candidates.emplace_back(env);
-#ifdef __EMSCRIPTEN__
-  candidates.emplace_back("/fonts/UiFont.otf");  // packed with the page: the UI's glyphs only
-#endif
+  candidates.insert(candidates.end(), platform_fonts.begin(), platform_fonts.end());
   for (const char* p :
        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
         "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})

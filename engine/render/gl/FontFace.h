@@ -45,9 +45,10 @@ class FontFace {
   std::unique_ptr<Info> info_;
 };
 
-/// Candidate font files for UI text, best first: `TALLORDER_FONT` from the environment, on the web
-/// target the face packed with the page (/fonts/UiFont.otf), then the CJK faces of fonts-noto-cjk
-/// (Japanese labels need them), then common Latin faces. Only files that exist are listed.
-std::vector<std::filesystem::path> DefaultFontFiles();
+/// Candidate font files for UI text, best first: `TALLORDER_FONT` from the environment, the
+/// platform's own (`platform_fonts`: the page packs a face with the UI's glyphs), then the CJK
+/// faces of fonts-noto-cjk (Japanese labels need them), then common Latin faces. Only files that
+/// exist are listed.
+std::vector<std::filesystem::path> DefaultFontFiles(const std::vector<std::filesystem::path>& platform_fonts = {});
 
 }  // namespace engine::gl

@@ -19,7 +19,7 @@ bool GlBackend::Init(int samples, std::string* error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(max_samples)));
   if (!scene_.Init(error)) return false;
-  if (!ui_.Init(error)) return false;
+  if (!ui_.Init(font_files, error)) return false;
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/gl/GlApi.h"
 
@@ -27,6 +29,8 @@ class GlBackend final : public RenderBackend {
 
   /// `samples` > 1 asks for multisampled edges.
   bool Init(int samples, std::string* error);
+  /// Font files the platform offers for UI text before the system's (set before Init).
+  std::vector<std::filesystem::path> font_files;
   /// The size of the picture in pixels (the window's drawable size).
   void Resize(int width, int height);
   int width() const { return width_; }

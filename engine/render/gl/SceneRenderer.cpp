@@ -440,15 +440,11 @@ void SceneRenderer::DrawBatches(const std::vector<const Item*>& items, GlProgram
     }
     glBindVertexArray(mesh.vao);
     const std::size_t first_record = base_index + i;
-#ifndef __EMSCRIPTEN__
     if (base_instance_) {
       // Changing attribute offsets per draw makes the software rasteriser rebuild its vertex
       // fetch each time; a base instance keeps them fixed.
-      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                                          static_cast<GLsizei>(j - i), static_cast<GLuint>(first_record));
-    } else
-#endif
-    {  // GL ES 3.0 has no base instance: point the instance attributes at the first record.
+      DrawInstancedFrom(mesh.index_count, static_cast<GLsizei>(j - i), static_cast<GLuint>(first_record));
+    } else {  // GL ES 3.0 has no base instance: point the instance attributes at the first record.
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       InstancePointers(first_record);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));

@@ -86,10 +86,10 @@ UiRenderer::~UiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiRenderer::Init(std::string* error) {
+bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, std::string* error) {
   if (!program_.Build("ui", UI_VERTEX, UI_FRAGMENT, error)) return false;
   std::string font_errors;
-  for (const auto& file : DefaultFontFiles()) {
+  for (const auto& file : DefaultFontFiles(platform_fonts)) {
     std::string e;
     font_ = FontFace::Load(file, 0, &e);
     if (font_) break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +69,7 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   /// Builds the GL objects and opens the default font; false with a reason in `error`.
-  bool Init(std::string* error);
+  bool Init(const std::vector<std::filesystem::path>& platform_fonts, std::string* error);
 
   /// Starts drawing into a framebuffer of `width` x `height` pixels.
   void Begin(int width, int height);

@@ -3,11 +3,13 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "app/common/window/GameOverlays.h"
+#include "app/common/GameOverlays.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -89,12 +91,29 @@ EM_JS(void, BrowserVibrate, (double ms), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, PageBench, (int frames, int width, int height, double median, double p99, double raf_median,
+                        double raf_p99), {
+  var hook = (globalThis.tallorder = globalThis.tallorder || {});
+  hook.bench = {frames : frames, width : width, height : height, median_ms : median, p99_ms : p99,
+                animation_frame_median_ms : raf_median, animation_frame_p99_ms : raf_p99};
+  console.log('tallorder: bench ' + frames + ' frames at ' + width + 'x' + height + ': median ' + median.toFixed(2) +
+              ' ms, p99 ' + p99.toFixed(2) + ' ms (animation frames: median ' + raf_median.toFixed(2) + ' ms, p99 ' +
+              raf_p99.toFixed(2) + ' ms)');
+});
+// clang-format on
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) { return EM_FALSE; }  // sizes are read every frame
 EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) { return EM_FALSE; }
 
 }  // namespace
 
-BrowserPlatform::BrowserPlatform(std::string canvas) : canvas_(std::move(canvas)) {}
+BrowserPlatform::BrowserPlatform(std::string canvas, bool timing_frames)
+    : canvas_(std::move(canvas)), timing_frames_(timing_frames) {}
+
+void BrowserPlatform::ReportBench(const BenchFigures& f) {
+  PageBench(static_cast<int>(f.frames), f.width, f.height, f.median, f.p99, f.interval_median, f.interval_p99);
+}
 
 BrowserPlatform::~BrowserPlatform() { Detach(); }
 
@@ -130,6 +149,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   });
   // clang-format on
   samples_ = samples;
+  backend->font_files = {"/fonts/UiFont.otf"};  // packed with the page: the UI's glyphs only
   if (!backend->Init(samples, error)) return false;
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
@@ -306,6 +326,7 @@ bool BrowserPlatform::PumpEvents() {
 }
 
 void BrowserPlatform::Present() {
+  if (timing_frames_) glFinish();  // the frame's GPU work counts
   if (backend_) backend_->Present();
 }
 

@@ -40,18 +40,25 @@ namespace app {
 /// (`NoteFrame`) or where the canvas would pass the device's largest drawing buffer.
 class BrowserPlatform final : public Platform {
  public:
-  /// `canvas` is the CSS selector of the page's canvas ("#canvas").
-  explicit BrowserPlatform(std::string canvas);
+  /// `canvas` is the CSS selector of the page's canvas ("#canvas"); `timing_frames` makes every
+  /// frame wait for the GPU before it is shown (a benchmark).
+  BrowserPlatform(std::string canvas, bool timing_frames);
   ~BrowserPlatform() override;
 
-  Mode mode() const override { return Mode::Browser; }
+  Capabilities capabilities() const override {
+    return {.draws = true, .has_display = true, .real_time = true, .person_answers = true};
+  }
+  /// The preferences' folder, kept in the browser's IndexedDB (app/web/PageStore.js).
+  std::filesystem::path DataDir() const override { return kDataDir; }
+  static constexpr const char* kDataDir = "/data";
   bool Attach(engine::Engine& engine, std::string* error) override;
   void Detach() override;
   bool PumpEvents() override;
   void Present() override;
-
-  engine::gl::GlBackend* backend() const { return backend_; }
-  engine::PointerRouter* router() const { return router_.get(); }
+  engine::gl::GlBackend* renderer() const override { return backend_; }
+  engine::PointerRouter* pointer_router() const override { return router_.get(); }
+  /// On the page hook (tallorder.bench) and the console.
+  void ReportBench(const BenchFigures& figures) override;
 
   /// Called once, inside the first touch, click or key press (browsers start sound only then;
   /// the platform resumes its own sound before this, on that and every later gesture).
@@ -100,6 +107,7 @@ class BrowserPlatform final : public Platform {
   void CancelPresses();
 
   std::string canvas_;
+  bool timing_frames_ = false;
   engine::Engine* engine_ = nullptr;
   engine::gl::GlBackend* backend_ = nullptr;  // owned by the engine's render system
   std::unique_ptr<engine::PointerRouter> router_;

@@ -15,8 +15,10 @@
 #include <malloc.h>
 #endif
 
-#include "GameOverlays.h"
 #include "Window.h"
+#include "app/common/GameOverlays.h"
+#include "app/common/Platforms.h"
+#include "app/platforms/offscreen/OffscreenPlatform.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -26,11 +28,9 @@
 #include "engine/render/gl/PointerRouter.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/WindowHooks.h"
-#ifdef TALLORDER_HAS_SDL_AUDIO
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Application.h"
-#endif
 
 namespace app {
 
@@ -46,13 +46,22 @@ std::string Fixed(double v, int digits) {
 
 }  // namespace
 
+bool BuildHasWindow() { return true; }
+
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
 
-WindowPlatform::WindowPlatform(const Options& options, Mode mode) : options_(options), mode_(mode) {}
+std::unique_ptr<Platform> OpenWindowPlatform(const Options& options, bool offscreen, std::string* error) {
+  std::unique_ptr<WindowPlatform> window =
+      offscreen ? std::make_unique<OffscreenPlatform>(options) : std::make_unique<WindowPlatform>(options);
+  if (!window->Open(error)) return nullptr;
+  return window;
+}
+
+WindowPlatform::WindowPlatform(const Options& options) : options_(options) {}
 
 WindowPlatform::~WindowPlatform() { Detach(); }
 
@@ -69,7 +78,7 @@ bool WindowPlatform::Open(std::string* error) {
   WindowConfig wc;
   wc.width = options_.window_width;
   wc.height = options_.window_height;
-  wc.vsync = interactive();
+  wc.vsync = capabilities().real_time;
   window_ = Window::Open(wc, error);
   return window_ != nullptr;
 }
@@ -91,15 +100,13 @@ bool WindowPlatform::Attach(engine::Engine& engine, std::string* error) {
   UpdateScreen();
   engine::Log::Info("window: " + window_->Description() + (window_->vsync() ? ", vsync" : ", no vsync"));
 
-#ifdef TALLORDER_HAS_SDL_AUDIO
-  if (interactive()) {
+  if (capabilities().has_display && capabilities().real_time) {
     std::string audio_error;
     if (auto audio = engine::SdlAudioBackend::Open(&audio_error))
       engine.GetOrAddModule<engine::AudioSystem>().SetBackend(std::move(audio));
     else
       engine::Log::Warning("window: no sound (" + audio_error + ")");
   }
-#endif
   ConnectGameOverlays(engine);
   SDL_StartTextInput();
   return true;
@@ -245,7 +252,7 @@ void WindowPlatform::Present() {
 }
 
 void WindowPlatform::Pace() {
-  if (mode_ != Mode::Window) return;
+  if (!capabilities().real_time) return;
   // Pace to the application's frame rate unless the display's refresh already does.
   int target = engine_->application().target_frame_rate;
   if (target <= 0) return;

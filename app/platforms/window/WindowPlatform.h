@@ -21,35 +21,33 @@ namespace app {
 
 class Window;
 
-/// Whether a window can be opened here (a display is named in the environment).
-bool DisplayAvailable();
-
 /// The game in an SDL2 window: installs the GL renderer and the SDL audio device in the engine,
 /// delivers mouse and touch (through the overlay-aware pointer router) and the development keys
 /// (F1 development menu hook, F2 statistics display, F12 screenshot into the data directory's
-/// screenshots/ folder). In Offscreen mode (a screenshot or a benchmark) it draws without sound
-/// and without waiting.
+/// screenshots/ folder). The offscreen platform (app/platforms/offscreen) is this window drawing
+/// without sound and without waiting, for a screenshot or a benchmark.
 ///
 /// Order of use: Open before the engine is built (so a failure can still fall back to a headless
 /// engine), then as any platform.
-class WindowPlatform final : public Platform {
+class WindowPlatform : public Platform {
  public:
-  WindowPlatform(const Options& options, Mode mode);
+  explicit WindowPlatform(const Options& options);
   ~WindowPlatform() override;
 
   bool Open(std::string* error);
 
-  Mode mode() const override { return mode_; }
+  Capabilities capabilities() const override {
+    return {.draws = true, .has_display = true, .real_time = true, .person_answers = true};
+  }
   bool Attach(engine::Engine& engine, std::string* error) override;
   void Detach() override;
   bool PumpEvents() override;
   void Present() override;
   void Pace() override;
 
-  /// The renderer, between Attach and Detach.
-  engine::gl::GlBackend* backend() const { return backend_; }
+  engine::gl::GlBackend* renderer() const override { return backend_; }
   /// Where the window's presses go (the overlay panels first); bots press through it too.
-  engine::PointerRouter* router() const { return router_.get(); }
+  engine::PointerRouter* pointer_router() const override { return router_.get(); }
   /// Writes the frame the engine drew last into a PNG file.
   bool SaveScreenshot(const std::string& file, std::string* error);
   /// Whether the context draws on the CPU (every pixel counts).
@@ -61,7 +59,6 @@ class WindowPlatform final : public Platform {
   void SaveF12Screenshot();
 
   Options options_;
-  Mode mode_;
   std::unique_ptr<Window> window_;
   engine::Engine* engine_ = nullptr;
   engine::gl::GlBackend* backend_ = nullptr;  // owned by the engine's render system

@@ -60,6 +60,26 @@ EM_JS(void, BrowserAudioHook, (), {
 });
 // clang-format on
 
+// Web Audio contexts start suspended until a user gesture; emscripten's OpenAL keeps them in
+// AL.contexts.
+// clang-format off
+EM_JS(void, BrowserAudioResume, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return;
+  for (var id in AL.contexts) {
+    var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+});
+EM_JS(int, BrowserAudioRunning, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return 0;
+  for (var id in AL.contexts) {
+    var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+    if (ctx && ctx.state !== 'running') return 0;
+  }
+  return 1;
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, BrowserAudioPlayed, (), {
   var hook = globalThis.tallorder;
@@ -76,6 +96,8 @@ void BrowserPlatform::AttachAudio(engine::Engine& engine) {
     engine::Log::Warning("browser: no sound (" + error + ")");
     return;
   }
+  backend->on_resume = [] { BrowserAudioResume(); };
+  backend->host_running = [] { return BrowserAudioRunning() != 0; };
   audio_ = backend.get();
   auto& system = engine.GetOrAddModule<engine::AudioSystem>();
   system.SetBackend(std::move(backend));

@@ -8,8 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/gl/OverlayLayer.h"
 #include "engine/render/gl/WindowHooks.h"
-#include "sdk/max/MaxNetwork.h"
-#include "sdk/ump/ConsentService.h"
+#include "sdk/ShownScreens.h"
 
 namespace app {
 
@@ -20,37 +19,34 @@ using engine::OverlayButton;
 using engine::OverlayPanel;
 
 void AddConsentForm(engine::Engine* e, std::vector<OverlayPanel>& out) {
-  auto* ump = e->GetModule<sdk::ump::ConsentService>();
-  if (!ump || !ump->form_view().visible) return;
-  const sdk::ump::ConsentFormView& v = ump->form_view();
+  const std::optional<sdk::ConsentFormShown> v = sdk::ShownConsentForm(*e);
+  if (!v) return;
   OverlayPanel p;
   p.id = "ump.consent";
   p.rect = {0.07f, 0.3f, 0.86f, 0.4f};
   p.modal = true;
   p.order = 100;
-  p.title = v.title;
-  p.message = v.message;
+  p.title = v->title;
+  p.message = v->message;
   OverlayButton no;
-  no.label = v.reject_label;
+  no.label = v->reject_label;
   no.color = {0.88f, 0.89f, 0.92f, 1.0f};
   no.text_color = {0.15f, 0.16f, 0.2f, 1.0f};
   OverlayButton yes;
-  yes.label = v.accept_label;
+  yes.label = v->accept_label;
   p.buttons = {no, yes};
   p.on_press = [e](int i) {
-    if (i < 0) return;
-    if (auto* s = e->GetModule<sdk::ump::ConsentService>()) s->AnswerForm(i == 1);
+    if (i >= 0) sdk::AnswerConsentForm(*e, i == 1);
   };
   out.push_back(std::move(p));
 }
 
 void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
-  auto* max = e->GetModule<sdk::max::MaxNetwork>();
-  if (!max || !max->full_screen_view().visible) return;
-  const sdk::max::FullScreenAdView& v = max->full_screen_view();
-  const bool rewarded = v.format == sdk::max::FullScreenFormat::Rewarded;
+  const std::optional<sdk::FullScreenAdShown> v = sdk::ShownFullScreenAd(*e);
+  if (!v) return;
+  const bool rewarded = v->rewarded;
   const double now = e->time().realtime;
-  const bool closable = now >= v.closable_at;
+  const bool closable = now >= v->closable_at;
   OverlayPanel p;
   p.id = "max.fullscreen";
   p.rect = {0, 0, 1, 1};
@@ -59,10 +55,10 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
   p.background = rewarded ? Color(0.12f, 0.1f, 0.24f, 1.0f) : Color(0.08f, 0.16f, 0.3f, 1.0f);
   p.text_color = Color::white();
   p.title = rewarded ? "Rewarded Ad" : "Interstitial Ad";
-  p.message = "Test ad from " + (v.network.empty() ? std::string("the network") : v.network) + "\n" +
-              (rewarded ? (v.reward_earned ? "Reward earned!" : "Watch to the end for a reward")
+  p.message = "Test ad from " + (v->network.empty() ? std::string("the network") : v->network) + "\n" +
+              (rewarded ? (v->reward_earned ? "Reward earned!" : "Watch to the end for a reward")
                         : "Tap the button to learn more");
-  p.badge = closable ? "Ad" : "Ad · " + std::to_string(static_cast<int>(std::ceil(v.closable_at - now))) + " s";
+  p.badge = closable ? "Ad" : "Ad · " + std::to_string(static_cast<int>(std::ceil(v->closable_at - now))) + " s";
   p.accent = rewarded ? Color(0.93f, 0.45f, 0.2f, 1.0f) : Color(0.2f, 0.55f, 0.95f, 1.0f);
   p.card_text = rewarded ? "Bonus Quest" : "Puzzle Garden";
   // Buttons: the call to action along the bottom, then a corner button (close, or skip for a
@@ -80,38 +76,28 @@ void AddFullScreenAd(engine::Engine* e, std::vector<OverlayPanel>& out) {
     p.buttons.push_back(b);
   }
   p.on_press = [e, corner](int i) {
-    auto* m = e->GetModule<sdk::max::MaxNetwork>();
-    if (!m) return;
-    if (i == 0) m->Press(sdk::max::FullScreenButton::Ad);
-    if (i == 1) m->Press(corner == Close ? sdk::max::FullScreenButton::Close : sdk::max::FullScreenButton::Skip);
+    if (i == 0) sdk::PressFullScreenAd(*e, sdk::FullScreenPress::Ad);
+    if (i == 1) sdk::PressFullScreenAd(*e, corner == Close ? sdk::FullScreenPress::Close : sdk::FullScreenPress::Skip);
   };
   out.push_back(std::move(p));
 }
 
 void AddAdViews(engine::Engine* e, std::vector<OverlayPanel>& out) {
-  auto* max = e->GetModule<sdk::max::MaxNetwork>();
-  if (!max) return;
   const float sw = static_cast<float>(e->screen().width), sh = static_cast<float>(e->screen().height);
   if (sw <= 0 || sh <= 0) return;
-  for (const sdk::max::AdViewState& v : max->view_states()) {
-    if (!v.visible || !v.loaded) continue;
-    const bool mrec = v.kind == sdk::max::ViewKind::MRec;
+  for (const sdk::AdViewShown& v : sdk::ShownAdViews(*e)) {
     OverlayPanel p;
-    p.id = std::string(mrec ? "max.mrec." : "max.banner.") + v.ad_unit_id;
+    p.id = std::string(v.mrec ? "max.mrec." : "max.banner.") + v.ad_unit_id;
     // The SDK measures from the top-left corner; panels from the bottom-left.
-    p.rect = {v.rect.x / sw, (sh - v.rect.y - v.rect.height) / sh, v.rect.width / sw, v.rect.height / sh};
+    p.rect = {v.x / sw, (sh - v.y - v.height) / sh, v.width / sw, v.height / sh};
     p.order = 80;
-    p.background = mrec ? Color(0.96f, 0.97f, 1.0f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f);
-    p.title = mrec ? "Test Ad" : "";
+    p.background = v.mrec ? Color(0.96f, 0.97f, 1.0f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    p.title = v.mrec ? "Test Ad" : "";
     p.message =
-        (mrec ? "Rectangle from " : "Banner · ") + (v.network.empty() ? std::string("test network") : v.network);
+        (v.mrec ? "Rectangle from " : "Banner · ") + (v.network.empty() ? std::string("test network") : v.network);
     p.badge = "Ad";
     p.body_clickable = true;
-    sdk::max::ViewKind kind = v.kind;
-    std::string id = v.ad_unit_id;
-    p.on_press = [e, kind, id](int) {
-      if (auto* m = e->GetModule<sdk::max::MaxNetwork>()) m->PressView(kind, id);
-    };
+    p.on_press = [e, mrec = v.mrec, id = v.ad_unit_id](int) { sdk::PressAdView(*e, mrec, id); };
     out.push_back(std::move(p));
   }
 }
