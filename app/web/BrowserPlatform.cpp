@@ -129,7 +129,6 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   backend_->Resize(width_, height_);
   router_ = std::make_unique<engine::PointerRouter>(engine);
   ConnectGameOverlays(engine);
-  AttachAudio(engine);
 
   const char* c = canvas_.c_str();
   emscripten_set_touchstart_callback(c, this, EM_FALSE, OnTouch);

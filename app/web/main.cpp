@@ -108,10 +108,12 @@ namespace {
 constexpr const char* kDataDir = "/data";
 constexpr const char* kAssetDir = "/assets";
 
-/// Marks the first frame of the first stage on the page (load-time measurements read it).
+/// Marks the first frame of the first stage on the page (load-time measurements read it; the
+/// page then fetches its second package), and opens the sound after it.
 class FirstStageMark final : public app::FrameObserver {
  public:
-  explicit FirstStageMark(engine::Engine& engine) : due_(app::FirstStageShown(engine)) {}
+  FirstStageMark(engine::Engine& engine, app::BrowserPlatform& platform)
+      : due_(app::FirstStageShown(engine)), platform_(platform) {}
   std::optional<int> AfterStep(engine::Engine& engine) override {
     if (!marked_ && due_(engine)) {
       marked_ = true;
@@ -120,9 +122,14 @@ class FirstStageMark final : public app::FrameObserver {
     }
     return std::nullopt;
   }
+  std::optional<int> AfterPresent(engine::Engine& engine, double) override {
+    if (marked_) platform_.StartSound(engine);  // the first stage's frame is on screen first
+    return std::nullopt;
+  }
 
  private:
   std::function<bool(engine::Engine&)> due_;
+  app::BrowserPlatform& platform_;
   bool marked_ = false;
 };
 
@@ -336,7 +343,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   loop.Add(std::make_unique<PageStop>(*run));
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
-  loop.Add(std::make_unique<FirstStageMark>(engine));
+  loop.Add(std::make_unique<FirstStageMark>(engine, run->platform));
   loop.Add(std::make_unique<PhoneFrames>(run->platform));
   if (run->options.autoplay)
     loop.Add(std::make_unique<app::OverlayBot>(*run->platform.router(),
