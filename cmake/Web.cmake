@@ -49,8 +49,10 @@ set(TALLORDER_WEB_EXTRA_LINK_OPTIONS "" CACHE STRING "More link options for the 
 # Link flags of a browser executable: WebGL2 only, Web Audio through OpenAL,
 # the browser's fetch, a heap that grows. Assets come in one packed file (<target>.data) mounted
 # at /assets, fetched by the loader before main() runs.
+# The heap starts at what the game holds when its first stage is drawn (about 40 MB), so the
+# boot does not stop to grow it step by step (about 0.09 s of a slow phone's start).
 set(TALLORDER_WEB_LINK_OPTIONS
-  -sALLOW_MEMORY_GROWTH=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=48MB
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sFETCH=1
   # The game's downloads go to memory: without Fetch's IndexedDB cache, whose open() at start-up
@@ -93,12 +95,21 @@ add_custom_target(tallorder_web_font DEPENDS ${TALLORDER_WEB_FONT_DIR}/fonts/UiF
 # tallorder_web_executable(<target>): links <target> as the browser build, with the assets and
 # the UI font packed into <target>.data (mounted at /assets and /fonts). The page loads
 # <target>.js, which fetches .wasm and .data beside it before main() runs.
+# The sounds the page downloads after the first stage is drawn (app/web/collect_page.py packs them).
+file(STRINGS ${CMAKE_SOURCE_DIR}/app/web/LaterSounds.txt TALLORDER_WEB_LATER_SOUNDS REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/LaterSounds.txt)
+
 function(tallorder_web_executable target)
   add_dependencies(${target} tallorder_web_font)
+  set(later_excludes)
+  foreach(sound ${TALLORDER_WEB_LATER_SOUNDS})
+    list(APPEND later_excludes "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/${sound}")
+  endforeach()
   # The test scenes and the ad sample's screens are not the page's: they stay out of its download.
   target_link_options(${target} PRIVATE ${TALLORDER_WEB_LINK_OPTIONS} ${TALLORDER_WEB_EXTRA_LINK_OPTIONS}
     "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Test"
     "SHELL:--exclude-file ${TALLORDER_ASSET_DIR}/Scenes/AdSample*.json"
+    ${later_excludes}
     "SHELL:--preload-file ${TALLORDER_ASSET_DIR}@/assets"
     "SHELL:--preload-file ${TALLORDER_WEB_FONT_DIR}/fonts/UiFont.otf@/fonts/UiFont.otf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TALLORDER_ASSET_DIR}

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Collects the built page into one folder a static host can serve.
 
-Usage: collect_page.py BUILD_APP_DIR TARGET WEB_SRC OUT_DIR
+Usage: collect_page.py BUILD_APP_DIR TARGET WEB_SRC OUT_DIR [ASSET_DIR]
 
 - The loader (.js), the module (.wasm) and the packed assets (.data) of TARGET, and every file of
   WEB_SRC but index.html, sw.js and notes (*.md), are copied under names that carry a hash of their
@@ -11,6 +11,11 @@ Usage: collect_page.py BUILD_APP_DIR TARGET WEB_SRC OUT_DIR
   index.html gets the build's file list (names and raw sizes) in place of `BUILD = null`, and sw.js
   the list of files to keep offline and a version naming the whole build. index.html and sw.js keep
   their names: they are what a visit asks for first, and are served uncached.
+- The sounds LaterSounds.txt (beside this script) names are left out of the .data (cmake/Web.cmake
+  excludes them) and packed from ASSET_DIR into a second file, <target>-later.data, that the page
+  fetches after the first stage is drawn; index.html gets each one's place in it and the shape of
+  its decoded clip (channels, rate, frames: read from the Ogg stream's headers and last page), so
+  the game plays a silent clip of the same length until it is there.
 - Every file that compresses gets a Brotli (.br, quality 11) and a gzip (.gz, level 9) copy beside
   it for servers that send precompressed files (scripts/serve_web.py; see web/_headers for a host's header set).
 Prints each file's size raw, gzip and Brotli, and the totals.
@@ -54,11 +59,50 @@ def brotli_bytes(data):
         return subprocess.run(["brotli", "-q", "11", "-c"], input=data, capture_output=True, check=True).stdout
 
 
+def later_list():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "LaterSounds.txt")
+    with open(path, encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def ogg_shape(data, name):
+    """(channels, rate, frames) of an Ogg Vorbis file: its identification header and the granule
+    position of its last page (the stream's length in sample frames)."""
+    if data[:4] != b"OggS":
+        raise ValueError(f"{name}: not an Ogg stream")
+    body = 27 + data[26]
+    if data[body : body + 7] != b"\x01vorbis":
+        raise ValueError(f"{name}: the first packet is not a Vorbis identification header")
+    channels = data[body + 11]
+    rate = int.from_bytes(data[body + 12 : body + 16], "little")
+    last = data.rfind(b"OggS")
+    while last > 0 and (last + 27 > len(data) or data[last + 4] != 0):
+        last = data.rfind(b"OggS", 0, last)
+    frames = int.from_bytes(data[last + 6 : last + 14], "little", signed=True)
+    if channels not in (1, 2) or rate <= 0 or frames <= 0:
+        raise ValueError(f"{name}: {channels} channels, {rate} Hz, {frames} frames")
+    return channels, rate, frames
+
+
+def later_package(asset_dir):
+    """The second package's bytes and the list of its sounds (file, start, end, shape)."""
+    blob, sounds = bytearray(), []
+    for rel in later_list():
+        with open(os.path.join(asset_dir, rel), "rb") as f:
+            data = f.read()
+        channels, rate, frames = ogg_shape(data, rel)
+        sounds.append({"file": rel, "start": len(blob), "end": len(blob) + len(data),
+                       "channels": channels, "frequency": rate, "frames": frames})
+        blob += data
+    return bytes(blob), sounds
+
+
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         print(__doc__, file=sys.stderr)
         return 2
-    app_dir, target, web_src, out = sys.argv[1:]
+    app_dir, target, web_src, out = sys.argv[1:5]
+    asset_dir = sys.argv[5] if len(sys.argv) == 6 else None
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
 
@@ -71,6 +115,10 @@ def main():
             return 1
         with open(path, "rb") as f:
             sources[f"{target}.{ext}"] = f.read()
+    later = None
+    if asset_dir:
+        blob, later = later_package(asset_dir)
+        sources[f"{target}-later.data"] = blob
     statics = []
     for root, _, files in os.walk(web_src):
         for f in files:
@@ -96,6 +144,8 @@ def main():
                 "data": names[f"{target}.data"],
                 "sizes": {n: sizes[n] for n in (names[f"{target}.{e}"] for e in ("js", "wasm", "data"))},
             }
+            if later is not None:
+                build["later"] = {"data": names[f"{target}-later.data"], "sounds": later}
             data = data.decode("utf-8").replace("BUILD = null", "BUILD = " + json.dumps(build), 1).encode("utf-8")
         if rel == "sw.js":
             offline = ["./"] + sorted(n for n in names.values() if n not in FIXED)

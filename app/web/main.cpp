@@ -21,6 +21,9 @@
 #include "app/common/Platforms.h"
 #include "app/common/Recording.h"
 #include "app/common/RunLoop.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Screen.h"
@@ -99,10 +102,12 @@ namespace {
 constexpr const char* kProgram = "tallorder";
 constexpr const char* kAssetDir = "/assets";
 
-/// Marks the first frame of the first stage on the page (load-time measurements read it).
+/// Marks the first frame of the first stage on the page (load-time measurements read it; the
+/// page then fetches its second package), and opens the sound after it.
 class FirstStageMark final : public app::FrameObserver {
  public:
-  explicit FirstStageMark(engine::Engine& engine) : due_(app::FirstStageShown(engine)) {}
+  FirstStageMark(engine::Engine& engine, app::BrowserPlatform& platform)
+      : due_(app::FirstStageShown(engine)), platform_(platform) {}
   std::optional<int> AfterStep(engine::Engine& engine) override {
     if (!marked_ && due_(engine)) {
       marked_ = true;
@@ -111,9 +116,14 @@ class FirstStageMark final : public app::FrameObserver {
     }
     return std::nullopt;
   }
+  std::optional<int> AfterPresent(engine::Engine& engine, double) override {
+    if (marked_) platform_.StartSound(engine);  // the first stage's frame is on screen first
+    return std::nullopt;
+  }
 
  private:
   std::function<bool(engine::Engine&)> due_;
+  app::BrowserPlatform& platform_;
   bool marked_ = false;
 };
 
@@ -159,6 +169,8 @@ struct PageRun {
   app::RunRecorder* recorder = nullptr;  // ?record: the run's recording, while the run lasts
   std::string ended_recording;           // the whole recording, kept once the run has ended
   bool stop_requested = false;           // the page asked the run to end (tallorder.stop())
+  // Sounds the page downloads after the first stage is drawn (tallorder_expect_later_sound).
+  std::vector<std::pair<std::string, engine::Resources::LaterSound>> later_sounds;
 };
 
 void OfferRecording(const PageRun& run) {
@@ -230,13 +242,47 @@ EMSCRIPTEN_KEEPALIVE void tallorder_vibrate(void* arg, double milliseconds) {
   game::VibrationAndroid::Drive(static_cast<std::int64_t>(std::min(milliseconds, 60000.0)));
 }
 
+/// The page's second package: a sound file (below the assets, with its extension) that is
+/// downloaded after the first stage is drawn, and its decoded shape. Called before the game
+/// starts; until the file is there the game plays a silent clip of that shape and length.
+EMSCRIPTEN_KEEPALIVE void tallorder_expect_later_sound(void* arg, const char* file, int channels, int frequency,
+                                                       int frames) {
+  auto* run = static_cast<PageRun*>(arg);
+  const std::string path = file ? file : "";
+  const std::string why = engine::Resources::CheckPath(path);
+  if (!why.empty() || (channels != 1 && channels != 2) || frequency <= 0 || frequency > 384000 || frames <= 0 ||
+      frames / frequency > engine::AudioClip::MAX_SECONDS) {
+    std::fprintf(
+        stderr, "tallorder: later sound \"%s\": %s\n", path.c_str(),
+        why.empty() ? "channels, frequency or frames out of range; it is loaded with the first package" : why.c_str());
+    return;
+  }
+  run->later_sounds.push_back({path, {channels, frequency, frames}});
+}
+
+/// The page has written the second package's files below the assets (ok = 0: it could not be
+/// downloaded). The waiting clips get their samples; a clip whose file is missing stays silent.
+EMSCRIPTEN_KEEPALIVE void tallorder_later_arrived(void* arg, int ok) {
+  auto* run = static_cast<PageRun*>(arg);
+  if (!run->built.engine) return;
+  engine::Engine& engine = *run->built.engine;
+  if (!ok) {  // the page has said so
+    PageMark("laterArrived", 0);
+    return;
+  }
+  const auto errors = engine.GetOrAddModule<engine::AudioSystem>().LaterSoundsArrived(engine.resources());
+  for (const std::string& e : errors) std::fprintf(stderr, "tallorder: later sound %s\n", e.c_str());
+  PageMark("laterArrived", errors.empty() ? 1 : 0);
+}
+
 /// Called by the page once IndexedDB's files are in /data.
 EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
   app::EngineRecipe recipe;
   const bool to_console = run->options.events;
   // The page sees every event, the scene's first load's too.
-  recipe.before_scene = [to_console](engine::Engine& e) {
+  recipe.before_scene = [to_console, run](engine::Engine& e) {
+    for (const auto& [file, shape] : run->later_sounds) e.resources().ExpectLaterSound(file, shape);
     e.GetOrAddModule<sdk::EventStream>().Subscribe(
         [to_console](const sdk::StreamEvent& ev) { PageEvent(ev.ToJsonLine().c_str(), to_console); });
   };
@@ -264,7 +310,7 @@ EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   loop.Add(std::make_unique<PageStop>(*run));
   loop.Add(std::make_unique<app::FrameLimit>(run->options.frames));
   app::AddGameObservers(loop, engine, run->options);
-  loop.Add(std::make_unique<FirstStageMark>(engine));
+  loop.Add(std::make_unique<FirstStageMark>(engine, *run->platform));
   loop.Add(std::make_unique<PhoneFrames>(*run->platform));
   app::AddPlatformObservers(loop, *run->platform, run->options, nullptr);
   PageMark("started", emscripten_get_now());
@@ -318,6 +364,12 @@ int main(int argc, char** argv) {
         hook.recordingSeed = $2;
         hook.setSafeInsets = function(l, t, r, b) { _tallorder_set_safe_insets($0, l, t, r, b); };
         hook.vibrate = function(ms) { _tallorder_vibrate($0, Number(ms)); };
+        hook.laterArrived = function(ok) { _tallorder_later_arrived($0, ok ? 1 : 0); };
+        if (typeof hook.expectLater === 'function')
+          hook.expectLater(function(file, channels, frequency, frames) {
+            ccall('tallorder_expect_later_sound', null, [ 'number', 'string', 'number', 'number', 'number' ],
+                  [ $0, file, channels, frequency, frames ]);
+          });
         if (typeof hook.pushSafeArea === 'function') hook.pushSafeArea();
         TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });
       },

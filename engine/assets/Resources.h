@@ -7,11 +7,15 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/LoadError.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+class AudioClip;
 
 /// The resource root: built-in assets addressed by relative, extension-less paths
 /// ("Stage/Stage01"). Paths are never absolute, never contain "..", and never lead outside the
@@ -54,6 +58,32 @@ class Resources {
   /// Forgets cached assets (a later load reads the files again).
   void ClearCache() { cache_.clear(); }
 
+  /// A sound file that is not there yet (a page downloads it after the game starts) and the shape
+  /// of its decoded clip. Until it arrives, loading it gives a silent clip of that shape and
+  /// length (AudioClip::waiting), so that everything timed by the clip runs as with the file.
+  struct LaterSound {
+    int channels = 0;
+    int frequency = 0;
+    int frames = 0;
+  };
+  /// `file` is the resource path with its extension ("Sounds/Music.ogg").
+  void ExpectLaterSound(const std::string& file, LaterSound shape) { later_sounds_[file] = shape; }
+  const LaterSound* FindLaterSound(const std::string& file) const {
+    auto it = later_sounds_.find(file);
+    return it == later_sounds_.end() ? nullptr : &it->second;
+  }
+  /// Once a later file is there: loads read it from then on.
+  void ForgetLaterSound(const std::string& file) { later_sounds_.erase(file); }
+  /// The stand-ins made for later sounds, with their files; taken once the files are there.
+  struct WaitingClip {
+    std::shared_ptr<AudioClip> clip;
+    std::string file;
+  };
+  void AddWaitingClip(std::shared_ptr<AudioClip> clip, std::string file) {
+    waiting_clips_.push_back({std::move(clip), std::move(file)});
+  }
+  std::vector<WaitingClip> TakeWaitingClips() { return std::exchange(waiting_clips_, {}); }
+
   /// Static form on the current engine: `Resources::Load<TextAsset>("TenjinSettingData")`.
   template <class A>
   static std::shared_ptr<const A> Load(const std::string& path);
@@ -70,6 +100,8 @@ class Resources {
   std::filesystem::path root_;
   std::filesystem::path canonical_root_;
   std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> cache_;
+  std::unordered_map<std::string, LaterSound> later_sounds_;
+  std::vector<WaitingClip> waiting_clips_;
 };
 
 Resources& CurrentResources();

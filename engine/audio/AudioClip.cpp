@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/assets/LoadError.h"
@@ -103,6 +104,14 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromResources(Resources& r, const std::string& path) {
+  for (const char* ext : {".ogg", ".wav", ""}) {
+    const Resources::LaterSound* later = r.FindLaterSound(path + ext);
+    if (!later) continue;
+    auto clip = Later(path, later->channels, later->frequency, later->frames);
+    if (!*ext) clip->name_ = std::filesystem::path(path).stem().string();  // named with its extension
+    r.AddWaitingClip(clip, path + ext);
+    return clip;
+  }
   auto file = r.ResolveOrThrow(path, {".ogg", ".wav", ""});
   std::string last = path.substr(path.rfind('/') + 1);  // npos + 1 == 0
   const bool explicit_ext = file.filename().string() == last;
@@ -125,6 +134,19 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
   clip->frequency_ = frequency;
   interleaved.resize(interleaved.size() - interleaved.size() % static_cast<std::size_t>(channels));
   clip->data_ = std::move(interleaved);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Later(std::string path, int channels, int frequency, int frames) {
+  if (channels != 1 && channels != 2) throw std::invalid_argument("AudioClip::Later: channels must be 1 or 2");
+  if (frequency <= 0) throw std::invalid_argument("AudioClip::Later: frequency must be positive");
+  if (frames <= 0) throw std::invalid_argument("AudioClip::Later: frames must be positive");
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = path.substr(path.rfind('/') + 1);  // npos + 1 == 0
+  clip->path_ = std::move(path);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->later_frames_ = frames;
   return clip;
 }
 

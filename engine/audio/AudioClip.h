@@ -10,7 +10,10 @@ class Resources;
 
 /// Decoded sound data: interleaved float samples in [-1, 1], one or two channels. Immutable once
 /// built, so sources and device backends share one clip through shared_ptr (also across the
-/// audio thread).
+/// audio thread). A clip whose file comes later (Resources::ExpectLaterSound) has its shape and
+/// length from the start but no samples: it sounds as silence, and keeps time like the real one,
+/// until AudioSystem::LaterSoundsArrived gives it its samples on the main thread. Backends start
+/// voices only for clips with samples, so no audio thread sees a clip before it is whole.
 class AudioClip {
  public:
   /// The clip's name: the last segment of its resource path ("Sounds/Shoot" -> "Shoot").
@@ -20,7 +23,11 @@ class AudioClip {
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
   /// Sample frames (one value per channel each).
-  int samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
+  int samples() const {
+    return data_.empty() ? later_frames_ : static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
+  }
+  /// Waiting for its file: the shape and length are known, the samples not yet (data() is empty).
+  bool waiting() const { return data_.empty() && later_frames_ > 0; }
   /// Length in seconds at pitch 1.
   float length() const {
     return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f;
@@ -42,13 +49,17 @@ class AudioClip {
   /// Throws std::invalid_argument for a channel count other than 1 or 2 or a frequency <= 0.
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
                                            std::vector<float> interleaved);
+  /// The silent stand-in for a clip whose file comes later, of `frames` sample frames.
+  static std::shared_ptr<AudioClip> Later(std::string path, int channels, int frequency, int frames);
 
  private:
+  friend class AudioSystem;  // fills a waiting clip's samples
   std::string name_;
   std::string path_;
   int channels_ = 1;
   int frequency_ = 44100;
   std::vector<float> data_;
+  int later_frames_ = 0;  // the length of a waiting clip
 };
 
 }  // namespace engine

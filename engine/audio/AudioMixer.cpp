@@ -17,7 +17,7 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
 }
 
 void AudioMixer::Start(const VoiceStart& s) {
-  if (!s.clip || s.clip->samples() == 0) return;
+  if (!s.clip || s.clip->data().empty()) return;  // a waiting clip is silent
   Stop(s.id);
   double pos = std::max(0.0, s.offset) * s.clip->frequency();
   if (!std::isfinite(pos)) pos = 0.0;

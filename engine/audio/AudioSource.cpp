@@ -209,6 +209,19 @@ void AudioSource::Restart() {
   for (const Voice& v : one_shots_) SendVoice(v, false);
 }
 
+void AudioSource::Resend(const AudioClip* clip) {
+  AudioBackend& be = System().backend();
+  if (main_.id && main_.clip.get() == clip) {
+    be.StopVoice(main_.id);
+    SendVoice(main_, loop_);
+  }
+  for (const Voice& v : one_shots_) {
+    if (v.clip.get() != clip) continue;
+    be.StopVoice(v.id);
+    SendVoice(v, false);
+  }
+}
+
 void AudioSource::OnEnable() {
   if (play_on_awake_ && clip_) Play();
 }

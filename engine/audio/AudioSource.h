@@ -88,6 +88,8 @@ class AudioSource final : public Behaviour {
   bool Advance(double dt);
   /// Starts every voice again on a new backend at its current time.
   void Restart();
+  /// Starts the voices of `clip` again at their current time (it has just got its samples).
+  void Resend(const AudioClip* clip);
   void ReportPlay(const AudioClip& c, float scale, bool one_shot);
   /// Sounding loud enough to duck others: unmuted, unpaused and above a whisper.
   bool Audible() const;

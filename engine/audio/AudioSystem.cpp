@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/LoadError.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -63,6 +66,34 @@ void AudioSystem::Report(const AudioPlay& play) {
 void AudioSystem::PushAllParams() {
   for (auto& r : sources_)
     if (AudioSource* s = r.get()) s->PushParams();
+}
+
+std::vector<std::string> AudioSystem::LaterSoundsArrived(Resources& resources) {
+  std::vector<std::string> errors;
+  for (Resources::WaitingClip& w : resources.TakeWaitingClips()) {
+    AudioClip& clip = *w.clip;
+    std::shared_ptr<AudioClip> real;
+    try {
+      const std::string bytes = resources.ReadFileOrThrow(resources.ResolveOrThrow(w.file, {""}));
+      real = w.file.ends_with(".wav") ? AudioClip::FromWav(bytes, w.file) : AudioClip::FromOgg(bytes, w.file);
+    } catch (const LoadError& e) {
+      errors.push_back(e.what());
+      continue;
+    }
+    if (real->channels() != clip.channels() || real->frequency() != clip.frequency() ||
+        real->samples() != clip.samples()) {
+      errors.push_back(w.file + ": " + std::to_string(real->channels()) + " channel(s) at " +
+                       std::to_string(real->frequency()) + " Hz, " + std::to_string(real->samples()) +
+                       " frames; expected " + std::to_string(clip.channels()) + " at " +
+                       std::to_string(clip.frequency()) + " Hz, " + std::to_string(clip.samples()));
+      continue;
+    }
+    clip.data_ = std::move(real->data_);
+    resources.ForgetLaterSound(w.file);
+    for (auto& r : sources_)
+      if (AudioSource* s = r.get()) s->Resend(&clip);
+  }
+  return errors;
 }
 
 void AudioSystem::OnFrameBegin() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class AudioSource;
 class NullAudioBackend;
+class Resources;
 
 /// The engine's audio: keeps the playback clocks of every sounding source, reports each play to
 /// listeners and hands voices to a backend. It starts with the null backend (silent, records plays);
@@ -49,6 +51,12 @@ class AudioSystem final : public EngineModule {
 
   /// Sources with at least one voice.
   std::size_t sounding_sources() const { return sources_.size(); }
+
+  /// The files of the later sounds (Resources::ExpectLaterSound) are there: each waiting clip
+  /// gets its samples, and what plays it sounds from where its clock is. Returns one message per
+  /// file that is missing, cannot be decoded or differs from its announced shape (naming the file
+  /// and what differs); such a clip stays silent, and loads of it keep giving silent clips.
+  std::vector<std::string> LaterSoundsArrived(Resources& resources);
 
   void OnFrameBegin() override;
 

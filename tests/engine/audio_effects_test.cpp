@@ -276,4 +276,77 @@ TEST_F(AudioEffectsTest, SpeedVolumeFollowsHowFastTheObjectMoves) {
   }
 }
 
+// A sound whose file comes later (a page's second package) plays as a silent clip of its announced
+// length; when the file is there, what plays it sounds from its clock, and a file that is missing
+// or of another shape is reported by name and leaves the clip silent, never a failed load.
+TEST_F(AudioEffectsTest, ALaterSoundKeepsTimeSilentlyAndSoundsFromItsClockWhenItsFileArrives) {
+  struct Starts final : AudioBackend {
+    struct Start {
+      VoiceId id;
+      bool has_samples;
+      double offset;
+    };
+    std::vector<Start> starts;
+    void StartVoice(const VoiceStart& v) override { starts.push_back({v.id, !v.clip->data().empty(), v.offset}); }
+    void UpdateVoice(VoiceId, const VoiceParams&) override {}
+    void SetVoicePaused(VoiceId, bool) override {}
+    void StopVoice(VoiceId) override {}
+  };
+  struct Case {
+    const char* what;
+    int arriving_frames;  // 0: the file never comes
+    const char* error;    // "" when it arrives whole
+  } cases[] = {
+      {"arrives as announced", 10000, ""},
+      {"never arrives", 0, "Sounds/Music.wav"},
+      {"arrives of another length", 9000,
+       "Sounds/Music.wav: 1 channel(s) at 1000 Hz, 9000 frames; expected 1 at 1000 Hz, 10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(assets_.path() / "Sounds/Music.wav");
+    engine_->resources().ClearCache();
+    auto owned = std::make_unique<Starts>();
+    Starts& be = *owned;
+    AudioSystem& audio = engine_->GetOrAddModule<AudioSystem>();
+    audio.SetBackend(std::move(owned));
+    engine_->resources().ExpectLaterSound("Sounds/Music.wav", {1, 1000, 10000});
+
+    auto clip = engine_->resources().LoadOrThrow<AudioClip>("Sounds/Music");
+    EXPECT_TRUE(clip->waiting());
+    EXPECT_EQ(clip->name(), "Music");
+    EXPECT_FLOAT_EQ(clip->length(), 10.0f);
+    AudioSource* music = engine_->CreateGameObject("Music")->AddComponent<AudioSource>();
+    music->set_clip(clip);
+    music->set_loop(true);
+    music->Play();
+    Step(120);
+    EXPECT_TRUE(music->is_playing());
+    EXPECT_NEAR(music->time(), 2.0f, 0.02f) << "the silent clip keeps the real one's clock";
+
+    if (c.arriving_frames) WriteAsset("Sounds/Music.wav", MakeWav(16, 1, 1000, c.arriving_frames));
+    const std::vector<std::string> errors = audio.LaterSoundsArrived(engine_->resources());
+    if (*c.error) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+      EXPECT_TRUE(clip->waiting());
+      engine_->resources().ClearCache();
+      EXPECT_TRUE(engine_->resources().LoadOrThrow<AudioClip>("Sounds/Music")->waiting())
+          << "a stage loading the sound still gets a silent clip";
+      engine_->resources().TakeWaitingClips();  // the next case starts with none
+    } else {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(clip->waiting());
+      EXPECT_EQ(clip->samples(), 10000);
+      ASSERT_FALSE(be.starts.empty());
+      EXPECT_TRUE(be.starts.back().has_samples);
+      EXPECT_NEAR(be.starts.back().offset, 2.0, 0.02);
+      engine_->resources().ClearCache();
+      EXPECT_FALSE(engine_->resources().LoadOrThrow<AudioClip>("Sounds/Music")->waiting()) << "loads read the file now";
+    }
+    engine_->Destroy(music->game_object());
+    Step(1);
+  }
+}
+
 }  // namespace

@@ -94,9 +94,15 @@ try {
     await throttle(cdp, LINES[line], cpu);
     await page.goto(url + '&nosw', { waitUntil: 'domcontentloaded' });
     const at = await waitForMark(page, 'firstStageAt', 300000);  // performance.now(): from the navigation's start
-    const bytes = counter.bytes;
+    // What was asked for before the first stage frame (the page's second package, fetched right
+    // after it, may be in by the time the mark is seen): the navigation and the resources that
+    // started before the mark, as they came over the wire.
+    const bytes = await page.evaluate((mark) => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource').filter((e) => e.startTime < mark))
+      .reduce((sum, e) => sum + e.transferSize, 0), at);
+    const all = counter.bytes;
     await context.close();
-    return { at, bytes };
+    return { at, bytes, all };
   };
   for (const [line, cpu] of [['none', 1], ['9 Mbps / 40 ms', 4], ['1.6 Mbps / 150 ms', 4]]) {
     const runs = [];
@@ -107,6 +113,7 @@ try {
     if (line === 'none') {
       row('web: first visit, bytes on the wire before the first stage frame (MiB)',
           (median(runs.map((r) => r.bytes)) / MiB).toFixed(3), 'goal <= 0.8');
+      row('web: first visit, bytes on the wire until the mark is seen (MiB)', (median(runs.map((r) => r.all)) / MiB).toFixed(3));
     }
   }
 

@@ -33,7 +33,7 @@ async function waitForOfflineCopy(page) {
     if (mine.length !== 1) return false;
     const cache = await caches.open(mine[0]);
     const b = globalThis.tallorder.build;
-    for (const name of ['./', b.js, b.wasm, b.data]) if (!(await cache.match(name))) return false;
+    for (const name of ['./', b.js, b.wasm, b.data, b.later.data]) if (!(await cache.match(name))) return false;
     return true;
   }, { timeout: 60000, polling: 250 });
 }
@@ -104,6 +104,34 @@ test('the first visit loads all three files at once and the bar only moves forwa
     assert.equal(loaded, total, 'every byte counted once');
   } finally {
     await page.closeAll();
+  }
+});
+
+test('the music and the late sounds come after the first stage is drawn; without them it plays on', { skip: missing,
+  timeout: 180000 }, async () => {
+  for (const c of [{ what: 'served', status: 200, arrived: 1 }, { what: 'missing', status: 404, arrived: 0 }]) {
+    const page = await freshPage();
+    try {
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (c.status === 200 || !/-later\.[0-9a-f]{10}\.data$/.test(new URL(r.url()).pathname)) r.continue();
+        else r.respond({ status: c.status, body: '' });
+      });
+      await page.goto(env.site.url + '?seed=7&nosw', { waitUntil: 'domcontentloaded' });
+      const drawnAt = await waitForMark(page, 'firstStageAt');
+      assert.equal(await waitForMark(page, 'laterArrived', 60000), c.arrived, c.what);
+      const askedAt = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /-later\.[0-9a-f]{10}\.data$/.test(e.name)).map((e) => e.startTime)[0]);
+      assert.ok(askedAt >= drawnAt, `${c.what}: asked for at ${askedAt} ms, the stage drawn at ${drawnAt} ms`);
+      const frame = await page.evaluate(() => globalThis.tallorder.frame);
+      await page.waitForFunction((f) => globalThis.tallorder.frame > f + 30, { timeout: 30000 }, frame);
+      assert.equal(lines.some((l) => /could not be downloaded/.test(l)), c.status !== 200, `${c.what}: ${lines.join('\n')}`);
+      assert.ok(!lines.some((l) => /later sound Sounds\//.test(l)), `${c.what}: every sound as announced\n${lines.join('\n')}`);
+    } finally {
+      await page.closeAll();
+    }
   }
 });
 

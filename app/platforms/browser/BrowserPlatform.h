@@ -70,6 +70,13 @@ class BrowserPlatform final : public Platform {
 
   /// The page's sound (emscripten's OpenAL over Web Audio); null when the browser gave none.
   engine::OpenAlAudioBackend* audio() const { return audio_; }
+  /// Opens the page's sound (Web Audio through OpenAL) once; until then the engine's sounds keep
+  /// their clocks on the silent backend and go on from there. The page opens it when the first
+  /// stage is drawn: making the audio context takes a tenth of a second on a slow phone, and a
+  /// browser lets it sound only after the first touch anyway.
+  void StartSound(engine::Engine& engine) {
+    if (!audio_) AttachAudio(engine);
+  }
 
   /// True while the page is hidden (another app or tab is in front).
   bool hidden() const { return hidden_; }

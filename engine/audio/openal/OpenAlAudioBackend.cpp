@@ -114,7 +114,7 @@ void OpenAlAudioBackend::Reap() {
 }
 
 void OpenAlAudioBackend::StartVoice(const VoiceStart& v) {
-  if (!v.clip || v.clip->samples() == 0) return;
+  if (!v.clip || v.clip->data().empty()) return;  // a waiting clip is silent
   Reap();
   if (voices_.size() >= MAX_VOICES) ReleaseVoice(0);
   const unsigned buffer = BufferFor(v.clip);
