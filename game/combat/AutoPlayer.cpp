@@ -252,15 +252,12 @@ bool AutoPlayer::ChooseTarget(StageContract& stage) {
     target_.t = best;
     target_.radius = best_radius;
     velocity_ = Vector3::zero();
+    error_left_ = 1.0f;
     if (person) {
-      const float dist = Vector3::Distance(eye, AimCentre(best));
-      error_spread_ = best_radius * limits.size_error + dist * std::tan(limits.angle_error * engine::Mathf::DEG2RAD);
       const float react = limits.reaction + NormalPair(rng_, limits.reaction_spread).first;
       wait_frames_ = std::max(wait_frames_, static_cast<int>(std::max(0.1f, react) * 60.0f));
       lead_ = 0.7f + 0.3f * Uniform01(rng_);
     } else {
-      // Even the perfect bot's aim is a little off: up to about a third of the target's size.
-      error_spread_ = best_radius * 0.35f;
       lead_ = 1.0f;
     }
     DrawAimError();
@@ -301,8 +298,17 @@ Transform* AutoPlayer::ChooseBarrel(const std::function<bool(const Transform*)>&
 }
 
 void AutoPlayer::DrawAimError() {
-  const auto [ex, ey] = NormalPair(rng_, error_spread_);
-  aim_error_ = Vector3(ex, ey, 0.0f);
+  const auto [ex, ey] = NormalPair(rng_, 1.0f);
+  aim_error_ = Vector2(ex, ey);
+}
+
+float AutoPlayer::ErrorSpread(float dist) const {
+  // Even the perfect bot's aim is a little off: up to about a third of the target's size.
+  if (!human()) return target_.radius * 0.35f;
+  // A finger's error is an angle on the screen, so it shrinks in metres as the target nears.
+  const HumanLimits& limits = LimitsOf(profile_);
+  return error_left_ *
+         (target_.radius * limits.size_error + dist * std::tan(limits.angle_error * engine::Mathf::DEG2RAD));
 }
 
 Vector3 AutoPlayer::AimPoint(Vector3 from) {
@@ -316,7 +322,8 @@ Vector3 AutoPlayer::AimPoint(Vector3 from) {
   target_.has_last = true;
   Vector3 aim = p;
   for (int i = 0; i < 2; ++i) aim = p + velocity_ * (lead_ * Vector3::Distance(from, aim) / BULLET_SPEED);
-  return aim + aim_error_;
+  const float spread = ErrorSpread(Vector3::Distance(from, aim));
+  return aim + Vector3(aim_error_.x * spread, aim_error_.y * spread, 0.0f);
 }
 
 void AutoPlayer::Press(Vector2 at) {
@@ -423,7 +430,7 @@ void AutoPlayer::BeforeFrame() {
     if (pc->focused()) {
       // Every shot is a new drag with its own error; a person who saw the last one miss the
       // same target corrects part of it (a first-time player does not).
-      if (person) error_spread_ *= limits.correction;
+      if (person) error_left_ *= limits.correction;
       DrawAimError();
       shot_at_ = target_.t;
       shot_frames_left_ = static_cast<int>(dist / BULLET_SPEED * 60.0f) + 8;

@@ -72,7 +72,10 @@ class AutoPlayer {
   bool TargetAlive() const;
   bool Pending(const engine::Transform* t) const;
   engine::Vector3 AimPoint(engine::Vector3 from);
+  /// Draws the next shot's error, in units of ErrorSpread.
   void DrawAimError();
+  /// One standard deviation of the aim error, in metres, at a target `dist` metres away.
+  float ErrorSpread(float dist) const;
   void Press(engine::Vector2 at);
   void MoveTo(engine::Vector2 at);
   void Release();
@@ -88,8 +91,8 @@ class AutoPlayer {
   Phase phase_ = Phase::Idle;
   Target target_;
   engine::Vector3 velocity_{};
-  engine::Vector3 aim_error_{};
-  float error_spread_ = 0.0f;  // one standard deviation of aim_error_, units
+  engine::Vector2 aim_error_{};  // this shot's error across the view, in units of ErrorSpread
+  float error_left_ = 1.0f;      // share of the error left after the corrections at this target
   engine::Vector2 finger_{};
   bool down_ = false;
   int frames_in_phase_ = 0;

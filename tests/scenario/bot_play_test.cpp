@@ -1,6 +1,8 @@
 // What the bots do on small stages made to show it: the person bot sets off a barrel that has
 // enemies beside it (never a lone one) and shoots the legs of a giant whose head it cannot see;
-// the novice lets the view zoom out between shots and shoots more slowly than the person.
+// the novice lets the view zoom out between shots and shoots more slowly than the person; a
+// human bot's aim error is an angle, so a target first seen far away is aimed at as well as any
+// once it has come near.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/Camera.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/BarrelAction.h"
 #include "game/combat/PlayerController.h"
@@ -94,10 +98,10 @@ TEST_F(BotPlayTest, TheNoviceWaitsForTheZoomOutAndShootsMoreSlowlyThanThePerson)
   struct Case {
     AutoPlayer::Profile profile;
     bool presses_while_zoomed;  // uses the zoom kept for a second after a shot
-    double min_gap, max_gap;    // mean seconds between shots
+    double min_gap, max_gap;    // mean seconds between shots, the waits for the next enemy in view included
   };
   const Case cases[] = {
-      {AutoPlayer::Profile::Person, true, 0.5, 2.0},
+      {AutoPlayer::Profile::Person, true, 0.5, 2.2},
       {AutoPlayer::Profile::Novice, false, 2.2, 3.2},
   };
   for (const Case& c : cases) {
@@ -124,6 +128,40 @@ TEST_F(BotPlayTest, TheNoviceWaitsForTheZoomOutAndShootsMoreSlowlyThanThePerson)
     EXPECT_GE(gap, c.min_gap);
     EXPECT_LE(gap, c.max_gap);
   }
+}
+
+TEST_F(BotPlayTest, AnEnemyFirstSeenFarIsAimedAtWithTheAngleErrorOfANearOneOnceNear) {
+  // The walker is picked at 150 m, then stands 26 m out: the shots at it are off by a finger's
+  // angle (the novice's is about a degree), not by the metres its error had at 150 m (some 6 degrees).
+  double off_sum = 0;
+  int shots_near = 0;
+  for (std::uint64_t s = 1; s <= 4; ++s) {
+    SCOPED_TRACE(s);
+    BootTo("Test/BotNear", s);
+    game::RunSummary& summary = game::RunSummary::Attach(engine());
+    AutoPlayer bot(engine(), seed, AutoPlayer::Profile::Novice);
+    Transform* walker = stage()->GetActiveStage()->Find("Enemies/Walker0");
+    ASSERT_NE(walker, nullptr);
+    for (int i = 0; i < 60 * 5 && !bot.finger_down(); ++i) {
+      bot.BeforeFrame();
+      Step();
+    }
+    ASSERT_TRUE(bot.finger_down()) << "the bot took aim at the far walker";
+    walker->set_position(Vector3(0.0f, 0.0f, 26.0f));
+    std::int64_t shots = summary.shots();
+    for (int i = 0; i < 60 * 20 && !stage()->GetClear() && !stage()->GetFailed(); ++i) {
+      bot.BeforeFrame();
+      Step();
+      if (summary.shots() == shots) continue;
+      shots = summary.shots();
+      const Transform* cam = Camera::main()->transform();
+      const Vector3 to = walker->Find("Body")->position() - cam->position();
+      off_sum += Vector3::Angle(cam->forward(), to.normalized());
+      ++shots_near;
+    }
+  }
+  ASSERT_GE(shots_near, 4);
+  EXPECT_LT(off_sum / shots_near, 2.5);
 }
 
 }  // namespace
