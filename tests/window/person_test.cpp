@@ -165,28 +165,43 @@ TEST_F(PersonTest, PressDragHoldAndReleaseShootAGiant) {
 
   // Giants walk in from the front; the gun fires at the point under the screen centre. Each
   // attempt looks at the screen (F12 saves a picture), presses at the centre (zooming in), drags
-  // the view towards the giant nearest the middle, holds, and releases to fire. Dragging a full
-  // screen height turns the view by 120 degrees; at the wide starting view a giant moves about
-  // three pixels for every four dragged.
-  const int kShots = 10;
-  for (int i = 0; i < kShots; ++i) {
+  // the view towards the giant nearest the middle, holds, looks again through the zoomed view and
+  // drags the rest of the way (as a person corrects the aim), and releases to fire. A drag of the
+  // screen's height (width) turns the view by 120 degrees up (across); the wide view shows 90
+  // degrees up and about 59 across, the zoomed one about 50 and 30. A frame late under load moves
+  // the view less than the drag meant, which the second look takes up.
+  const auto look_for_giant = [&]() -> std::optional<std::pair<int, int>> {
     Xdo({"key", "F12"});
     Sleep(0.4);
+    if (auto pic = NewestShot(shots)) return FindGiant(*pic);
+    return std::nullopt;
+  };
+  const int kShots = 10;
+  for (int i = 0; i < kShots; ++i) {
     int dx = 0, dy = -60;  // no giant in sight: aim a little above the horizon
-    if (auto pic = NewestShot(shots))
-      if (auto giant = FindGiant(*pic)) {
-        dx = (giant->first - 270) * 3 / 4;
-        dy = (giant->second - 480) * 3 / 4;
-      }
-    std::vector<std::string> press = at(270, 480);
+    if (auto giant = look_for_giant()) {
+      dx = (giant->first - 270) * 49 / 100;
+      dy = (giant->second - 480) * 3 / 4;
+    }
+    int x = 270, y = 480;
+    std::vector<std::string> press = at(x, y);
     press.insert(press.end(), {"mousedown", "1"});
     Xdo(press);
     Sleep(0.3);
-    for (int k = 1; k <= 6; ++k) {
-      Xdo(at(270 + dx * k / 6, 480 + dy * k / 6));
-      Sleep(0.05);
-    }
+    auto drag = [&](int by_x, int by_y) {
+      const int from_x = x, from_y = y;
+      for (int k = 1; k <= 6; ++k) {
+        x = from_x + by_x * k / 6;
+        y = from_y + by_y * k / 6;
+        Xdo(at(x, y));
+        Sleep(0.05);
+      }
+    };
+    drag(dx, dy);
     Sleep(0.6);
+    for (int look = 0; look < 2; ++look)
+      if (auto giant = look_for_giant()) drag((giant->first - 270) * 25 / 100, (giant->second - 480) * 42 / 100);
+    Sleep(0.2);
     Xdo({"mouseup", "1"});
     Sleep(1.0);
   }
