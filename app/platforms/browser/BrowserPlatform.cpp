@@ -1,5 +1,7 @@
 #include "BrowserPlatform.h"
 
+#include "FetchHttp.h"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -158,6 +160,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
   backend_->Resize(width_, height_);
   router_ = std::make_unique<engine::PointerRouter>(engine);
+  game::InstallHttp(engine, std::make_unique<FetchHttp>());
   ConnectGameOverlays(engine);
 
   const char* c = canvas_.c_str();
