@@ -32,8 +32,8 @@ class TemplatePlatform final : public Platform {
 
   /// Installs the services that differ here: a GL context and `engine::gl::GlBackend` in the
   /// engine's RenderSystem, the sound device in its AudioSystem, the HTTP of downloads
-  /// (game::InstallHttp), `engine.android().on_call` for a device behind the Android bridge, the
-  /// pointer router for touches. False with a reason.
+  /// (game::InstallHttp), the `settings` and `on_call` of the engine's engine::AndroidBridge for
+  /// a device behind the bridge, the pointer router for touches. False with a reason.
   bool Attach(engine::Engine& engine, std::string* error) override;
   /// Takes out what Attach installed: the renderer and the sound device before their context.
   void Detach() override;
