@@ -12,7 +12,6 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/PrefsStore.h"
@@ -33,7 +32,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   application_ = std::make_unique<ApplicationState>();
   screen_ = std::make_unique<ScreenState>();
   routines_ = std::make_unique<RoutineScheduler>();
-  android_ = std::make_unique<AndroidBridge>();
   prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json");
   RegisterEngineSections(*this);
 }

@@ -26,7 +26,6 @@ class ApplicationState;
 class ScreenState;
 class PrefsStore;
 class RoutineScheduler;
-class AndroidBridge;
 class DataDirLock;
 
 /// What an engine is started with.
@@ -98,7 +97,6 @@ class Engine {
   ScreenState& screen() { return *screen_; }
   PrefsStore& prefs() { return *prefs_; }
   RoutineScheduler& routines() { return *routines_; }
-  AndroidBridge& android() { return *android_; }
 
   template <class M>
   M& AddModule(std::unique_ptr<M> m) {
@@ -180,7 +178,6 @@ class Engine {
   std::filesystem::path private_data_dir_;  // the temporary store of a second instance, removed at the end
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::unique_ptr<AndroidBridge> android_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t objects_created_ = 0;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-AndroidBridge& CurrentAndroidBridge() { return Engine::Require().android(); }
+AndroidBridge& CurrentAndroidBridge() { return Engine::Require().GetOrAddModule<AndroidBridge>(); }
 
 AndroidJavaObject AndroidJavaClass::GetStatic(const std::string& field) const {
   CurrentAndroidBridge().Record(name_, "GetStatic:" + field);

@@ -6,12 +6,16 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EngineModule.h"
+
 namespace engine {
 
 /// Stand-in for the bridge to Android platform classes. The simulated device is described by
 /// settings (whether it has a vibrator, what the advertising-id service answers); every call is
-/// recorded so tests and the event stream can see it.
-class AndroidBridge {
+/// recorded so tests and the event stream can see it. An engine's bridge is one of its modules,
+/// made on first use (CurrentAndroidBridge); a platform with a device behind it sets `settings`
+/// and `on_call` when it attaches.
+class AndroidBridge : public EngineModule {
  public:
   struct Settings {
     bool has_vibrator = true;

@@ -31,6 +31,7 @@ class SmallEnemyController : public EnemyBase {
   void LateUpdate() override;
 
   bool use_bow() const { return use_bow_; }
+  bool ClosesIn() const override { return !use_bow_; }
   bool arrow_ready() const { return arrow_ready_; }
   float shoot_interval() const { return shoot_interval_; }
 

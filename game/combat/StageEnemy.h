@@ -40,6 +40,9 @@ class StageEnemy {
   virtual BotAim AimForBot(const std::function<bool(const engine::Transform*)>& in_sight) const = 0;
   /// Whether a stage holding this kind needs a "RockArea" (the giants walk to it to throw).
   virtual bool NeedsRockArea() const { return false; }
+  /// Whether it walks up to the player to strike, so the HUD marks it at the screen's edge while
+  /// it is close (ThreatMarker).
+  virtual bool ClosesIn() const { return false; }
 
  protected:
   ~StageEnemy() = default;

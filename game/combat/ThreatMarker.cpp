@@ -13,7 +13,7 @@
 #include "game/combat/CombatNames.h"
 #include "game/combat/InFlight.h"
 #include "game/combat/RockController.h"
-#include "game/combat/SmallEnemyController.h"
+#include "game/combat/StageEnemy.h"
 #include "game/combat/StageContract.h"
 
 namespace game {
@@ -66,8 +66,8 @@ void ThreatMarker::LateUpdate() {
     for (const auto& ref : stage->GetEnemies()) {
       Transform* e = ref.get();
       if (!e || !e->game_object()->active_in_hierarchy() || e->CompareTag("Dead")) continue;
-      auto* small = e->GetComponent<SmallEnemyController>();
-      if (!small || small->use_bow() || small->GetDead()) continue;
+      auto* kind = e->GetComponent<StageEnemy>();
+      if (!kind || !kind->ClosesIn() || kind->GetDead()) continue;
       if (Vector3::Distance(eye, e->position()) < range) add(e->position() + Vector3{0.0f, 1.0f, 0.0f});
     }
     std::sort(threats.begin(), threats.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

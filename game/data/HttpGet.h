@@ -1,9 +1,13 @@
 #pragma once
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "engine/core/EngineModule.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace game {
 
@@ -12,12 +16,12 @@ namespace game {
 /// Only "http://" and "https://" addresses are fetched (redirects too); certificates and host
 /// names are verified; the connection, the whole transfer and stalled transfers are timed out;
 /// bodies above `max_bytes` are refused. The owner polls `done()` (once per frame, from a routine)
-/// and reads `result()` after it turns true; nothing else is shared with the worker.
+/// and reads `result()` after it turns true; nothing else is shared with the transfer.
 ///
-/// Natively (HttpGet.cpp) libcurl runs on a worker thread. On the web target (HttpGetFetch.cpp)
-/// the browser's fetch runs the request and its callbacks arrive on the main thread between
-/// frames; the browser applies its own redirect and certificate rules, and only the total timeout
-/// and the size cap of `Options` apply there. `Fetch` (blocking) is native only.
+/// The transfer is the platform's: it installs an HttpService in the engine when it attaches
+/// (libcurl on a worker thread natively, the browser's fetch on the page, whose own redirect and
+/// certificate rules apply there). Without one every request fails at once with
+/// "no HTTP on this platform".
 class HttpGet {
  public:
   struct Options {
@@ -37,25 +41,33 @@ class HttpGet {
     std::string error;
   };
 
-  /// Starts the request and returns at once.
+  /// Starts the request through the current engine's HttpService and returns at once.
   static std::shared_ptr<HttpGet> Start(std::string url, const Options& options);
-  /// The same request, blocking the calling thread; `cancel` (may be null) aborts it.
-  static Result Fetch(const std::string& url, const Options& options, const std::atomic<bool>* cancel = nullptr);
+  /// A request that has already ended with `error`.
+  static std::shared_ptr<HttpGet> Failed(std::string error);
 
   HttpGet(const HttpGet&) = delete;
   HttpGet& operator=(const HttpGet&) = delete;
-  /// Abandons a running transfer: the worker stops at its next progress check and is not waited for.
-  ~HttpGet();
+  /// Abandons a running transfer: it stops at its next chance and is not waited for.
+  virtual ~HttpGet() = default;
 
-  bool done() const;
+  virtual bool done() const = 0;
   /// Valid once done() has returned true.
-  const Result& result() const;
+  virtual const Result& result() const = 0;
 
- private:
-  struct Shared;
+ protected:
   HttpGet() = default;
-  std::shared_ptr<Shared> shared_;
-  std::thread worker_;
 };
+
+/// How a platform runs HttpGet's transfers. The engine holds it (as a module) until the engine
+/// ends; a request started from it may outlive it.
+class HttpService : public engine::EngineModule {
+ public:
+  virtual std::shared_ptr<HttpGet> Start(std::string url, const HttpGet::Options& options) = 0;
+};
+
+/// Makes `service` the HTTP of `engine`'s requests (a platform's Attach calls this); null keeps
+/// the one it has.
+void InstallHttp(engine::Engine& engine, std::unique_ptr<HttpService> service);
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The resource cache's download on the web target (game/data/HttpGetFetch.cpp) in headless
-// Chromium: a page built from httpget_fetch_check.cpp runs game::HttpGet against a server on
+// The resource cache's download on the web target (app/platforms/browser/FetchHttp.cpp) in headless
+// Chromium: a page built from httpget_fetch_check.cpp runs the browser platform's HTTP against a server on
 // 127.0.0.1 — the success, error, size cap, timeout, redirect and scheme cases of the native
 // tests, through the browser's own HTTP stack.
 import test from 'node:test';

@@ -1,4 +1,4 @@
-// game::HttpGet in a browser page, for fetch.test.mjs. The page starts requests with
+// The browser platform's HTTP (app::FetchHttp) in a page, for fetch.test.mjs. The page starts requests with
 // fetch_check_start(checker, id, url, max_bytes, timeout_ms) and abandons one with
 // fetch_check_cancel(checker, id); every frame the finished ones are reported to the page's
 // globalThis.fetchCheck.done(id, success, text, error), as the resource cache would take them up.
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/data/HttpGet.h"
+#include "app/platforms/browser/FetchHttp.h"
 
 // clang-format off
 EM_JS(void, ReportDone, (int id, int success, const char* text, const char* error), {
@@ -23,6 +23,7 @@ EM_JS(void, ReportReady, (void* checker), { globalThis.fetchCheck.ready(checker)
 namespace {
 
 struct Checker {
+  app::FetchHttp http;
   std::map<int, std::shared_ptr<game::HttpGet>> pending;
 };
 
@@ -48,7 +49,8 @@ EMSCRIPTEN_KEEPALIVE void fetch_check_start(void* checker, int id, const char* u
   game::HttpGet::Options o;
   o.max_bytes = static_cast<std::size_t>(max_bytes);
   o.total_timeout_ms = static_cast<long>(timeout_ms);
-  static_cast<Checker*>(checker)->pending[id] = game::HttpGet::Start(url, o);
+  auto* c = static_cast<Checker*>(checker);
+  c->pending[id] = c->http.Start(url, o);
 }
 
 /// Drops the request unfinished, as a destroyed resource cache does.

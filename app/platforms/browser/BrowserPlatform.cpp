@@ -1,5 +1,7 @@
 #include "BrowserPlatform.h"
 
+#include "FetchHttp.h"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -158,6 +160,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
   backend_->Resize(width_, height_);
   router_ = std::make_unique<engine::PointerRouter>(engine);
+  game::InstallHttp(engine, std::make_unique<FetchHttp>());
   ConnectGameOverlays(engine);
 
   const char* c = canvas_.c_str();
@@ -178,7 +181,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, OnContextRestoredEvent);
 
   // The bridge's vibrator is the browser's (an Android phone's browser has one; a desktop's not).
-  engine::AndroidBridge& bridge = engine.android();
+  auto& bridge = engine.GetOrAddModule<engine::AndroidBridge>();
   bridge.settings.has_vibrator = BrowserHasVibrator() != 0;
   bridge.on_call = [](const engine::AndroidBridge::Call& call) {
     if (call.target == "vibrator" && call.method == "vibrate") BrowserVibrate(static_cast<double>(call.arg));
@@ -190,7 +193,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
 
 void BrowserPlatform::Detach() {
   if (!engine_) return;
-  engine_->android().on_call = [](const engine::AndroidBridge::Call&) {};
+  engine_->GetOrAddModule<engine::AndroidBridge>().on_call = [](const engine::AndroidBridge::Call&) {};
   emscripten_html5_remove_all_event_listeners();
   DetachAudio();
   if (auto* rs = engine_->GetModule<engine::RenderSystem>()) rs->SetBackend(nullptr);

@@ -31,8 +31,9 @@ class TemplatePlatform final : public Platform {
   std::filesystem::path DataDir() const override { return data_dir; }
 
   /// Installs the services that differ here: a GL context and `engine::gl::GlBackend` in the
-  /// engine's RenderSystem, the sound device in its AudioSystem, `engine.android().on_call` for
-  /// a device behind the Android bridge, the pointer router for touches. False with a reason.
+  /// engine's RenderSystem, the sound device in its AudioSystem, the HTTP of downloads
+  /// (game::InstallHttp), the `settings` and `on_call` of the engine's engine::AndroidBridge for
+  /// a device behind the bridge, the pointer router for touches. False with a reason.
   bool Attach(engine::Engine& engine, std::string* error) override;
   /// Takes out what Attach installed: the renderer and the sound device before their context.
   void Detach() override;

@@ -18,6 +18,7 @@
 #include "Window.h"
 #include "app/common/GameOverlays.h"
 #include "app/common/Platforms.h"
+#include "app/platforms/headless/CurlHttp.h"
 #include "app/platforms/offscreen/OffscreenPlatform.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -107,6 +108,7 @@ bool WindowPlatform::Attach(engine::Engine& engine, std::string* error) {
     else
       engine::Log::Warning("window: no sound (" + audio_error + ")");
   }
+  game::InstallHttp(engine, std::make_unique<CurlHttp>());
   ConnectGameOverlays(engine);
   SDL_StartTextInput();
   return true;

@@ -78,7 +78,7 @@ TEST_F(MaxManagerTest, ReleaseStartsTheSdkAtOnceAndLoadsTheFullScreenFormats) {
   m_.Init(settings, nullptr, nullptr, ilrd_);
   EXPECT_EQ(m_.State(), SDKStatus::Initializing);
   EXPECT_EQ(Calls("initialize"), 1);
-  EXPECT_TRUE(engine().android().calls().empty());  // no advertising id is read
+  EXPECT_TRUE(engine().GetOrAddModule<engine::AndroidBridge>().calls().empty());  // no advertising id is read
   ASSERT_TRUE(StepUntil([&] { return m_.State() == SDKStatus::Ready; }, 60));
   EXPECT_EQ(Calls("load_rewarded"), 1);
   EXPECT_EQ(Calls("load_interstitial"), 1);
@@ -111,8 +111,8 @@ TEST_F(MaxDevStartTest, DevelopmentStartNeedsAUsableAdvertisingId) {
     RestartAds();
     testing_support::EventRecorder rec(engine());
     sdk::max::MaxNetwork& net = sdk::max::MaxNetwork::Of();
-    engine().android().settings.advertising_id = c.id;
-    engine().android().settings.advertising_id_fails = c.fails;
+    engine().GetOrAddModule<engine::AndroidBridge>().settings.advertising_id = c.id;
+    engine().GetOrAddModule<engine::AndroidBridge>().settings.advertising_id_fails = c.fails;
     AppLovinMaxManager m;
     auto setting = std::make_shared<AppAdSettingsV2>();
     ASSERT_TRUE(setting->InitAsync(std::make_shared<AdSetting>()));

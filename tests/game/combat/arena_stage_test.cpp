@@ -15,6 +15,7 @@
 #include "game/combat/GunfireController.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/SmallEnemyController.h"
+#include "game/combat/StageEnemy.h"
 #include "game/combat/StoneAdjust.h"
 #include "tests/support/SceneFixture.h"
 
@@ -55,6 +56,11 @@ TEST_F(ArenaStageTest, EveryStageCarriesThePlayerNineEnemiesOfEveryKindARockArea
         (s->use_bow() ? archers : walkers)++;
       } else {
         ADD_FAILURE() << e->name() << " is neither a giant nor a small enemy";
+      }
+      // Only the walkers come up to strike, so only they get the HUD's edge marker.
+      const auto* small = e->GetComponent<game::SmallEnemyController>();
+      if (const auto* kind = e->GetComponent<game::StageEnemy>()) {
+        EXPECT_EQ(kind->ClosesIn(), small && !small->use_bow()) << e->name();
       }
       layout += std::to_string(static_cast<int>(e->position().x)) + "," +
                 std::to_string(static_cast<int>(e->position().z)) + ";";

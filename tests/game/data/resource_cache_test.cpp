@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/platforms/headless/CurlHttp.h"
 #include "engine/core/Engine.h"
 #include "game/data/HttpGet.h"
 #include "game/data/ReleaseVersion.h"
@@ -95,7 +96,10 @@ class LoopbackServer {
 
 class ResourceCacheTest : public testing_support::SceneFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(server_.listening()); }
+  void SetUp() override {
+    ASSERT_TRUE(server_.listening());
+    game::InstallHttp(engine(), std::make_unique<app::CurlHttp>());  // as a native platform does
+  }
   template <class T>
   T* MakeCache(const std::string& path) {
     auto* go = engine().CreateGameObject("Cache");
@@ -195,14 +199,32 @@ TEST_F(ResourceCacheTest, OversizedBodiesAreRefusedWithOrWithoutLength) {
   HttpGet::Options o;
   o.max_bytes = 1000;
   for (const char* path : {"/big", "/big-unsized"}) {
-    HttpGet::Result r = HttpGet::Fetch(server_.Url(path), o);
+    HttpGet::Result r = app::CurlHttp::Fetch(server_.Url(path), o);
     EXPECT_FALSE(r.success) << path;
     EXPECT_TRUE(r.text.empty()) << path;
     EXPECT_EQ(r.error, "response larger than 1000 bytes") << path;
   }
   o.max_bytes = 4096;  // exactly the body's size is allowed
-  EXPECT_TRUE(HttpGet::Fetch(server_.Url("/big"), o).success);
-  EXPECT_TRUE(HttpGet::Fetch(server_.Url("/big-unsized"), o).success);
+  EXPECT_TRUE(app::CurlHttp::Fetch(server_.Url("/big"), o).success);
+  EXPECT_TRUE(app::CurlHttp::Fetch(server_.Url("/big-unsized"), o).success);
+}
+
+// A platform that hands over no HTTP: every attempt fails at once, with a reason, and nothing is sent.
+class ResourceCacheWithoutHttpTest : public testing_support::SceneFixture {
+ protected:
+  LoopbackServer server_;
+};
+
+TEST_F(ResourceCacheWithoutHttpTest, DownloadFailsAtOnceWithAReason) {
+  auto* c = engine().CreateGameObject("Cache")->AddComponent<ResourceCacheText>();
+  c->asset_path = server_.Url("/ok");
+  c->StartCoroutine(c->_StartReadFromNetwork());
+  Step(5);
+  EXPECT_TRUE(c->IsError());
+  EXPECT_EQ(c->GetAsset(""), nullptr);
+  EXPECT_EQ(server_.hits(), 0);
+  EXPECT_EQ(log().Count(LogLevel::Error), 3) << log().Dump();
+  EXPECT_NE(log().Dump().find("request failed. no HTTP on this platform"), std::string::npos) << log().Dump();
 }
 
 TEST_F(ResourceCacheTest, DestroyingOwnerAbandonsDownload) {

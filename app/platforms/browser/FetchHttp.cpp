@@ -1,8 +1,7 @@
-// HttpGet on the web target: the browser's own HTTP stack through emscripten's fetch API. The
-// request runs asynchronously in the browser; its callbacks arrive on the main thread between
-// frames, so nothing blocks and nothing is shared across threads. The browser verifies
-// certificates and follows redirects itself (to http and https only).
-#include "game/data/HttpGet.h"
+// The browser's HTTP: the request runs asynchronously in the browser and its callbacks arrive on
+// the main thread between frames, so nothing blocks and nothing is shared across threads. The
+// browser follows redirects itself (to http and https only).
+#include "FetchHttp.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -25,11 +24,15 @@ EM_JS(void, tallorder_fetch_abort, (unsigned int id), {
 EM_JS(int, tallorder_has_xhr, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
 // clang-format on
 
-namespace game {
+namespace app {
+
+using game::HttpGet;
+
+namespace {
 
 // Lives until the browser has finished with the request, even if the HttpGet that started it is
 // gone: `self` keeps it alive and is released by the last callback.
-struct HttpGet::Shared {
+struct Shared {
   emscripten_fetch_t* fetch = nullptr;
   std::shared_ptr<Shared> self;
   bool done = false;
@@ -37,7 +40,7 @@ struct HttpGet::Shared {
   std::size_t max_bytes = 0;
   long timeout_ms = 0;
   double started_ms = 0.0;
-  Result result;
+  HttpGet::Result result;
 
   static void Finish(Shared* s, bool abort);
   static void OnSuccess(emscripten_fetch_t* f);
@@ -45,13 +48,9 @@ struct HttpGet::Shared {
   static void OnProgress(emscripten_fetch_t* f);
 };
 
-namespace {
-
 std::string TooLarge(std::size_t max_bytes) { return "response larger than " + std::to_string(max_bytes) + " bytes"; }
 
-}  // namespace
-
-void HttpGet::Shared::Finish(Shared* s, bool abort) {
+void Shared::Finish(Shared* s, bool abort) {
   if (s->closing) return;
   s->closing = true;
   s->done = true;
@@ -62,7 +61,7 @@ void HttpGet::Shared::Finish(Shared* s, bool abort) {
   std::shared_ptr<Shared> keep = std::move(s->self);  // may free `s` on return
 }
 
-void HttpGet::Shared::OnSuccess(emscripten_fetch_t* f) {
+void Shared::OnSuccess(emscripten_fetch_t* f) {
   auto* s = static_cast<Shared*>(f->userData);
   if (s->closing) return;
   if (f->numBytes > s->max_bytes) {
@@ -74,7 +73,7 @@ void HttpGet::Shared::OnSuccess(emscripten_fetch_t* f) {
   Finish(s, false);
 }
 
-void HttpGet::Shared::OnError(emscripten_fetch_t* f) {
+void Shared::OnError(emscripten_fetch_t* f) {
   auto* s = static_cast<Shared*>(f->userData);
   if (s->closing) return;
   if (f->status >= 400) {
@@ -91,7 +90,7 @@ void HttpGet::Shared::OnError(emscripten_fetch_t* f) {
 }
 
 // Refuses a body above the cap as soon as its length is known or its bytes pass the cap.
-void HttpGet::Shared::OnProgress(emscripten_fetch_t* f) {
+void Shared::OnProgress(emscripten_fetch_t* f) {
   auto* s = static_cast<Shared*>(f->userData);
   if (s->closing) return;
   const std::uint64_t seen = f->dataOffset + f->numBytes;
@@ -101,27 +100,30 @@ void HttpGet::Shared::OnProgress(emscripten_fetch_t* f) {
   }
 }
 
-HttpGet::Result HttpGet::Fetch(const std::string& url, const Options&, const std::atomic<bool>*) {
-  Result r;
-  r.error = IsHttpAddress(url) ? "a blocking HTTP request is not available in the browser (use HttpGet::Start)"
-                               : "unsupported address (only http:// and https:// are fetched)";
-  return r;
-}
+class FetchGet final : public HttpGet {
+ public:
+  explicit FetchGet(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  // An abandoned transfer is stopped; its state goes with the last reference.
+  ~FetchGet() override {
+    if (!shared_->done) {
+      shared_->result.error = "request cancelled";
+      Shared::Finish(shared_.get(), true);
+    }
+  }
+  bool done() const override { return shared_->done; }
+  const Result& result() const override { return shared_->result; }
 
-std::shared_ptr<HttpGet> HttpGet::Start(std::string url, const Options& options) {
-  std::shared_ptr<HttpGet> get(new HttpGet());
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace
+
+std::shared_ptr<HttpGet> FetchHttp::Start(std::string url, const HttpGet::Options& options) {
+  if (!game::IsHttpAddress(url)) return HttpGet::Failed("unsupported address (only http:// and https:// are fetched)");
+  if (!tallorder_has_xhr()) return HttpGet::Failed("no HTTP transport in this runtime (the browser's fetch is needed)");
   auto shared = std::make_shared<Shared>();
-  get->shared_ = shared;
-  if (!IsHttpAddress(url)) {
-    shared->result.error = "unsupported address (only http:// and https:// are fetched)";
-    shared->done = true;
-    return get;
-  }
-  if (!tallorder_has_xhr()) {
-    shared->result.error = "no HTTP transport in this runtime (the browser's fetch is needed)";
-    shared->done = true;
-    return get;
-  }
+  auto get = std::make_shared<FetchGet>(shared);
   shared->max_bytes = options.max_bytes;
   shared->timeout_ms = options.total_timeout_ms;
   shared->started_ms = emscripten_get_now();
@@ -145,16 +147,4 @@ std::shared_ptr<HttpGet> HttpGet::Start(std::string url, const Options& options)
   return get;
 }
 
-HttpGet::~HttpGet() {
-  // An abandoned transfer is stopped; its state goes with the last reference.
-  if (shared_ && !shared_->done) {
-    shared_->result.error = "request cancelled";
-    Shared::Finish(shared_.get(), true);
-  }
-}
-
-bool HttpGet::done() const { return shared_->done; }
-
-const HttpGet::Result& HttpGet::result() const { return shared_->result; }
-
-}  // namespace game
+}  // namespace app
