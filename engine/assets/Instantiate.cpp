@@ -185,7 +185,7 @@ class Builder {
       auto type_it = c.find("type");
       if (type_it == c.end() || !type_it->is_string())
         throw LoadError(Where(ctx, path) + ": a component needs a \"type\" string");
-      std::string type = type_it->get<std::string>();
+      const std::string& type = type_it->get_ref<const std::string&>();
       const TypeInfo* info = engine_.types().Find(type);
       if (!info) throw LoadError(Where(ctx, path) + ": unknown component type \"" + type + "\"");
       if (!info->creatable()) throw LoadError(Where(ctx, path) + ": component type \"" + type + "\" cannot be created");

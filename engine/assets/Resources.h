@@ -37,12 +37,13 @@ class Resources {
   /// The asset of type A at `path`, loaded once through A::LoadFromResources. Throws LoadError.
   template <class A>
   std::shared_ptr<const A> LoadOrThrow(const std::string& path) {
-    Key key{std::type_index(typeid(A)), path};
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
+    const std::type_index type(typeid(A));
+    if (auto it = cache_.find(KeyView{type, path}); it != cache_.end())
+      return std::static_pointer_cast<const A>(it->second);
     std::string err = CheckPath(path);
     if (!err.empty()) throw LoadError("resource \"" + path + "\": " + err);
     std::shared_ptr<const A> a = A::LoadFromResources(*this, path);
-    cache_[key] = a;
+    cache_[Key{type, path}] = a;
     return a;
   }
   /// As LoadOrThrow, but logs the error and returns null.
@@ -94,12 +95,28 @@ class Resources {
     std::string path;
     bool operator==(const Key&) const = default;
   };
+  // A cached asset is found without copying its path: a stage's build looks up thousands.
+  struct KeyView {
+    std::type_index type;
+    std::string_view path;
+  };
   struct KeyHash {
-    std::size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library's name
+    static std::size_t Hash(std::type_index t, std::string_view p) {
+      return t.hash_code() ^ std::hash<std::string_view>()(p);
+    }
+    std::size_t operator()(const Key& k) const { return Hash(k.type, k.path); }
+    std::size_t operator()(const KeyView& k) const { return Hash(k.type, k.path); }
+  };
+  struct KeyEq {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library's name
+    bool operator()(const Key& a, const Key& b) const { return a == b; }
+    bool operator()(const KeyView& a, const Key& b) const { return a.type == b.type && a.path == b.path; }
+    bool operator()(const Key& a, const KeyView& b) const { return a.type == b.type && a.path == b.path; }
   };
   std::filesystem::path root_;
   std::filesystem::path canonical_root_;
-  std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> cache_;
+  std::unordered_map<Key, std::shared_ptr<const void>, KeyHash, KeyEq> cache_;
   std::unordered_map<std::string, LaterSound> later_sounds_;
   std::vector<WaitingClip> waiting_clips_;
 };

@@ -98,7 +98,12 @@ class TypeRegistry {
  private:
   void Add(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> by_name_;
+  // Looked up by a view of the name, without a copy: a stage's build finds thousands of types.
+  struct NameHash {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library's name
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> by_name_;
   std::unordered_map<std::type_index, TypeInfo*> by_type_;
 };
 

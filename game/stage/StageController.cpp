@@ -89,8 +89,7 @@ std::string StageController::CheckStage(const std::string& name) {
   // An enemy placed beyond the camera's sight would take hours to walk into reach and the stage
   // would never end: each one the stage can play must start within the far plane of the stage's
   // camera (or the scene's, when the stage brings none).
-  const engine::Camera* eye = nullptr;
-  if (auto cams = root->game_object()->GetComponentsInChildren<engine::Camera>(true); !cams.empty()) eye = cams.front();
+  const engine::Camera* eye = root->game_object()->GetComponentInChildren<engine::Camera>(true);
   if (!eye) eye = engine::Camera::main();
   if (eye) {
     const engine::Vector3 from = player->position();
