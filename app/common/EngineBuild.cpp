@@ -13,6 +13,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/GameTypes.h"
+#include "game/shell/Startup.h"
 #include "game/stage/StageController.h"
 #include "sdk/EventStreamWriters.h"
 #include "sdk/max/AdNetworkProfile.h"
@@ -148,6 +149,9 @@ std::optional<StartFailure> BuildEngine(const Options& options, const EngineReci
     }
     sc->stage_adress_ = {options.scene.substr(kStagePrefix.size())};
   }
+  if (!recipe.checked_stages.empty())
+    if (engine::GameObject* holder = engine.Find("Startup"))
+      if (auto* startup = holder->GetComponent<game::Startup>()) startup->TrustStageCheck(recipe.checked_stages);
   return std::nullopt;
 }
 

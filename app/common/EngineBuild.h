@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Options.h"
 #include "Platform.h"
@@ -20,6 +21,9 @@ struct EngineRecipe {
   /// Called once the event stream exists, before the platform attaches and the scene loads (the
   /// page subscribes here, so it sees the events of the scene's first load too).
   std::function<void(engine::Engine&)> before_scene = [](engine::Engine&) {};
+  /// The stage list checked before the run on the same files (the page's build runs
+  /// --check-stages on the package it ships): the boot does not build these stages again.
+  std::vector<std::string> checked_stages;
 };
 
 /// Why a run could not start: the exit code (2 for a bad command line, 1 for data the program

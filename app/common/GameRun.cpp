@@ -1,10 +1,13 @@
 #include "GameRun.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "engine/assets/JsonUtil.h"
 #include "engine/core/Engine.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/RunSummary.h"
+#include "game/shell/Startup.h"
 #include "sdk/EventStream.h"
 
 namespace app {
@@ -63,6 +66,19 @@ std::function<bool(engine::Engine&)> FirstStageShown(engine::Engine& engine) {
     if (*started_at < 0 && e.source == "firebase" && e.name == "level_start") *started_at = e.frame;
   });
   return [started_at](engine::Engine& e) { return *started_at >= 0 && e.time().frame_count > *started_at; };
+}
+
+int CheckStagesAndReport(engine::Engine& engine) {
+  engine::GameObject* holder = engine.Find("Startup");
+  auto* startup = holder ? holder->GetComponent<game::Startup>() : nullptr;
+  if (!startup) {
+    std::fprintf(stderr, "tallorder: --check-stages: the start scene has no Startup object\n");
+    return 1;
+  }
+  const auto checked = startup->CheckEveryStage();
+  if (!checked) return 1;
+  std::printf("%s\n", engine::Json{{"checked_stages", *checked}}.dump().c_str());
+  return 0;
 }
 
 }  // namespace app

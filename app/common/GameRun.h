@@ -19,4 +19,9 @@ void AddGameObservers(RunLoop& loop, engine::Engine& engine, const Options& opti
 /// started), for a screenshot that names no frame.
 std::function<bool(engine::Engine&)> FirstStageShown(engine::Engine& engine);
 
+/// --check-stages on an engine whose start scene is loaded: builds every stage of the scene's
+/// list once, each problem in the log, and prints the names checked as the last line of standard
+/// output ({"checked_stages": [...]}). The exit code: 0 when every stage can be played, else 1.
+int CheckStagesAndReport(engine::Engine& engine);
+
 }  // namespace app

@@ -129,6 +129,12 @@ bool ApplyScreen(Options& o, std::string_view v, std::string& why) {
   return true;
 }
 
+bool ApplyCheckStages(Options& o, std::string_view, std::string&) {
+  o.check_stages = true;
+  o.headless = true;  // nothing is drawn
+  return true;
+}
+
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
       {"--manager", nullptr, "the KestrelSampleManager screen (default: the SdkSampleApp screen)", AD_SAMPLE,
@@ -201,6 +207,12 @@ const std::vector<Row>& Table() {
       {"--screen", "WxH", "the headless screen in pixels (default 1080x1920)", GAME, ApplyScreen},
       {"--keep", nullptr, "with --autoplay: play on the stored progress, not a fresh store", BROWSER,
        Flag(&Options::keep_store)},
+      {"--check-stages", nullptr,
+       "build every stage of the start scene's list once, report each\none that cannot be played and exit (0: all "
+       "can be played;\nthe last line of standard output lists them as JSON)",
+       GAME, ApplyCheckStages, nullptr, false,
+       "Nothing is played and no window opens. The page's build runs it on the files the page ships, so the page "
+       "does not build every stage again at its start"},
       {"--ad-profile", "FILE", "the simulated ad network's profile (JSON; default\nassets/AdNetworkProfile.json)", GAME,
        Text(&Options::ad_profile, "a file name")},
       {"--help", nullptr, "this text", EXECUTABLES, Flag(&Options::help)},
@@ -344,6 +356,13 @@ std::optional<Options> ParseOptions(Program program, int argc, const char* const
       return std::nullopt;
     }
     at_frame_given = at_frame_given || a == "--at-frame";
+  }
+  if (o.check_stages &&
+      (o.WindowRequested() || o.autoplay || o.stages > 0 || o.frames >= 0 || !o.script.empty() || o.recorded_run)) {
+    error =
+        "--check-stages plays nothing: it does not go with --window, --screenshot, --bench-frames, --autoplay, "
+        "--stages, --frames, --script, --record or --replay";
+    return std::nullopt;
   }
   if (o.headless && o.WindowRequested()) {
     error = program == Program::Game ? "--headless does not go with --window, --screenshot or --bench-frames"

@@ -29,6 +29,7 @@ struct Options {
   bool autoplay = false;                     // a bot plays through the input surface
   std::string autoplay_profile = "perfect";  // how the bot plays: "perfect" or "person"
   std::int64_t stages = -1;                  // stop after N stage ends (-1: no limit)
+  bool check_stages = false;                 // build every stage once, report and exit
 
   // Recorded runs.
   std::string record;         // --record FILE: write the run's recording there

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Platform> platform;
   if (auto code = app::StartProcess(app::Program::Game, PROGRAM, argc, argv, options, platform)) return *code;
   // Only a stop signal ends such a run, and nothing shows it playing: say so, or it looks hung.
-  if (!platform->capabilities().has_display && options.frames < 0 && options.stages < 0)
+  if (!platform->capabilities().has_display && options.frames < 0 && options.stages < 0 && !options.check_stages)
     std::fputs(
         "tallorder: headless without --frames or --stages: plays until stopped (Ctrl+C or SIGTERM end the "
         "run with its summary)\n",
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   app::BuiltEngine built;
   if (auto failure = app::BuildEngine(options, app::EngineRecipe{}, *platform, built))
     return app::ReportStartFailure(PROGRAM, *failure);
+  if (options.check_stages) return app::CheckStagesAndReport(*built.engine);
 
   app::RunLoop loop(*built.engine, *platform);
   loop.Add(std::make_unique<app::StopOnSignal>());

@@ -16,6 +16,11 @@ Usage: collect_page.py BUILD_APP_DIR TARGET WEB_SRC OUT_DIR [ASSET_DIR]
   fetches after the first stage is drawn; index.html gets each one's place in it and the shape of
   its decoded clip (channels, rate, frames: read from the Ogg stream's headers and last page), so
   the game plays a silent clip of the same length until it is there.
+- The stages are checked on the files the page ships: the .data's files below /assets (read back
+  from the package by the loader's file list) and the second package's sounds are laid out in a
+  temporary folder, and the build's node game (TARGET's sibling tallorder.js, the same code) runs
+  `--check-stages` on it. A stage that cannot be played fails the collection; the names checked go
+  into index.html's BUILD (`stages`), and the page's boot does not build them all again.
 - Every file that compresses gets a Brotli (.br, quality 11) and a gzip (.gz, level 9) copy beside
   it for servers that send precompressed files (scripts/serve_web.py; see web/_headers for a host's header set).
 Prints each file's size raw, gzip and Brotli, and the totals.
@@ -27,6 +32,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 # Served under their own names, uncached; everything else is named by its content.
 FIXED = {"index.html", "sw.js", "_headers"}
@@ -97,6 +103,53 @@ def later_package(asset_dir):
     return bytes(blob), sounds
 
 
+def package_files(loader, blob):
+    """The files of a file-packager package: (path, bytes) from the loader's list of them."""
+    at = loader.find("loadPackage({")
+    if at < 0:
+        raise ValueError("the loader has no package file list (loadPackage)")
+    meta, _ = json.JSONDecoder().raw_decode(loader, at + len("loadPackage("))
+    for f in meta["files"]:
+        if not 0 <= f["start"] <= f["end"] <= len(blob):
+            raise ValueError(f"{f['filename']}: bytes {f['start']}..{f['end']} lie outside the package")
+        yield f["filename"], blob[f["start"] : f["end"]]
+
+
+def check_stages(app_dir, loader, blob, later_files):
+    """Runs the node game's --check-stages on the page's own files; the stage names checked, or
+    None when there is no node game to run (the page then checks them at its start). Raises
+    RuntimeError with the game's report when a stage cannot be played."""
+    node_game = os.path.join(app_dir, "tallorder.js")
+    node = shutil.which("node")
+    if not node or not os.path.isfile(node_game):
+        print(f"web: {node_game if node else 'node'} missing: the page checks its stages at start", file=sys.stderr)
+        return None
+    with tempfile.TemporaryDirectory(prefix="tallorder-stagecheck-") as tmp:
+        root, data = os.path.join(tmp, "assets"), os.path.join(tmp, "data")
+        files = list(package_files(loader, blob)) + [("/assets/" + rel, b) for rel, b in later_files]
+        for name, content in files:
+            if not name.startswith("/assets/"):
+                continue  # the UI font: not the game's resources
+            path = os.path.join(root, name[len("/assets/") :])
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
+        os.makedirs(data)
+        run = subprocess.run(
+            [node, "--no-experimental-fetch", node_game, "--check-stages", "--assets", root, "--data-dir", data],
+            capture_output=True, text=True)
+    if run.returncode != 0:
+        raise RuntimeError((run.stderr + run.stdout).strip() or f"exit code {run.returncode}")
+    last = run.stdout.strip().splitlines()[-1:] or [""]
+    try:
+        stages = json.loads(last[0])["checked_stages"]
+    except (ValueError, KeyError, TypeError):
+        raise RuntimeError(f"--check-stages ended without its list of stages: {last[0]!r}")
+    if not isinstance(stages, list) or not all(isinstance(n, str) for n in stages):
+        raise RuntimeError(f"--check-stages gave no list of stage names: {last[0]!r}")
+    return stages
+
+
 def main():
     if len(sys.argv) not in (5, 6):
         print(__doc__, file=sys.stderr)
@@ -116,9 +169,19 @@ def main():
         with open(path, "rb") as f:
             sources[f"{target}.{ext}"] = f.read()
     later = None
+    later_files = []
     if asset_dir:
         blob, later = later_package(asset_dir)
         sources[f"{target}-later.data"] = blob
+        later_files = [(s["file"], blob[s["start"] : s["end"]]) for s in later]
+    try:
+        checked = check_stages(app_dir, sources[f"{target}.js"].decode("utf-8"), sources[f"{target}.data"], later_files)
+    except RuntimeError as e:
+        print(f"web: the stages of the page's package were checked, and not all can be played:\n{e}", file=sys.stderr)
+        return 1
+    except (ValueError, KeyError, TypeError) as e:
+        print(f"web: {target}.js: the package's file list cannot be read: {e}", file=sys.stderr)
+        return 1
     statics = []
     for root, _, files in os.walk(web_src):
         for f in files:
@@ -146,6 +209,8 @@ def main():
             }
             if later is not None:
                 build["later"] = {"data": names[f"{target}-later.data"], "sounds": later}
+            if checked is not None:
+                build["stages"] = checked
             data = data.decode("utf-8").replace("BUILD = null", "BUILD = " + json.dumps(build), 1).encode("utf-8")
         if rel == "sw.js":
             offline = ["./"] + sorted(n for n in names.values() if n not in FIXED)

@@ -30,6 +30,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/WindowHooks.h"
 #include "game/combat/VibrationAndroid.h"
+#include "game/shell/Startup.h"
 #include "sdk/EventStream.h"
 
 // --- the page hook ------------------------------------------------------------------------------
@@ -113,6 +114,10 @@ class FirstStageMark final : public app::FrameObserver {
       marked_ = true;
       PageMark("firstStageFrame", static_cast<double>(engine.time().frame_count));
       PageMark("firstStageAt", emscripten_get_now());
+      // Whether the boot took the build's stage check (index.html's BUILD.stages) for its own.
+      engine::GameObject* holder = engine.Find("Startup");
+      const auto* startup = holder ? holder->GetComponent<game::Startup>() : nullptr;
+      PageMark("stagesCheckedInBuild", startup && startup->stage_check_trusted() ? 1 : 0);
     }
     return std::nullopt;
   }
@@ -171,6 +176,8 @@ struct PageRun {
   bool stop_requested = false;           // the page asked the run to end (tallorder.stop())
   // Sounds the page downloads after the first stage is drawn (tallorder_expect_later_sound).
   std::vector<std::pair<std::string, engine::Resources::LaterSound>> later_sounds;
+  // The stage list the page's build checked on this package (tallorder_checked_stage).
+  std::vector<std::string> checked_stages;
 };
 
 void OfferRecording(const PageRun& run) {
@@ -275,10 +282,17 @@ EMSCRIPTEN_KEEPALIVE void tallorder_later_arrived(void* arg, int ok) {
   PageMark("laterArrived", errors.empty() ? 1 : 0);
 }
 
+/// A stage the page's build checked on the package the page loaded (index.html's BUILD.stages, in
+/// the list's order). Called before the game starts; the boot does not build the list again.
+EMSCRIPTEN_KEEPALIVE void tallorder_checked_stage(void* arg, const char* name) {
+  static_cast<PageRun*>(arg)->checked_stages.emplace_back(name ? name : "");
+}
+
 /// Called by the page once IndexedDB's files are in /data.
 EMSCRIPTEN_KEEPALIVE void tallorder_start(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
   app::EngineRecipe recipe;
+  recipe.checked_stages = run->checked_stages;
   const bool to_console = run->options.events;
   // The page sees every event, the scene's first load's too.
   recipe.before_scene = [to_console, run](engine::Engine& e) {
@@ -369,6 +383,11 @@ int main(int argc, char** argv) {
           hook.expectLater(function(file, channels, frequency, frames) {
             ccall('tallorder_expect_later_sound', null, [ 'number', 'string', 'number', 'number', 'number' ],
                   [ $0, file, channels, frequency, frames ]);
+          });
+        var checked = hook.build && hook.build.stages;
+        if (Array.isArray(checked))
+          checked.forEach(function(name) {
+            ccall('tallorder_checked_stage', null, [ 'number', 'string' ], [ $0, String(name) ]);
           });
         if (typeof hook.pushSafeArea === 'function') hook.pushSafeArea();
         TallorderStore.start(UTF8ToString($1), function() { _tallorder_start($0); });

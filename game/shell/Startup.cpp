@@ -9,6 +9,7 @@
 #include "game/analytics/TenjinHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/GlobalObject.h"
+#include "game/stage/GameView.h"
 #include "game/stage/StageController.h"
 #include "sdk/facebook/FB.h"
 #include "sdk/gameanalytics/GameAnalytics.h"
@@ -81,7 +82,25 @@ bool Startup::FindStages() {
   }
   stages_ = stages;
   stages_checked_ = 0;
+  stage_check_trusted_ = !trusted_stages_.empty() && trusted_stages_ == stages->stage_adress_;
+  if (stage_check_trusted_) stages_checked_ = stages->stage_adress_.size();
   return true;
+}
+
+bool Startup::CheckFirstStage() {
+  StageController* stages = stages_.get();
+  if (!stages || stages->stage_adress_.empty()) return true;  // CheckStages reports it
+  const int n = static_cast<int>(stages->stage_adress_.size());
+  const std::string& name = stages->stage_adress_[static_cast<std::size_t>(GameView::ReadStoredLevel(false) % n)];
+  const std::string why = stages->CheckStage(name);
+  if (why.empty()) return true;
+  engine::Log::Error("Stage check: " + why);
+  return false;
+}
+
+std::optional<std::vector<std::string>> Startup::CheckEveryStage() {
+  if (!FindStages() || !CheckStages(true)) return std::nullopt;
+  return stages_->stage_adress_;
 }
 
 bool Startup::StagesChecked() const {
@@ -91,7 +110,7 @@ bool Startup::StagesChecked() const {
 
 // Every stage the list names is built once before the game starts, so that a broken one ends the
 // run at the start with its file and field named, rather than as an empty stage somewhere later
-// in play.
+// in play (unless the same list was checked before the run: TrustStageCheck).
 bool Startup::CheckStages(bool all) {
   StageController* stages = stages_.get();
   if (!stages) {
@@ -145,6 +164,17 @@ void Startup::Step() {
     }
     case START_SW_WAIT: {
       kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance();
+      // The list was checked before the run: the first wait frame builds the stage the player
+      // starts on, which checks it once more and loads what it is made of while the network
+      // starts (its own build is then quick).
+      if (stage_check_trusted_ && !first_stage_built_) {
+        first_stage_built_ = true;
+        if (!CheckFirstStage()) {
+          current_state_ = ERROR_QUIT_WAIT;
+          engine::Application::Quit(1);
+          break;
+        }
+      }
       // A frame spent waiting for the ad network checks one stage.
       if (!StagesChecked() && !CheckStages(false)) {
         current_state_ = ERROR_QUIT_WAIT;

@@ -148,22 +148,24 @@ void GameView::StartStage(ResultCallback _callback) {
     ControlBackGroundGolor(current_stage_idx % static_cast<int>(stage_controller_->stage_adress_.size()));
 }
 
-int GameView::ReadStoredLevel() {
+int GameView::ReadStoredLevel(bool report) {
   engine::PrefsStore& prefs = engine::Engine::Require().prefs();
   auto it = prefs.values().find("StageLevel");
   if (it == prefs.values().end()) return 0;
   const engine::PrefsStore::Value& v = it->second;
   if (!std::holds_alternative<int>(v)) {
-    engine::Log::Error(prefs.file().string() + ": entry \"StageLevel\": expected an int, found a " +
-                       (std::holds_alternative<float>(v) ? "float" : "string") + "; the level starts from 1");
+    if (report)
+      engine::Log::Error(prefs.file().string() + ": entry \"StageLevel\": expected an int, found a " +
+                         (std::holds_alternative<float>(v) ? "float" : "string") + "; the level starts from 1");
     return 0;
   }
   const int level = std::get<int>(v);
   if (level >= 0 && level <= MAX_STAGE_LEVEL) return level;
   const int kept = level < 0 ? 0 : MAX_STAGE_LEVEL;
-  engine::Log::Warning(prefs.file().string() + ": entry \"StageLevel\": " + std::to_string(level) +
-                       " is out of range (0 to " + std::to_string(MAX_STAGE_LEVEL) + "); level index " +
-                       std::to_string(kept) + " is played");
+  if (report)
+    engine::Log::Warning(prefs.file().string() + ": entry \"StageLevel\": " + std::to_string(level) +
+                         " is out of range (0 to " + std::to_string(MAX_STAGE_LEVEL) + "); level index " +
+                         std::to_string(kept) + " is played");
   return kept;
 }
 

@@ -67,8 +67,9 @@ class GameView : public engine::Behaviour, public StageHud {
   /// that the level reported (index + 1) and the next one never overflow.
   static constexpr int MAX_STAGE_LEVEL = 9999999;
   /// The stored "StageLevel" as the session may play it: a level outside [0, MAX_STAGE_LEVEL] is
-  /// clamped with a warning naming the key; a value of another type is reported and counts as 0.
-  static int ReadStoredLevel();
+  /// clamped with a warning naming the key; a value of another type is reported and counts as 0
+  /// (`report` false: the same level, without a word).
+  static int ReadStoredLevel(bool report = true);
 
   /// The level index of the session (the stored "StageLevel").
   int current_stage_idx = 0;

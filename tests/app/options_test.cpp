@@ -55,6 +55,9 @@ TEST(Options, BadCommandLinesSayWhatIsAccepted) {
       {Program::Game, {"--replay", "r.jsonl", "--record", "s.jsonl"}, "--replay takes the seed"},
       {Program::AdSample, {"--replay", "r.jsonl"}, "unknown option: --replay"},
       {Program::Browser, {"--replay", "r.jsonl"}, "unknown option: --replay"},
+      {Program::Game, {"--check-stages", "--autoplay"}, "--check-stages plays nothing"},
+      {Program::Game, {"--window", "540x960", "--check-stages"}, "--check-stages plays nothing"},
+      {Program::Browser, {"--check-stages"}, "unknown option: --check-stages"},
   };
   for (const Case& c : cases) {
     std::string error;

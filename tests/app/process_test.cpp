@@ -190,4 +190,34 @@ TEST_F(GameProcess, AFileOrDirectoryOfTheWrongKindIsRefusedAtStartNamingWhatItIs
   }
 }
 
+// --check-stages builds the start scene's stages and lists them (the page's build runs it on the
+// files the page ships); a stage that cannot be played fails it, naming the file.
+TEST_F(GameProcess, CheckStagesListsTheStagesOrFailsNamingTheBrokenOne) {
+  const fs::path assets = dir_.path() / "assets";
+  fs::copy(TALLORDER_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+  const std::vector<std::string> common = {"--check-stages", "--assets", assets.string(), "--data-dir",
+                                           (dir_.path() / "data").string()};
+  Child good = Start(exe_, common, dir_.path());
+  ASSERT_EQ(good.Wait(), 0) << Slurp(good.err);
+  const engine::Json listed = engine::Json::parse(LastLine(Slurp(good.out)))["checked_stages"];
+  ASSERT_TRUE(listed.is_array());
+  EXPECT_GE(listed.size(), 9u);
+  EXPECT_EQ(listed.front(), "Stage01");
+
+  // The third stage of the list loses its player.
+  const std::string third = listed[2].get<std::string>();
+  engine::Json stage = engine::Json::parse(Slurp(assets / "Stage" / (third + ".json")));
+  auto& children = stage["children"];
+  for (auto it = children.begin(); it != children.end(); ++it)
+    if ((*it)["name"] == "Player") {
+      children.erase(it);
+      break;
+    }
+  std::ofstream(assets / "Stage" / (third + ".json")) << stage.dump();
+  Child bad = Start(exe_, common, dir_.path());
+  EXPECT_EQ(bad.Wait(), 1);
+  EXPECT_NE(Slurp(bad.err).find("Stage/" + third + ".json"), std::string::npos) << Slurp(bad.err);
+  EXPECT_EQ(Slurp(bad.out).find("checked_stages"), std::string::npos);
+}
+
 }  // namespace

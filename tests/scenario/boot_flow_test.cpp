@@ -358,6 +358,39 @@ TEST_F(BootFlowTest, AStageThatCannotBePlayedEndsTheBootNamingFileObjectAndField
   }
 }
 
+// A list checked before the run (the page's build checks the package it ships) is not built again
+// at the boot, but for the stage the player starts on; any other list, or one that differs from
+// it in a single name or its order, is built whole.
+TEST_F(BootFlowTest, AStageListCheckedBeforeTheRunIsNotBuiltAgainAndAnyOtherIs) {
+  const std::vector<std::string> list = {"Test/StageA", "Test/Broken/Eight"};
+  const std::vector<std::string> broken_first = {"Test/Broken/Eight", "Test/StageA"};
+  struct Case {
+    std::vector<std::string> played, trusted;
+    bool trusts, fails;
+  } cases[] = {
+      {list, list, true, false},
+      {list, {"Test/StageA"}, false, true},
+      {list, broken_first, false, true},
+      {list, {}, false, true},
+      // The stage the stored level starts on is checked at the boot all the same.
+      {broken_first, broken_first, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.played.front() + " / " + std::to_string(c.trusted.size());
+    ASSERT_TRUE(Reboot()) << log().Dump();
+    stage()->stage_adress_ = c.played;
+    startup()->TrustStageCheck(c.trusted);
+    StepUntil([&] { return startup()->State() == game::Startup::READY || engine().application().quit_requested(); },
+              600);
+    EXPECT_EQ(startup()->stage_check_trusted(), c.trusts) << name;
+    EXPECT_EQ(engine().application().quit_requested(), c.fails) << name << log().Dump();
+    EXPECT_EQ(log().Contains(LogLevel::Error, "8 enemies"), c.fails) << name;
+    if (!c.fails) {
+      EXPECT_TRUE(stage()->GetActiveStage()) << name;
+    }
+  }
+}
+
 // A boot step that fails with something other than bad data ends the run once, with the reason,
 // rather than running again (and failing again) every frame.
 TEST_F(BootFlowTest, ABootStepThatThrowsEndsTheRunInsteadOfRepeatingEveryFrame) {

@@ -70,6 +70,11 @@ test('the first stage draws the sky and the HUD on a phone screen', { skip: miss
   await page.screenshot({ path: join(shots, 'web-first-stage.png') });
   const started = (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
   assert.ok(started, 'a level_start event reached the page hook');
+  // The build checked the package's stages (BUILD.stages): the boot did not build them again.
+  const build = await page.evaluate(() => ({ stages: globalThis.tallorder.build.stages,
+                                             trusted: globalThis.tallorder.stagesCheckedInBuild }));
+  assert.ok(Array.isArray(build.stages) && build.stages.length >= 9, `BUILD.stages ${JSON.stringify(build.stages)}`);
+  assert.equal(build.trusted, 1);
   await page.close();
 });
 
