@@ -96,13 +96,13 @@ void Engine::UsePrivateStore(const std::string& why) {
   }
 }
 
-void Engine::Step(double real_dt) {
+void Engine::Step(double real_dt, double wall_dt) {
   Engine* saved = MakeCurrent(this);
   TimeState& t = time_;
   ++t.frame_count;
   t.unscaled_delta_time = real_dt;
   t.unscaled_time += real_dt;
-  t.realtime += real_dt;
+  t.realtime += wall_dt >= 0.0 ? wall_dt : real_dt;
   double dt = std::min(real_dt, t.maximum_delta_time) * static_cast<double>(t.time_scale);
   t.delta_time = dt;
   t.time += dt;

@@ -12,7 +12,8 @@ namespace app {
 
 namespace {
 constexpr double FIXED_FRAME = 1.0 / 60.0;
-// A real-time frame longer than this (a stall, a debugger, a hidden tab) counts as this long.
+// A real-time frame longer than this (a stall, a debugger, a hidden tab) counts as this long for
+// the frame's clocks (the real-time clock takes it whole).
 constexpr double LONGEST_FRAME = 0.25;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -36,13 +37,17 @@ bool RunLoop::Step() {
     End(engine_.application().quit_requested() ? engine_.application().exit_code() : 0);
     return false;
   }
-  double dt = FIXED_FRAME;
-  if (platform_.capabilities().real_time && !fixed_frames_ && last_time_ >= 0)
-    dt = std::clamp(start - last_time_, 0.0, LONGEST_FRAME);
+  double dt = FIXED_FRAME, wall = -1.0;
+  if (platform_.capabilities().real_time && !fixed_frames_ && last_time_ >= 0) {
+    // The real-time clock keeps the whole frame: what runs on it (an SDK's start-up, a wait for
+    // an answer) goes on beside a long frame, as it would on its own threads.
+    wall = std::max(0.0, start - last_time_);
+    dt = std::min(wall, LONGEST_FRAME);
+  }
   last_time_ = start;
 
   for (auto& o : observers_) o->BeforeFrame(engine_);
-  engine_.Step(dt);
+  engine_.Step(dt, wall);
   ++frames_;
   for (auto& o : observers_)
     if (auto code = o->AfterStep(engine_)) End(*code);

@@ -78,8 +78,10 @@ class Engine {
   std::uint64_t objects_created() const { return objects_created_; }
 
   // --- frame loop --------------------------------------------------------------------------------
-  /// Runs one frame in which `real_dt` seconds of real time have passed.
-  void Step(double real_dt);
+  /// Runs one frame in which `real_dt` seconds of real time have passed. `wall_dt`, when given,
+  /// is the wall-clock time that really passed where the run loop counts a long frame as shorter
+  /// (a stall, a hidden page): the real-time clock advances by it, the frame's clocks by `real_dt`.
+  void Step(double real_dt, double wall_dt = -1.0);
   /// Delivers focus or pause changes to every active behaviour (as the platform reports them).
   void SetApplicationFocus(bool focus);
   void SetApplicationPause(bool paused);

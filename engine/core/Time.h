@@ -9,7 +9,7 @@ struct TimeState {
   double delta_time = 0.0;  // scaled, capped at maximum_delta_time
   double unscaled_time = 0.0;
   double unscaled_delta_time = 0.0;
-  double realtime = 0.0;  // real seconds since start (the virtual clock when headless)
+  double realtime = 0.0;  // real seconds since start, long frames whole (the virtual clock when headless)
   double fixed_time = 0.0;
   double fixed_delta_time = 0.02;
   double maximum_delta_time = 1.0 / 3.0;

@@ -2,7 +2,9 @@
 // the order observers see a frame in, and that the report comes after the engine is gone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,33 @@ TEST_F(RunLoopTest, AFrameIsPumpObserversStepPresentPace) {
                                             "b.present", "pace"}));
   EXPECT_EQ(engine_->time().frame_count, 1);
   EXPECT_DOUBLE_EQ(engine_->time().unscaled_delta_time, 1.0 / 60.0) << "a headless platform steps fixed frames";
+}
+
+// On a real-time platform a long frame (a stall, a page hidden for a while) counts as a quarter
+// of a second for the game's clocks, while the real-time clock, which an SDK's start-up and the
+// boot's waits run on, keeps all of it.
+TEST_F(RunLoopTest, ALongRealTimeFrameIsCutForTheGameButNotForTheRealTimeClock) {
+  struct RealTime final : app::Platform {
+    app::Capabilities capabilities() const override {
+      app::Capabilities c;
+      c.real_time = true;
+      return c;
+    }
+  } platform;
+  struct Stall final : app::FrameObserver {
+    void BeforeFrame(engine::Engine& e) override {
+      if (e.time().frame_count == 1) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+  };
+  app::RunLoop loop(*engine_, platform);
+  loop.Add(std::make_unique<Stall>());
+  ASSERT_TRUE(loop.Step());
+  ASSERT_TRUE(loop.Step());  // sleeps before its step
+  const double real_before = engine_->time().realtime, game_before = engine_->time().unscaled_time;
+  ASSERT_TRUE(loop.Step());  // sees the stall
+  EXPECT_GE(engine_->time().realtime - real_before, 0.39);
+  EXPECT_LE(engine_->time().unscaled_time - game_before, 0.25 + 1e-9);
+  EXPECT_LE(engine_->time().delta_time, 0.25 + 1e-9);
 }
 
 TEST_F(RunLoopTest, WhatEndsARun) {
