@@ -164,10 +164,13 @@ void Startup::Step() {
     }
     case START_SW_WAIT: {
       kestrel::AppAdManagerV2* manager = AdManagerAccess::Instance();
-      // The list was checked before the run: the first wait frame builds the stage the player
-      // starts on, which checks it once more and loads what it is made of while the network
-      // starts (its own build is then quick).
-      if (stage_check_trusted_ && !first_stage_built_) {
+      // The list was checked before the run: the stage the player starts on is built once, which
+      // checks it again and loads what it is made of while the ad network starts up (so its own
+      // build is quick), but not while a consent form may wait for the person.
+      using eState = kestrel::AppAdManagerV2::eState;
+      const bool network_starting =
+          !manager || (manager->State() >= eState::SDKInit && manager->State() != eState::SDKInitError);
+      if (stage_check_trusted_ && !first_stage_built_ && network_starting) {
         first_stage_built_ = true;
         if (!CheckFirstStage()) {
           current_state_ = ERROR_QUIT_WAIT;
@@ -182,7 +185,6 @@ void Startup::Step() {
         break;
       }
       if (!manager) break;
-      using eState = kestrel::AppAdManagerV2::eState;
       if (manager->State() == eState::SDKInitError) {
         // The state stays: the line and the quit request repeat each frame until the loop ends.
         engine::Log::Error("Failed to initialize AdManager");
