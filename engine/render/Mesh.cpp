@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "engine/assets/JsonUtil.h"
 #include "engine/assets/LoadError.h"
@@ -76,6 +79,8 @@ Vector2 ReadVec2(const Json& j) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throw LoadError("expected [u, v]");
   return {detail::ReadFloat(j[0]), detail::ReadFloat(j[1])};
 }
+
+void ReadMeshJson(const Json& j, const std::string& shown, Mesh& out);
 
 template <class V, class F>
 std::vector<V> ReadArray(const Json& j, F read) {
@@ -255,11 +260,30 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
     throw LoadError("mesh \"" + path + "\": no such primitive (Box, Sphere, Capsule, Cylinder, Plane, Quad)");
   }
   auto file = r.ResolveOrThrow(path, {".json"});
-  const std::string shown = path + ".json";
-  Json j = ParseJson(r.ReadFileOrThrow(file), shown, MAX_JSON_DEPTH, RepeatedKeys::Refuse);
-  if (!j.is_object()) throw LoadError(shown + ": a mesh is a JSON object");
-  auto m = std::make_shared<Mesh>();
+  auto m = FromText(r.ReadFileOrThrow(file), path + ".json");
   m->name = path.substr(path.rfind('/') + 1);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::FromText(std::string_view text, const std::string& shown, bool scan) {
+  auto m = std::make_shared<Mesh>();
+  // Generated meshes are long lists of plain numbers: read them directly (a JSON tree of them
+  // costs a slow phone a large part of a stage's first build); anything else takes the general
+  // path, with its messages.
+  if (!scan || !detail::ScanMeshJson(text, *m)) {
+    *m = Mesh{};
+    ReadMeshJson(ParseJson(text, shown, MAX_JSON_DEPTH, RepeatedKeys::Refuse), shown, *m);
+  }
+  if (std::string err = m->Check(); !err.empty()) throw LoadError(shown + ": field " + err);
+  if (m->normals.empty()) m->RecalculateNormals();
+  return m;
+}
+
+namespace {
+
+void ReadMeshJson(const Json& j, const std::string& shown, Mesh& out) {
+  if (!j.is_object()) throw LoadError(shown + ": a mesh is a JSON object");
+  Mesh* m = &out;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     try {
@@ -282,9 +306,128 @@ std::shared_ptr<Mesh> Mesh::LoadFromResources(Resources& r, const std::string& p
       throw LoadError(shown + ": field \"" + key + "\": " + e.what());
     }
   }
-  if (std::string err = m->Check(); !err.empty()) throw LoadError(shown + ": field " + err);
-  if (m->normals.empty()) m->RecalculateNormals();
-  return m;
+}
+
+// A strict scanner over the text of one mesh file (see ScanMeshJson): each step consumes what it
+// expects, or fails.
+class MeshScanner {
+ public:
+  explicit MeshScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(Mesh& m) {
+    bool seen[4] = {false, false, false, false};
+    if (!Take('{')) return false;
+    do {
+      std::string_view key;
+      if (!Key(key) || !Take(':')) return false;
+      const int k = key == "vertices" ? 0 : key == "normals" ? 1 : key == "uv" ? 2 : key == "triangles" ? 3 : -1;
+      if (k < 0 || seen[k]) return false;
+      seen[k] = true;
+      const bool ok = k == 0   ? Rows<Vector3>(m.vertices)
+                      : k == 1 ? Rows<Vector3>(m.normals)
+                      : k == 2 ? Rows<Vector2>(m.uv)
+                               : Indices(m.triangles);
+      if (!ok) return false;
+    } while (Take(','));
+    if (!Take('}')) return false;
+    Space();
+    return p_ == end_;
+  }
+
+ private:
+  void Space() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool Take(char c) {
+    Space();
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  bool Key(std::string_view& key) {
+    if (!Take('"')) return false;
+    const char* start = p_;
+    while (p_ != end_ && *p_ >= 'a' && *p_ <= 'z') ++p_;
+    key = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    return p_ != end_ && *p_++ == '"';
+  }
+  // A plain decimal: -?(0|[1-9][0-9]*)(.[0-9]+)?, at most 15 digits in all, so that the digits are
+  // an exact double and one multiplication or division by an exact power of ten rounds it as a
+  // correct decimal conversion does. An integer converts as the general reader's integers do
+  // ("-0" is 0).
+  bool Number(double& out, bool& integer) {
+    Space();
+    const bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+    if (*p_ == '0' && p_ + 1 != end_ && p_[1] >= '0' && p_[1] <= '9') return false;
+    std::int64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; p_ != end_ && *p_ >= '0' && *p_ <= '9'; ++p_, ++count)
+      if (count < 15) digits = digits * 10 + (*p_ - '0');
+    integer = !(p_ != end_ && *p_ == '.');
+    if (!integer) {
+      ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      for (; p_ != end_ && *p_ >= '0' && *p_ <= '9'; ++p_, ++count, ++decimals)
+        if (count < 15) digits = digits * 10 + (*p_ - '0');
+    }
+    if (count > 15 || (p_ != end_ && (*p_ == 'e' || *p_ == 'E'))) return false;
+    static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (integer) {
+      out = static_cast<double>(negative ? -digits : digits);
+    } else {
+      const double magnitude = static_cast<double>(digits) / kTens[decimals];
+      out = negative ? -magnitude : magnitude;
+    }
+    return true;
+  }
+  template <class V>
+  bool Rows(std::vector<V>& out) {
+    constexpr int kWidth = sizeof(V) / sizeof(float);
+    static_assert(sizeof(V) == kWidth * sizeof(float), "a row is its floats alone");
+    if (!Take('[')) return false;
+    Space();
+    if (p_ != end_ && *p_ == ']') return ++p_, true;
+    do {
+      if (!Take('[')) return false;
+      float f[kWidth];
+      for (int i = 0; i < kWidth; ++i) {
+        double d = 0;
+        bool integer = false;
+        if ((i > 0 && !Take(',')) || !Number(d, integer)) return false;
+        f[i] = static_cast<float>(d);
+      }
+      if (!Take(']')) return false;
+      V v;
+      std::memcpy(&v, f, sizeof v);
+      out.push_back(v);
+    } while (Take(','));
+    return Take(']');
+  }
+  bool Indices(std::vector<std::int32_t>& out) {
+    if (!Take('[')) return false;
+    Space();
+    if (p_ != end_ && *p_ == ']') return ++p_, true;
+    do {
+      double d = 0;
+      bool integer = false;
+      if (!Number(d, integer) || !integer || d < 0 || d > INT32_MAX) return false;
+      out.push_back(static_cast<std::int32_t>(d));
+    } while (Take(','));
+    return Take(']');
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+}  // namespace
+
+bool detail::ScanMeshJson(std::string_view text, Mesh& out) {
+  out = Mesh{};
+  return MeshScanner(text).Read(out);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -51,6 +52,20 @@ struct Mesh {
   /// {"vertices": [[x, y, z], ...], "triangles": [i, ...], "normals"?: [...], "uv"?: [[u, v], ...]}
   /// (normals are computed when absent). Throws LoadError naming the file and the field.
   static std::shared_ptr<Mesh> LoadFromResources(Resources& r, const std::string& path);
+  /// A mesh file's text (`shown` names it in errors), checked, with normals made where it has
+  /// none. `scan` false: always through the general JSON reader (the fast path's tests compare).
+  /// Throws LoadError.
+  static std::shared_ptr<Mesh> FromText(std::string_view text, const std::string& shown, bool scan = true);
 };
+
+namespace detail {
+/// Reads a mesh file of the usual shape without building a JSON tree: one object of the keys
+/// "vertices", "normals", "uv" and "triangles", each at most once, holding arrays of [x, y, z],
+/// [u, v] and vertex indices, the numbers plain decimals (no exponent, at most 15 digits). Gives
+/// the values the general reader gives (each number correctly rounded to a double, then to a
+/// float); false, with `out` unspecified, for any other text, which the general reader then reads
+/// and reports on. The mesh is not checked.
+bool ScanMeshJson(std::string_view text, Mesh& out);
+}  // namespace detail
 
 }  // namespace engine

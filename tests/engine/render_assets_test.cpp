@@ -2,9 +2,13 @@
 // renderers and their bounds, bone-following pieces, the "render" scene section, volumes, lights.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/JsonUtil.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -127,6 +131,76 @@ TEST_F(RenderAssetsTest, MeshFilesLoadWithComputedNormalsAndBadOnesNameTheField)
     EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
   }
   EXPECT_NE(LoadFailure<Mesh>("Primitives/Torus").find("no such primitive"), std::string::npos);
+}
+
+// Mesh files of the usual shape are read without a JSON tree, to the same numbers: each one
+// rounded as a correct decimal conversion rounds it, then to a float; any other text takes the
+// general reader, with its messages (above).
+TEST(MeshScan, PlainMeshFilesReadToTheGeneralReadersNumbersAndAnythingElseIsLeftToIt) {
+  for (const char* number : {"0", "-0", "0.0", "-0.0", "0.4869", "-0.2394", "12", "-7", "0.1", "0.3", "2.675",
+                             "123456789.012345", "0.00000000000001", "3.4028234"}) {
+    const std::string text = std::string("{\n \"vertices\": [\n  [\n   ") + number + ",\n   1,\n   2.5\n  ]\n ]\n}\n";
+    Mesh m;
+    ASSERT_TRUE(detail::ScanMeshJson(text, m)) << number;
+    ASSERT_EQ(m.vertices.size(), 1u);
+    const float want = static_cast<float>(Json::parse(number).get<double>());
+    EXPECT_EQ(std::memcmp(&m.vertices[0].x, &want, sizeof want), 0) << number << ": " << m.vertices[0].x;
+  }
+  Mesh m;
+  ASSERT_TRUE(detail::ScanMeshJson(R"({"triangles":[0,1,2],"uv":[[0,1],[1,0],[0.5,0.5]],"normals":[],
+                                       "vertices":[[0,0,0],[0,1,0],[1,0,0]]})",
+                                   m));
+  EXPECT_EQ(m.triangles, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(m.uv.size(), 3u);
+  EXPECT_TRUE(m.normals.empty());
+  for (const char* text : {
+           R"({"vertices":[[1e2,0,0]]})",               // an exponent
+           R"({"vertices":[[1234567890123456,0,0]]})",  // sixteen digits
+           R"({"vertices":[[01,0,0]]})",                // not JSON
+           R"({"vertices":[[1.,0,0]]})",                // not JSON
+           R"({"vertices":[[0,0]]})",                   // a short row
+           R"({"vertices":[[0,0,0]],"vertices":[]})",   // a repeated key
+           R"({"colors":[]})",                          // an unknown key
+           R"({"triangles":[0.0,1,2]})",                // an index that is no integer
+           R"({"triangles":[-1]})",                     // a negative index
+           R"({"triangles":[2147483648]})",             // beyond the index range
+           R"({"vertices":[[0,0,0]]} x)",               // text after the object
+           R"({"vertices":[[0,0,0]],})",                // a trailing comma
+           R"({"vert\u0069ces":[]})",                   // an escape
+           "",
+       }) {
+    Mesh ignored;
+    EXPECT_FALSE(detail::ScanMeshJson(text, ignored)) << text;
+  }
+}
+
+// Every shipped mesh is of the shape read directly, and reads to the same mesh as through the
+// general reader (made to take it by writing one number with an exponent, the same value).
+TEST_F(RenderAssetsTest, EveryShippedMeshIsReadDirectlyToWhatTheGeneralReaderGives) {
+  namespace fs = std::filesystem;
+  int meshes = 0;
+  const fs::path shipped = fs::path(TALLORDER_TEST_ASSET_DIR) / "Prefabs/Enemies/Meshes";
+  for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Mesh scanned;
+    ASSERT_TRUE(detail::ScanMeshJson(text, scanned)) << entry.path();
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(text, first, std::regex(R"(-?[0-9]+\.[0-9]+)"))) << entry.path();
+    const std::string id = "Meshes/M" + std::to_string(meshes++);
+    WriteAsset(id + "a.json", text);
+    WriteAsset(id + "b.json", first.prefix().str() + first.str() + "e0" + first.suffix().str());
+    auto a = engine_->resources().LoadOrThrow<Mesh>(id + "a");
+    auto b = engine_->resources().LoadOrThrow<Mesh>(id + "b");
+    auto same = [](const auto& x, const auto& y) {
+      return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0;
+    };
+    EXPECT_TRUE(same(a->vertices, b->vertices) && same(a->normals, b->normals) && same(a->uv, b->uv) &&
+                a->triangles == b->triangles)
+        << entry.path();
+  }
+  EXPECT_GT(meshes, 50);
 }
 
 TEST_F(RenderAssetsTest, MaterialCopiesArePerRendererAndLeaveTheSharedAssetAlone) {
