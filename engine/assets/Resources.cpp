@@ -55,7 +55,7 @@ fs::path Resources::ResolveOrThrow(std::string_view path, std::initializer_list<
       continue;
     }
     // Symbolic links must not lead out of the root.
-    fs::path canon = fs::weakly_canonical(candidate, ec);
+    fs::path canon = CanonicalOf(candidate, ec);
     if (ec) continue;
     auto rel = canon.lexically_relative(canonical_root_);
     if (rel.empty() || *rel.begin() == "..")
@@ -64,6 +64,22 @@ fs::path Resources::ResolveOrThrow(std::string_view path, std::initializer_list<
   }
   if (!not_a_file.empty()) throw LoadError("resource \"" + std::string(path) + "\": " + not_a_file);
   throw LoadError("resource \"" + std::string(path) + "\": not found under " + root_.string());
+}
+
+fs::path Resources::CanonicalOf(const fs::path& file, std::error_code& ec) const {
+  // A file that is no link is where its folder's canonical path says; folders are resolved once
+  // (each step of a canonical path is a look-up, dear in a browser's file system). A folder swapped
+  // for a link while the game runs is not seen.
+  const fs::file_status own = fs::symlink_status(file, ec);
+  if (ec || fs::is_symlink(own)) return fs::weakly_canonical(file, ec);
+  const std::string folder = file.parent_path().string();
+  auto it = canonical_folders_.find(folder);
+  if (it == canonical_folders_.end()) {
+    fs::path canon = fs::weakly_canonical(file.parent_path(), ec);
+    if (ec) return {};
+    it = canonical_folders_.emplace(folder, std::move(canon)).first;
+  }
+  return it->second / file.filename();
 }
 
 std::string Resources::ReadFileOrThrow(const fs::path& file) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -114,8 +115,12 @@ class Resources {
     bool operator()(const KeyView& a, const Key& b) const { return a.type == b.type && a.path == b.path; }
     bool operator()(const Key& a, const KeyView& b) const { return a.type == b.type && a.path == b.path; }
   };
+  /// `file`'s canonical path (symbolic links resolved), its folder's taken from a cache.
+  std::filesystem::path CanonicalOf(const std::filesystem::path& file, std::error_code& ec) const;
+
   std::filesystem::path root_;
   std::filesystem::path canonical_root_;
+  mutable std::unordered_map<std::string, std::filesystem::path> canonical_folders_;
   std::unordered_map<Key, std::shared_ptr<const void>, KeyHash, KeyEq> cache_;
   std::unordered_map<std::string, LaterSound> later_sounds_;
   std::vector<WaitingClip> waiting_clips_;

@@ -209,7 +209,7 @@ TEST_F(TemplateTest, ResourcePathRules) {
   for (const auto& c : cases) EXPECT_EQ(Resources::CheckPath(c.path).empty(), c.ok) << c.path;
 }
 
-TEST_F(TemplateTest, SymlinkOutOfTheRootIsRefused) {
+TEST_F(TemplateTest, SymlinksOutOfTheRootAreRefusedFilesAndFoldersAlike) {
   testing_support::TempDir root;
   testing_support::TempDir outside;
   {
@@ -218,8 +218,17 @@ TEST_F(TemplateTest, SymlinkOutOfTheRootIsRefused) {
     std::fclose(f);
   }
   std::filesystem::create_symlink(outside.path() / "secret.json", root.path() / "leak.json");
+  // A folder that is a link out of the root, beside one inside it that holds a link back in.
+  std::filesystem::create_directory_symlink(outside.path(), root.path() / "linked");
+  std::filesystem::create_directories(root.path() / "Inside");
+  std::filesystem::create_symlink(root.path() / "Inside" / "real.json", root.path() / "Inside" / "alias.json");
+  std::fclose(std::fopen((root.path() / "Inside" / "real.json").c_str(), "w"));
   Resources r(root.path());
   EXPECT_THROW(r.LoadOrThrow<TextAsset>("leak"), LoadError);
+  EXPECT_THROW(r.LoadOrThrow<TextAsset>("linked/secret"), LoadError);
+  EXPECT_NO_THROW(r.LoadOrThrow<TextAsset>("Inside/real"));
+  EXPECT_NO_THROW(r.LoadOrThrow<TextAsset>("Inside/alias"));
+  EXPECT_THROW(r.LoadOrThrow<TextAsset>("linked/secret"), LoadError) << "a second look, its folder known";
 }
 
 }  // namespace
