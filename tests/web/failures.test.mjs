@@ -57,8 +57,8 @@ test('a bad option in the address is named on the page with what to do', { skip:
   });
 
 // A server in front of the page's own that damages or withholds one file: `damage(path, body)`
-// returns null to pass the file on, or { status, type, body, drop } (drop: the connection closes
-// after that many bytes of a body announced whole).
+// returns null to pass the file on, or { status, type, body, drop, stall } (drop: the connection
+// closes after that many bytes of a body announced whole; stall: it stays open after them).
 function damagingServer(upstream, damage) {
   const server = http.createServer((req, res) => {
     http.get(upstream + req.url.slice(1), { headers: { 'accept-encoding': 'identity' } }, (up) => {
@@ -72,6 +72,10 @@ function damagingServer(upstream, damage) {
         const out = d && d.body !== undefined ? d.body : body;
         res.writeHead((d && d.status) || up.statusCode, { 'content-type': type, 'content-length': out.length,
                                                            'cache-control': 'no-store' });
+        if (d && d.stall !== undefined) {  // that many bytes, then nothing, the connection kept open
+          res.write(out.subarray(0, d.stall));
+          return;
+        }
         if (d && d.drop !== undefined) {
           res.write(out.subarray(0, d.drop), () => setTimeout(() => res.socket.destroy(), 50));
           return;
@@ -101,6 +105,9 @@ test('damaged, missing or withheld downloads end with a plain message, never an 
        /server does not have its files/],
       ['the connection dropping halfway through the packed assets', (p, b) => isData(p) ? { drop: b.length >> 1 } : null,
        /stopped before the end/],
+      ['the packed assets stalling halfway, the connection kept open',
+       (p, b) => isData(p) ? { stall: b.length >> 1 } : null, /stopped before the end/,
+       () => { globalThis.tallorder = { stallSeconds: 2 }; }],
       ['code that does not compile', (p, b) => isWasm(p) ? { body: flipped(b).fill(7, 8, 64) } : null,
        /could not start the game's code/],
       // Served over plain HTTP a browser has no hashing: the size passes, the game then finds no
