@@ -120,8 +120,8 @@ bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, 
   glGenTextures(1, &atlas_tex_);
   glBindTexture(GL_TEXTURE_2D, atlas_tex_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
+  // Only its storage: the rows glyphs reach are uploaded as they are filled (UploadAtlas).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -460,10 +460,12 @@ void UiRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   int y0 = 0, y1 = 0;
   if (atlas_generation_ != atlas_.generation()) {
+    // Every row the atlas has (below them the GPU copy was never written).
     atlas_generation_ = atlas_.generation();
     atlas_.TakeDirtyRows(&y0, &y1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.size(), GL_RED, GL_UNSIGNED_BYTE,
-                    atlas_.pixels().data());
+    if (atlas_.rows() > 0)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.rows(), GL_RED, GL_UNSIGNED_BYTE,
+                      atlas_.pixels().data());
   } else if (atlas_.TakeDirtyRows(&y0, &y1)) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     atlas_.pixels().data() + static_cast<std::size_t>(y0) * atlas_.size());
