@@ -261,17 +261,20 @@ void SceneRenderer::MakeLods(GpuMesh& g, const Mesh& mesh) {
     }
     return;
   }
-  auto same = [&](const Mesh& builtin) {
-    return mesh.name == builtin.name && mesh.vertices.size() == builtin.vertices.size();
+  if (builtin_shapes_.empty())
+    for (const Mesh& m : {Mesh::Sphere(), Mesh::Capsule(), Mesh::Cylinder()})
+      builtin_shapes_.push_back({m.name, m.vertices.size()});
+  auto same = [&](int shape) {
+    return mesh.name == builtin_shapes_[shape].name && mesh.vertices.size() == builtin_shapes_[shape].vertices;
   };
   Mesh coarse[2];
-  if (same(Mesh::Sphere())) {
+  if (same(0)) {
     coarse[0] = Mesh::Sphere(14, 10);
     coarse[1] = Mesh::Sphere(8, 6);
-  } else if (same(Mesh::Capsule())) {
+  } else if (same(1)) {
     coarse[0] = Mesh::Capsule(14, 4);
     coarse[1] = Mesh::Capsule(8, 2);
-  } else if (same(Mesh::Cylinder())) {
+  } else if (same(2)) {
     coarse[0] = Mesh::Cylinder(14);
     coarse[1] = Mesh::Cylinder(8);
   } else {

@@ -148,6 +148,12 @@ class SceneRenderer {
   std::vector<std::unique_ptr<GpuMesh>> lods_;                          // coarse versions of the built-in shapes
   std::unordered_map<std::string, std::array<GpuMesh*, 2>> lod_cache_;  // by shape name
   std::unordered_map<std::string, std::size_t> lod_source_vertices_;
+  // The built-in shapes with coarser forms, by name and vertex count (made once, when first needed).
+  struct BuiltinShape {
+    std::string name;
+    std::size_t vertices = 0;
+  };
+  std::vector<BuiltinShape> builtin_shapes_;  // sphere, capsule, cylinder
   std::vector<Item> items_;
   std::vector<Instance> upload_;
   std::int64_t frame_ = 0;
