@@ -11,7 +11,9 @@
 // For each phase it prints the main thread's busy time and the functions with the most self time
 // (names need a build linked with --profiling-funcs; wasm functions are otherwise numbered).
 // --tree D prints each phase's call tree to depth D instead (branches of at least --min ms, default 5).
-//   node tests/web/boot_profile.mjs [--cpu 4] [--top 25] [--tree D] [--min MS] [--dir build/web] [--line none|9|1.6]
+// --repeat traces a repeat visit instead: a first visit fills the service worker's copy, a second
+// loads from it (the browser keeps its compiled code then), and the third, traced, loads from it.
+//   node tests/web/boot_profile.mjs [--cpu 4] [--top 25] [--tree D] [--min MS] [--repeat] [--dir build/web] [--line none|9|1.6]
 //                                   [--trace FILE]
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -39,6 +41,19 @@ let events = [];
 let marks;
 try {
   const context = await chrome.browser.createBrowserContext();
+  const repeat = process.argv.includes('--repeat');
+  for (let visit = 0; repeat && visit < 2; ++visit) {
+    const first = await phonePage(context);
+    await first.goto(site.url + '?seed=7', { waitUntil: 'load' });
+    await waitForMark(first, 'firstStageAt');
+    await first.waitForFunction(async () => {
+      if (!navigator.serviceWorker.controller) return false;
+      const keys = (await caches.keys()).filter((k) => k.startsWith('tallorder-'));
+      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 4;
+    }, { timeout: 60000, polling: 250 });
+    await new Promise((ok) => setTimeout(ok, 2000));  // the code caches are written after the compile
+    await first.close();
+  }
   const page = await phonePage(context);
   const cdp = await page.createCDPSession();
   if (line) {
@@ -51,7 +66,7 @@ try {
   browserCdp.on('Tracing.dataCollected', (e) => { events = events.concat(e.value); });
   await browserCdp.send('Tracing.start', { traceConfig: { includedCategories: CATEGORIES.split(',') },
                                            transferMode: 'ReportEvents' });
-  await page.goto(site.url + '?seed=7&nosw', { waitUntil: 'domcontentloaded' });
+  await page.goto(site.url + (repeat ? '?seed=7' : '?seed=7&nosw'), { waitUntil: 'domcontentloaded' });
   await waitForMark(page, 'firstStageAt', 300000);
   marks = await page.evaluate(() => {
     const h = globalThis.tallorder;
