@@ -138,12 +138,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-  if (!lit_.Build("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT), error)) return false;
-  if (!lit_detail_.Build("lit with ground detail", shaders::LIT_VERTEX,
-                         shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)), error))
-    return false;
-  if (!depth_.Build("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, error)) return false;
-  if (!sky_.Build("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT), error)) return false;
+  // All four are handed over before any result is asked for.
+  lit_.Start("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT));
+  lit_detail_.Start("lit with ground detail", shaders::LIT_VERTEX,
+                    shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)));
+  depth_.Start("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT);
+  sky_.Start("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT));
+  for (GlProgram* p : {&lit_, &lit_detail_, &depth_, &sky_})
+    if (!p->Finish(error)) return false;
   // The sky's screen-covering triangle.
   const float tri[6] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &sky_vao_);
