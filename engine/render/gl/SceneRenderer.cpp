@@ -137,15 +137,18 @@ SceneRenderer::~SceneRenderer() {
   if (detail_tex_) glDeleteTextures(1, &detail_tex_);
 }
 
-bool SceneRenderer::Init(std::string* error) {
-  // All four are handed over before any result is asked for.
+void SceneRenderer::StartPrograms() {
+  if (programs_started_) return;
+  programs_started_ = true;
   lit_.Start("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT));
   lit_detail_.Start("lit with ground detail", shaders::LIT_VERTEX,
                     shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)));
   depth_.Start("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT);
   sky_.Start("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT));
-  for (GlProgram* p : {&lit_, &lit_detail_, &depth_, &sky_})
-    if (!p->Finish(error)) return false;
+}
+
+bool SceneRenderer::Init(std::string* error) {
+  StartPrograms();
   // The sky's screen-covering triangle.
   const float tri[6] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &sky_vao_);
@@ -170,6 +173,9 @@ bool SceneRenderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // The programs' results last: the driver has compiled them while the pattern was made.
+  for (GlProgram* p : {&lit_, &lit_detail_, &depth_, &sky_})
+    if (!p->Finish(error)) return false;
   return true;
 }
 

@@ -73,6 +73,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init(std::string* error);
+  /// Hands the programs' sources to the driver (Init does, if this was not called before it):
+  /// they compile while the rest is set up, Init's and other renderers'.
+  void StartPrograms();
   /// Draws into the bound framebuffer of `width` x `height` pixels (cameras use their pixel rect).
   void Render(RenderSystem& rs, int width, int height);
   const Stats& stats() const { return stats_; }
@@ -137,6 +140,7 @@ class SceneRenderer {
   void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
+  bool programs_started_ = false;
   GlProgram lit_, lit_detail_, depth_, sky_;  // lit_detail_: lit_ with the ground pattern
   GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;

@@ -86,8 +86,14 @@ UiRenderer::~UiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+void UiRenderer::StartProgram() {
+  if (program_started_) return;
+  program_started_ = true;
+  program_.Start("ui", UI_VERTEX, UI_FRAGMENT);
+}
+
 bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, std::string* error) {
-  if (!program_.Build("ui", UI_VERTEX, UI_FRAGMENT, error)) return false;
+  StartProgram();
   std::string font_errors;
   for (const auto& file : DefaultFontFiles(platform_fonts)) {
     std::string e;
@@ -134,7 +140,7 @@ bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  return true;
+  return program_.Finish(error);  // compiled while the font was read
 }
 
 void UiRenderer::Begin(int width, int height) {
