@@ -1,5 +1,7 @@
 // Ogg Vorbis clips: any bytes as an Ogg file either fail with a LoadError naming the file, or decode
-// to one or two channels of samples in [-1, 1] at a positive frequency.
+// to one or two channels of samples in [-1, 1] at a positive frequency; the shape read from the
+// headers alone likewise fails with a LoadError or is one or two channels, a positive frequency
+// and a positive length.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,14 @@
 #include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const engine::AudioClip::Shape shape = engine::AudioClip::OggShape(fuzzing::AsText(data, size), "fuzz/sound.ogg");
+    if (shape.channels != 1 && shape.channels != 2) fuzzing::Violation("a shape with neither one nor two channels");
+    if (shape.frequency <= 0 || shape.frames <= 0)
+      fuzzing::Violation("a shape without a positive frequency and length");
+  } catch (const engine::LoadError& e) {
+    fuzzing::Refused(e, "fuzz/sound.ogg");
+  }
   std::shared_ptr<engine::AudioClip> clip;
   try {
     clip = engine::AudioClip::FromOgg(fuzzing::AsText(data, size), "fuzz/sound.ogg");

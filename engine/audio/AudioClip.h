@@ -43,6 +43,16 @@ class AudioClip {
   /// Decodes an Ogg Vorbis stream of one or two channels, at most MAX_SECONDS long. Throws
   /// LoadError naming `file` and what is wrong.
   static std::shared_ptr<AudioClip> FromOgg(std::string_view bytes, const std::string& file);
+  /// What a clip is made of without its samples: channels, sample rate and sample frames.
+  struct Shape {
+    int channels = 0;
+    int frequency = 0;
+    int frames = 0;
+  };
+  /// The shape of the clip FromOgg decodes from `bytes`, read from the stream's headers and the
+  /// position its last page ends at, without decoding it (a small part of the time). Throws
+  /// LoadError naming `file` for a stream it cannot read or whose length it cannot tell.
+  static Shape OggShape(std::string_view bytes, const std::string& file);
   /// The longest clip FromOgg decodes: bounds the memory a damaged or hostile file can claim.
   static constexpr int MAX_SECONDS = 600;
   /// A clip from samples made in code; `interleaved` holds frames x channels values.

@@ -173,6 +173,39 @@ struct Closer {
 
 }  // namespace
 
+AudioClip::Shape AudioClip::OggShape(std::string_view b, const std::string& file) {
+  auto fail = [&](const std::string& what) -> LoadError { return LoadError(file + ": " + what); };
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(b[at]); };
+  const auto little = [&](std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  if (b.size() < 4 || b.substr(0, 4) != "OggS") throw fail("not an Ogg stream (no \"OggS\" at the start)");
+  // The first page holds the identification header alone: "\x01vorbis", the version, the
+  // channels and the sample rate.
+  if (b.size() < 27 || byte(4) != 0) throw fail("not a readable Ogg Vorbis stream: the first page is cut or unknown");
+  const std::size_t packet = 27 + static_cast<std::size_t>(byte(26));
+  if (b.size() < packet + 16 || b.substr(packet, 7) != "\x01vorbis")
+    throw fail("not a readable Ogg Vorbis stream: no identification header on the first page");
+  const int channels = byte(packet + 11);
+  const std::uint64_t rate = little(packet + 12, 4);
+  if (channels != 1 && channels != 2)
+    throw fail("field channels is " + std::to_string(channels) + "; only 1 or 2 are supported");
+  if (rate == 0 || rate > static_cast<std::uint64_t>(MAX_FREQUENCY))
+    throw fail("field sample_rate is " + std::to_string(rate) + "; expected 1 to " + std::to_string(MAX_FREQUENCY));
+  // The stream's length: the granule position (sample frames decoded by its end) of the last page.
+  std::size_t last = b.rfind("OggS");
+  while (last != std::string_view::npos && last > 0 && (last + 27 > b.size() || byte(last + 4) != 0))
+    last = b.rfind("OggS", last - 1);
+  const std::uint64_t frames = last == std::string_view::npos || last == 0 ? 0 : little(last + 6, 8);
+  if (frames == 0) throw fail("not a readable Ogg Vorbis stream: no page of audio tells its length");
+  if (frames > static_cast<std::uint64_t>(MAX_SECONDS) * rate)
+    throw fail("field granule position of the last page is " + std::to_string(static_cast<std::int64_t>(frames)) +
+               "; expected 1 to " + std::to_string(MAX_SECONDS) + " s of frames");
+  return {channels, static_cast<int>(rate), static_cast<int>(frames)};
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string_view b, const std::string& file) {
   auto fail = [&](const std::string& what) -> LoadError { return LoadError(file + ": " + what); };
   if (b.size() < 4 || b.substr(0, 4) != "OggS") throw fail("not an Ogg stream (no \"OggS\" at the start)");

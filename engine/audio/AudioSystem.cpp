@@ -68,9 +68,14 @@ void AudioSystem::PushAllParams() {
     if (AudioSource* s = r.get()) s->PushParams();
 }
 
-std::vector<std::string> AudioSystem::LaterSoundsArrived(Resources& resources) {
+std::vector<std::string> AudioSystem::LaterSoundsArrived(Resources& resources,
+                                                         const std::function<bool(const std::string&)>& only) {
   std::vector<std::string> errors;
   for (Resources::WaitingClip& w : resources.TakeWaitingClips()) {
+    if (only && !only(w.file)) {
+      resources.AddWaitingClip(std::move(w.clip), std::move(w.file));
+      continue;
+    }
     AudioClip& clip = *w.clip;
     std::shared_ptr<AudioClip> real;
     try {

@@ -56,7 +56,9 @@ class AudioSystem final : public EngineModule {
   /// gets its samples, and what plays it sounds from where its clock is. Returns one message per
   /// file that is missing, cannot be decoded or differs from its announced shape (naming the file
   /// and what differs); such a clip stays silent, and loads of it keep giving silent clips.
-  std::vector<std::string> LaterSoundsArrived(Resources& resources);
+  /// With `only`, just the waiting clips of the files it accepts; the others keep waiting.
+  std::vector<std::string> LaterSoundsArrived(Resources& resources,
+                                              const std::function<bool(const std::string& file)>& only = nullptr);
 
   void OnFrameBegin() override;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -127,20 +128,32 @@ TEST_F(AudioEffectsTest, BadOggDataIsALoadErrorNamingTheFileNeverACrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto refused = [&](const LoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind("Sounds/Bad.ogg: ", 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+    };
     try {
       AudioClip::FromOgg(c.bytes, "Sounds/Bad.ogg");
       EXPECT_STREQ(c.says, "") << "only a damaged stream may still decode";
     } catch (const LoadError& e) {
-      const std::string msg = e.what();
-      EXPECT_EQ(msg.rfind("Sounds/Bad.ogg: ", 0), 0u) << msg;
-      EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+      refused(e);
+    }
+    try {
+      AudioClip::OggShape(c.bytes, "Sounds/Bad.ogg");
+      EXPECT_STREQ(c.says, "") << "only a damaged stream may still tell a shape";
+    } catch (const LoadError& e) {
+      refused(e);
     }
   }
-  // Every cut of the stream decodes what it holds or is refused.
+  // Every cut of the stream decodes what it holds or is refused, and tells a shape or is refused.
   for (std::size_t n = 0; n <= good.size(); n += 97) {
     try {
       auto clip = AudioClip::FromOgg(good.substr(0, n), "cut.ogg");
       EXPECT_GT(clip->samples(), 0);
+    } catch (const LoadError&) {}
+    try {
+      EXPECT_GT(AudioClip::OggShape(good.substr(0, n), "cut.ogg").frames, 0);
     } catch (const LoadError&) {}
   }
   WriteAsset("Sounds/Bad.ogg", "OggS-not-really");
@@ -279,6 +292,44 @@ TEST_F(AudioEffectsTest, SpeedVolumeFollowsHowFastTheObjectMoves) {
 // A sound whose file comes later (a page's second package) plays as a silent clip of its announced
 // length; when the file is there, what plays it sounds from its clock, and a file that is missing
 // or of another shape is reported by name and leaves the clip silent, never a failed load.
+// A clip announced with the shape its headers tell keeps time exactly as the decoded one: every
+// sound of the game, and the fixtures.
+TEST_F(AudioEffectsTest, TheShapeAnOggStreamTellsIsTheShapeItDecodesTo) {
+  std::vector<std::filesystem::path> files;
+  for (const char* dir : {TALLORDER_TEST_FIXTURE_DIR "/audio", TALLORDER_TEST_ASSET_DIR})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.path().extension() == ".ogg") files.push_back(e.path());
+  ASSERT_GT(files.size(), 10u);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.string());
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
+    const AudioClip::Shape shape = AudioClip::OggShape(bytes, f.string());
+    const auto clip = AudioClip::FromOgg(bytes, f.string());
+    EXPECT_EQ(shape.channels, clip->channels());
+    EXPECT_EQ(shape.frequency, clip->frequency());
+    EXPECT_EQ(shape.frames, clip->samples());
+  }
+}
+
+// Only the files asked for arrive; the other waiting clips keep waiting for theirs.
+TEST_F(AudioEffectsTest, LaterSoundsArriveOnlyForTheFilesAskedFor) {
+  AudioSystem& audio = engine_->GetOrAddModule<AudioSystem>();
+  for (const char* f : {"Sounds/A.wav", "Sounds/B.wav"}) engine_->resources().ExpectLaterSound(f, {1, 1000, 100});
+  auto a = engine_->resources().LoadOrThrow<AudioClip>("Sounds/A");
+  auto b = engine_->resources().LoadOrThrow<AudioClip>("Sounds/B");
+  WriteAsset("Sounds/A.wav", MakeWav(16, 1, 1000, 100));
+  WriteAsset("Sounds/B.wav", MakeWav(16, 1, 1000, 100));
+  EXPECT_TRUE(
+      audio.LaterSoundsArrived(engine_->resources(), [](const std::string& f) { return f == "Sounds/A.wav"; }).empty());
+  EXPECT_FALSE(a->waiting());
+  EXPECT_TRUE(b->waiting());
+  EXPECT_TRUE(audio.LaterSoundsArrived(engine_->resources()).empty());
+  EXPECT_FALSE(b->waiting());
+}
+
 TEST_F(AudioEffectsTest, ALaterSoundKeepsTimeSilentlyAndSoundsFromItsClockWhenItsFileArrives) {
   struct Starts final : AudioBackend {
     struct Start {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/render/DetailPattern.h"
@@ -69,3 +70,15 @@ TEST(DetailPattern, EveryChannelTilesWithoutASeamAndSpansARange) {
 TEST(DetailPattern, IsTheSameEveryTime) { EXPECT_EQ(DetailPattern::Make(64).rgba, DetailPattern::Make(64).rgba); }
 
 }  // namespace
+
+// The texels the ground has been drawn with (and its pictures checked against): a change to how
+// the pattern is computed must leave every texel as it was. FNV-1a over the RGBA bytes.
+TEST(DetailPattern, KeepsTheTexelsTheGroundIsDrawnWith) {
+  const auto fingerprint = [](const DetailPattern& p) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : p.rgba) h = (h ^ b) * 1099511628211ull;
+    return h;
+  };
+  EXPECT_EQ(fingerprint(DetailPattern::Make(64)), 0x22d92c29dab699f5ull);
+  EXPECT_EQ(fingerprint(DetailPattern::Make(256)), 0x49f618a17762a13aull) << "the size the renderer uses";
+}

@@ -189,6 +189,35 @@ TEST(GlyphAtlasBuckets, AnimatedSizesShareRasterSizes) {
   EXPECT_LE(distinct, 12);
 }
 
+// The atlas holds only the rows its glyphs reach: each glyph's texels (and the empty texel under
+// it) lie in rows it has, with their ink, and every row it adds is sent to the GPU copy.
+TEST_F(TextLayoutTest, TheAtlasGrowsItsRowsAsGlyphsArePlaced) {
+  GlyphAtlas atlas(512);
+  int y0 = 0, y1 = 0;
+  EXPECT_EQ(atlas.rows(), 0);
+  EXPECT_FALSE(atlas.TakeDirtyRows(&y0, &y1));
+  TextStyle style;
+  style.font_size = 60;
+  int rows = 0;
+  for (const char* line : {"開発", "メニューステージ選択クリア失敗デバッグ漢字仮名交文章表示確認用長例"}) {
+    auto r = LayoutText(*face_, atlas, line, Rect(0, 0, 4000, 100), style, 1.0f);
+    ASSERT_FALSE(r.quads.empty());
+    ASSERT_TRUE(atlas.TakeDirtyRows(&y0, &y1));
+    EXPECT_LE(y0, rows) << "the rows added since the last upload are sent";
+    EXPECT_EQ(y1, atlas.rows());
+    EXPECT_GT(atlas.rows(), rows);
+    rows = atlas.rows();
+    for (const auto& q : r.quads) {
+      EXPECT_LE(q.atlas_y + q.atlas_h + 1, rows);
+      int ink = 0;
+      for (int y = q.atlas_y; y < q.atlas_y + q.atlas_h; ++y)
+        for (int x = q.atlas_x; x < q.atlas_x + q.atlas_w; ++x) ink += atlas.pixels()[y * atlas.size() + x] > 0;
+      EXPECT_GT(ink, 0) << "a glyph's texels are empty";
+    }
+  }
+  EXPECT_LT(rows, atlas.size()) << "two lines of text should not need the whole atlas";
+}
+
 TEST_F(TextLayoutTest, AFullAtlasClearsAtTheNextFrameAndEveryGlyphFitsAgain) {
   GlyphAtlas small(128);
   TextStyle style;

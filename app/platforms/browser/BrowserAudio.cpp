@@ -9,7 +9,13 @@
 //   peak()  the loudest sample of the last 2048 the context sent to the speakers (0 when silent)
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "BrowserPlatform.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
@@ -105,6 +111,42 @@ void BrowserPlatform::AttachAudio(engine::Engine& engine) {
   BrowserAudioHook();
   engine::Log::Info(std::string("browser: sound through Web Audio (") +
                     (audio_->running() ? "running" : "waiting for the first touch") + ")");
+}
+
+void BrowserPlatform::DeferSounds(engine::Engine& engine) {
+  engine::Resources& resources = engine.resources();
+  const std::filesystem::path& root = resources.root();
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".ogg") continue;
+    const std::string file = it->path().lexically_relative(root).generic_string();
+    if (resources.FindLaterSound(file)) continue;  // the page's second package has it
+    std::string bytes;
+    if (std::FILE* f = std::fopen(it->path().c_str(), "rb")) {
+      char chunk[16384];
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+      std::fclose(f);
+    }
+    try {
+      const engine::AudioClip::Shape shape = engine::AudioClip::OggShape(bytes, file);
+      resources.ExpectLaterSound(file, {shape.channels, shape.frequency, shape.frames});
+      deferred_sounds_.push_back(file);
+    } catch (const engine::LoadError&) {
+      // Decoded when a clip loads it, which reports what is wrong.
+    }
+  }
+}
+
+void BrowserPlatform::DecodeDeferredSound(engine::Engine& engine) {
+  if (deferred_sounds_.empty()) return;
+  const std::string file = std::move(deferred_sounds_.back());
+  deferred_sounds_.pop_back();
+  engine::Resources& resources = engine.resources();
+  const std::vector<std::string> errors = engine.GetOrAddModule<engine::AudioSystem>().LaterSoundsArrived(
+      resources, [&file](const std::string& waiting) { return waiting == file; });
+  resources.ForgetLaterSound(file);  // loaded by nothing yet: loads decode it from now on
+  for (const std::string& e : errors) engine::Log::Error("browser: sound " + e);
 }
 
 void BrowserPlatform::DetachAudio() {

@@ -159,6 +159,7 @@ bool BrowserPlatform::Attach(engine::Engine& engine, std::string* error) {
   backend_ = backend.get();
   engine.GetOrAddModule<engine::RenderSystem>().SetBackend(std::move(backend));
   backend_->Resize(width_, height_);
+  DeferSounds(engine);
   router_ = std::make_unique<engine::PointerRouter>(engine);
   game::InstallHttp(engine, std::make_unique<FetchHttp>());
   ConnectGameOverlays(engine);

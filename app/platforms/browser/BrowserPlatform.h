@@ -74,8 +74,11 @@ class BrowserPlatform final : public Platform {
   /// their clocks on the silent backend and go on from there. The page opens it when the first
   /// stage is drawn: making the audio context takes a tenth of a second on a slow phone, and a
   /// browser lets it sound only after the first touch anyway.
+  /// Called every frame from then on: each call also decodes one of the sounds whose decoding
+  /// waited (DeferSounds).
   void StartSound(engine::Engine& engine) {
     if (!audio_) AttachAudio(engine);
+    DecodeDeferredSound(engine);
   }
 
   /// True while the page is hidden (another app or tab is in front).
@@ -139,6 +142,15 @@ class BrowserPlatform final : public Platform {
   // Sound: see BrowserAudio.cpp.
   void AttachAudio(engine::Engine& engine);
   void DetachAudio();
+  /// The Ogg sounds of the page's package are announced with their shapes as later sounds
+  /// (Resources::ExpectLaterSound), so the boot plays silent clips of their length and decodes
+  /// none: nothing is heard before the first stage is drawn (the sound opens then), and decoding
+  /// them was a tenth of a second of a slow phone's boot. A file whose shape cannot be read is
+  /// decoded when loaded, as ever, with its error.
+  void DeferSounds(engine::Engine& engine);
+  /// Gives the clips of one deferred file their samples (from then on loads decode it).
+  void DecodeDeferredSound(engine::Engine& engine);
+  std::vector<std::string> deferred_sounds_;
   engine::OpenAlAudioBackend* audio_ = nullptr;  // owned by the engine's audio system
   int play_listener_ = -1;
 };

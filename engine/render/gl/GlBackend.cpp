@@ -18,6 +18,11 @@ bool GlBackend::Init(int samples, std::string* error) {
   GLint max_samples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(max_samples)));
+  // Every program first, sent on at once: they compile (in a browser, in its GPU process) while
+  // the ground pattern is made, the font read and the buffers set up.
+  scene_.StartPrograms();
+  ui_.StartProgram();
+  glFlush();
   if (!scene_.Init(error)) return false;
   if (!ui_.Init(font_files, error)) return false;
   return true;

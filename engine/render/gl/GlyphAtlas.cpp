@@ -6,10 +6,11 @@
 namespace engine::gl {
 
 namespace {
-constexpr int PAD = 1;  // empty texels around each glyph, so bilinear sampling never bleeds
-}
+constexpr int PAD = 1;     // empty texels around each glyph, so bilinear sampling never bleeds
+constexpr int GROW = 128;  // rows added at a time (a few shelves of UI text)
+}  // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {}
+GlyphAtlas::GlyphAtlas(int size) : size_(size) {}
 
 float GlyphAtlas::BucketSize(float px) {
   if (!(px > 0.0f)) return 1.0f;
@@ -30,7 +31,25 @@ void GlyphAtlas::Clear() {
   overflowed_ = false;
   ++generation_;
   dirty_y0_ = 0;
-  dirty_y1_ = size_;
+  dirty_y1_ = rows();
+}
+
+void GlyphAtlas::MarkDirty(int y0, int y1) {
+  if (dirty_y0_ >= dirty_y1_) {
+    dirty_y0_ = y0;
+    dirty_y1_ = y1;
+  } else {
+    dirty_y0_ = std::min(dirty_y0_, y0);
+    dirty_y1_ = std::max(dirty_y1_, y1);
+  }
+}
+
+void GlyphAtlas::Reach(int y) {
+  const int have = rows();
+  if (y <= have) return;
+  const int want = std::min(size_, (y + GROW - 1) / GROW * GROW);
+  pixels_.resize(static_cast<std::size_t>(want) * size_, 0);
+  MarkDirty(have, want);  // the GPU copy's rows there are not known to be empty
 }
 
 bool GlyphAtlas::Place(int w, int h, int* x, int* y) {
@@ -56,15 +75,10 @@ AtlasGlyph GlyphAtlas::Get(const FontFace& face, int glyph, float bucket_px) {
   int w = g.metrics.x1 - g.metrics.x0, h = g.metrics.y1 - g.metrics.y0;
   if (w > 0 && h > 0) {
     if (Place(w, h, &g.x, &g.y)) {
+      Reach(g.y + h + PAD);
       face.Rasterize(g.metrics, bucket_px, &pixels_[static_cast<std::size_t>(g.y) * size_ + g.x], size_);
       g.placed = true;
-      if (dirty_y0_ >= dirty_y1_) {
-        dirty_y0_ = g.y;
-        dirty_y1_ = g.y + h;
-      } else {
-        dirty_y0_ = std::min(dirty_y0_, g.y);
-        dirty_y1_ = std::max(dirty_y1_, g.y + h);
-      }
+      MarkDirty(g.y, g.y + h);
     } else {
       overflowed_ = true;
       return g;  // not cached: after the clear it gets its place

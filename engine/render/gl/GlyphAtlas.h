@@ -21,6 +21,9 @@ struct AtlasGlyph {
 /// When the atlas is full, glyphs that do not fit are reported unplaced for the rest of the frame
 /// and the atlas starts empty at the next BeginFrame (its generation changes, so the GPU copy is
 /// uploaded again).
+///
+/// The image holds only the rows its shelves have reached (`rows()`, grown in steps as glyphs are
+/// placed): the rows below them are empty and need neither memory nor an upload until then.
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(int size = 2048);
@@ -33,7 +36,9 @@ class GlyphAtlas {
   AtlasGlyph Get(const FontFace& face, int glyph, float bucket_px);
 
   int size() const { return size_; }
+  /// `rows()` rows of `size()` texels; every texel below them is 0.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  int rows() const { return static_cast<int>(pixels_.size() / static_cast<std::size_t>(size_)); }
   /// Changes whenever glyphs already uploaded are thrown away.
   std::uint32_t generation() const { return generation_; }
   /// Rows [dirty_y0, dirty_y1) changed since the last TakeDirtyRows; empty when y0 >= y1.
@@ -57,6 +62,9 @@ class GlyphAtlas {
   };
   bool Place(int w, int h, int* x, int* y);
   void Clear();
+  /// Makes the image reach row `y` (exclusive); the new rows are marked changed.
+  void Reach(int y);
+  void MarkDirty(int y0, int y1);
 
   int size_;
   std::vector<std::uint8_t> pixels_;

@@ -137,13 +137,18 @@ SceneRenderer::~SceneRenderer() {
   if (detail_tex_) glDeleteTextures(1, &detail_tex_);
 }
 
+void SceneRenderer::StartPrograms() {
+  if (programs_started_) return;
+  programs_started_ = true;
+  lit_.Start("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT));
+  lit_detail_.Start("lit with ground detail", shaders::LIT_VERTEX,
+                    shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)));
+  depth_.Start("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT);
+  sky_.Start("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT));
+}
+
 bool SceneRenderer::Init(std::string* error) {
-  if (!lit_.Build("lit", shaders::LIT_VERTEX, shaders::WithVignette(shaders::LIT_FRAGMENT), error)) return false;
-  if (!lit_detail_.Build("lit with ground detail", shaders::LIT_VERTEX,
-                         shaders::WithGroundDetail(shaders::WithVignette(shaders::LIT_FRAGMENT)), error))
-    return false;
-  if (!depth_.Build("depth", shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, error)) return false;
-  if (!sky_.Build("sky", shaders::SKY_VERTEX, shaders::WithVignette(shaders::SKY_FRAGMENT), error)) return false;
+  StartPrograms();
   // The sky's screen-covering triangle.
   const float tri[6] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &sky_vao_);
@@ -168,6 +173,9 @@ bool SceneRenderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // The programs' results last: the driver has compiled them while the pattern was made.
+  for (GlProgram* p : {&lit_, &lit_detail_, &depth_, &sky_})
+    if (!p->Finish(error)) return false;
   return true;
 }
 
@@ -261,17 +269,20 @@ void SceneRenderer::MakeLods(GpuMesh& g, const Mesh& mesh) {
     }
     return;
   }
-  auto same = [&](const Mesh& builtin) {
-    return mesh.name == builtin.name && mesh.vertices.size() == builtin.vertices.size();
+  if (builtin_shapes_.empty())
+    for (const Mesh& m : {Mesh::Sphere(), Mesh::Capsule(), Mesh::Cylinder()})
+      builtin_shapes_.push_back({m.name, m.vertices.size()});
+  auto same = [&](int shape) {
+    return mesh.name == builtin_shapes_[shape].name && mesh.vertices.size() == builtin_shapes_[shape].vertices;
   };
   Mesh coarse[2];
-  if (same(Mesh::Sphere())) {
+  if (same(0)) {
     coarse[0] = Mesh::Sphere(14, 10);
     coarse[1] = Mesh::Sphere(8, 6);
-  } else if (same(Mesh::Capsule())) {
+  } else if (same(1)) {
     coarse[0] = Mesh::Capsule(14, 4);
     coarse[1] = Mesh::Capsule(8, 2);
-  } else if (same(Mesh::Cylinder())) {
+  } else if (same(2)) {
     coarse[0] = Mesh::Cylinder(14);
     coarse[1] = Mesh::Cylinder(8);
   } else {

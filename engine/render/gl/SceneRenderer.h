@@ -73,6 +73,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init(std::string* error);
+  /// Hands the programs' sources to the driver (Init does, if this was not called before it):
+  /// they compile while the rest is set up, Init's and other renderers'.
+  void StartPrograms();
   /// Draws into the bound framebuffer of `width` x `height` pixels (cameras use their pixel rect).
   void Render(RenderSystem& rs, int width, int height);
   const Stats& stats() const { return stats_; }
@@ -137,6 +140,7 @@ class SceneRenderer {
   void SetVignette(RenderSystem& rs, int width, int height);
   void EnsureShadowMap();
 
+  bool programs_started_ = false;
   GlProgram lit_, lit_detail_, depth_, sky_;  // lit_detail_: lit_ with the ground pattern
   GLuint sky_vao_ = 0, sky_vbo_ = 0, instance_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
@@ -148,6 +152,12 @@ class SceneRenderer {
   std::vector<std::unique_ptr<GpuMesh>> lods_;                          // coarse versions of the built-in shapes
   std::unordered_map<std::string, std::array<GpuMesh*, 2>> lod_cache_;  // by shape name
   std::unordered_map<std::string, std::size_t> lod_source_vertices_;
+  // The built-in shapes with coarser forms, by name and vertex count (made once, when first needed).
+  struct BuiltinShape {
+    std::string name;
+    std::size_t vertices = 0;
+  };
+  std::vector<BuiltinShape> builtin_shapes_;  // sphere, capsule, cylinder
   std::vector<Item> items_;
   std::vector<Instance> upload_;
   std::int64_t frame_ = 0;

@@ -86,8 +86,14 @@ UiRenderer::~UiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+void UiRenderer::StartProgram() {
+  if (program_started_) return;
+  program_started_ = true;
+  program_.Start("ui", UI_VERTEX, UI_FRAGMENT);
+}
+
 bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, std::string* error) {
-  if (!program_.Build("ui", UI_VERTEX, UI_FRAGMENT, error)) return false;
+  StartProgram();
   std::string font_errors;
   for (const auto& file : DefaultFontFiles(platform_fonts)) {
     std::string e;
@@ -120,8 +126,8 @@ bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, 
   glGenTextures(1, &atlas_tex_);
   glBindTexture(GL_TEXTURE_2D, atlas_tex_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
+  // Only its storage: the rows glyphs reach are uploaded as they are filled (UploadAtlas).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -134,7 +140,7 @@ bool UiRenderer::Init(const std::vector<std::filesystem::path>& platform_fonts, 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  return true;
+  return program_.Finish(error);  // compiled while the font was read
 }
 
 void UiRenderer::Begin(int width, int height) {
@@ -460,10 +466,12 @@ void UiRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   int y0 = 0, y1 = 0;
   if (atlas_generation_ != atlas_.generation()) {
+    // Every row the atlas has (below them the GPU copy was never written).
     atlas_generation_ = atlas_.generation();
     atlas_.TakeDirtyRows(&y0, &y1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.size(), GL_RED, GL_UNSIGNED_BYTE,
-                    atlas_.pixels().data());
+    if (atlas_.rows() > 0)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.size(), atlas_.rows(), GL_RED, GL_UNSIGNED_BYTE,
+                      atlas_.pixels().data());
   } else if (atlas_.TakeDirtyRows(&y0, &y1)) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     atlas_.pixels().data() + static_cast<std::size_t>(y0) * atlas_.size());

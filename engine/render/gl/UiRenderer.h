@@ -70,6 +70,8 @@ class UiRenderer {
 
   /// Builds the GL objects and opens the default font; false with a reason in `error`.
   bool Init(const std::vector<std::filesystem::path>& platform_fonts, std::string* error);
+  /// Hands the program's sources to the driver (Init does, if this was not called before it).
+  void StartProgram();
 
   /// Starts drawing into a framebuffer of `width` x `height` pixels.
   void Begin(int width, int height);
@@ -111,6 +113,7 @@ class UiRenderer {
   void Flush();
   void UploadAtlas();
 
+  bool program_started_ = false;
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, atlas_tex_ = 0, white_tex_ = 0;
   std::uint32_t atlas_generation_ = 0;
