@@ -67,6 +67,8 @@ class GameObject final : public Object {
   T* GetComponentInParent() const;
   Component* GetComponentByTypeName(std::string_view type_name) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Makes room for `n` more components (a builder that knows how many it adds).
+  void ReserveComponents(std::size_t n) { components_.reserve(components_.size() + n); }
 
   /// Calls the handler registered under `method` on every component of this object that has one.
   /// Returns whether any handler ran.
