@@ -135,12 +135,13 @@ class Builder {
     const Json* children = nullptr;
     const Json* overrides = nullptr;
   };
-  enum class NodeKind { Plain, Nested, Override };
+  /// Any: every key some kind of node takes (one walk finds the keys that tell the kind).
+  enum class NodeKind { Plain, Nested, Override, Any };
 
-  /// Sorts the node's keys into NodeKeys; a key that this kind of node does not take is an error
-  /// naming it (the first in key order).
-  static NodeKeys ReadKeys(const Json& node, NodeKind kind, const ReadContext& ctx, const PathPart* path) {
-    NodeKeys k;
+  /// Sorts the node's keys into `k`; answers the first key (in key order) that this kind of node
+  /// does not take, or null.
+  static const std::string* SortKeys(const Json& node, NodeKind kind, NodeKeys& k) {
+    const bool any = kind == NodeKind::Any;
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string_view key = it.key();
       const Json* v = &it.value();
@@ -163,15 +164,23 @@ class Builder {
         slot = &k.tag;
       else if (key == "layer")
         slot = &k.layer;
-      else if (key == "template" && kind == NodeKind::Nested)
+      else if (key == "template" && (any || kind == NodeKind::Nested))
         slot = &k.template_;
-      else if (key == "overrides" && kind == NodeKind::Nested)
+      else if (key == "overrides" && (any || kind == NodeKind::Nested))
         slot = &k.overrides;
-      else if (key == "add_components" && kind == NodeKind::Override)
+      else if (key == "add_components" && (any || kind == NodeKind::Override))
         slot = &k.add_components;
-      if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + Echo(key) + "\"");
+      if (!slot) return &it.key();
       *slot = v;
     }
+    return nullptr;
+  }
+
+  /// SortKeys for one kind; a key it does not take is an error naming it.
+  static NodeKeys ReadKeys(const Json& node, NodeKind kind, const ReadContext& ctx, const PathPart* path) {
+    NodeKeys k;
+    if (const std::string* bad = SortKeys(node, kind, k))
+      throw LoadError(Where(ctx, path) + ": unknown key \"" + Echo(*bad) + "\"");
     return k;
   }
 
@@ -232,14 +241,17 @@ class Builder {
   GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const PathPart* parent_path,
                         int nesting) {
     if (!node.is_object()) throw LoadError(Where(ctx, parent_path) + ": an object node must be a JSON object");
-    const bool nested_template = node.contains("template");
+    NodeKeys k;
+    const bool unknown = SortKeys(node, NodeKind::Any, k) != nullptr;
+    const bool nested_template = k.template_ != nullptr;
     // Paths in messages include the root's name; reference paths (ReadContext::Resolve) do not.
-    const Json* name_value = nullptr;
-    if (auto it = node.find("name"); it != node.end()) name_value = &*it;
+    const Json* name_value = k.name;
     const PathPart* path = AddPath(parent_path, name_value && name_value->is_string()
                                                     ? std::string_view(name_value->get_ref<const std::string&>())
                                                     : std::string_view("GameObject"));
-    const NodeKeys k = ReadKeys(node, nested_template ? NodeKind::Nested : NodeKind::Plain, ctx, path);
+    // A key this kind of node does not take: the message names the first, as one strict walk finds it.
+    if (unknown || k.add_components || (k.overrides && !nested_template))
+      ReadKeys(node, nested_template ? NodeKind::Nested : NodeKind::Plain, ctx, path);
     GameObject* go;
     if (nested_template) {
       if (!k.template_->is_string()) throw LoadError(Where(ctx, path) + ": \"template\" must be a resource path");

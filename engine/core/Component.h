@@ -11,6 +11,10 @@ class TypeInfo;
 template <class T>
 class TypeBuilder;
 
+/// One distinct address per type: the key of a component's concrete type (Component::exact_type).
+template <class T>
+inline constexpr char TYPE_KEY = 0;
+
 /// Something attached to a GameObject. Owned by its GameObject; dies with it.
 class Component : public Object {
  public:
@@ -35,8 +39,13 @@ class Component : public Object {
   /// Whether Awake has been delivered (it is deferred while the object is inactive).
   bool awoken() const { return awoken_; }
 
+  /// The concrete type's key (TYPE_KEY<T>) when the component was made as a T by the engine
+  /// (AddComponent<T>, a registered type's factory), else null; lets GetComponent of a final type
+  /// compare keys instead of casting.
+  const void* exact_type() const { return exact_type_; }
+
  protected:
-  Component() = default;
+  Component() { kind_ = Kind::Component; }
 
  private:
   friend class GameObject;
@@ -44,6 +53,7 @@ class Component : public Object {
   friend class TypeRegistry;
   GameObject* game_object_ = nullptr;
   const TypeInfo* type_info_ = nullptr;
+  const void* exact_type_ = nullptr;
   unsigned hooks_ = 0;
   bool awoken_ = false;
 };

@@ -82,7 +82,7 @@ void DontDestroyOnLoad(GameObject* go) { Engine::Require().DontDestroyOnLoad(go)
 
 void Engine::Destroy(Object* obj) {
   if (!obj || obj->destroy_pending_) return;
-  if (dynamic_cast<Transform*>(obj)) {
+  if (obj->kind() == Object::Kind::Transform) {
     Log::Error("Destroying the transform component is not allowed: destroy its GameObject instead");
     return;
   }
@@ -153,14 +153,13 @@ void Engine::EndConstruction(GameObject* built_root) {
 void Engine::OnComponentAttached(Component* c) {
   if (construction_depth_ > 0 || !c->game_object()->active_in_hierarchy()) return;
   AwakeComponent(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_ && b->awoken_)
-    EnableBehaviour(b);
+  if (auto* b = AsBehaviour(c); b && b->is_active_and_enabled() && !b->enable_called_ && b->awoken_) EnableBehaviour(b);
 }
 
 void Engine::AwakeComponent(Component* c) {
   if (c->awoken_) return;
   c->awoken_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) Guarded("Awake", b, [&] { b->Awake(); });
+  if (auto* b = AsBehaviour(c)) Guarded("Awake", b, [&] { b->Awake(); });
 }
 
 void Engine::ActivateTree(GameObject* go) {
@@ -171,8 +170,7 @@ void Engine::ActivateTree(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->destroy_pending()) continue;
     AwakeComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_)
-      EnableBehaviour(b);
+    if (auto* b = AsBehaviour(c); b && b->is_active_and_enabled() && !b->enable_called_) EnableBehaviour(b);
   }
   std::vector<std::shared_ptr<ObjectHandle>> kids;
   kids.reserve(go->transform_->children_.size());
@@ -183,7 +181,7 @@ void Engine::ActivateTree(GameObject* go) {
 
 void Engine::DeactivateTree(GameObject* go) {
   for (std::size_t i = 0; i < go->components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+    if (auto* b = AsBehaviour(go->components_[i].get())) {
       DisableBehaviour(b);
       routines_->StopAll(b);
     }
@@ -300,7 +298,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->destroy_pending_ = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = AsBehaviour(c)) {
         routines_->StopAll(b);
         if (b->start_index_ >= 0) {
           pending_start_[static_cast<std::size_t>(b->start_index_)] = nullptr;
@@ -332,7 +330,7 @@ void Engine::DestroyNow(GameObject* go) {
 
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* go = c->game_object();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     DisableBehaviour(b);
     routines_->StopAll(b);
     if (b->awoken_) Guarded("OnDestroy", b, [&] { b->OnDestroy(); });
@@ -352,10 +350,10 @@ void Engine::ProcessDestroys() {
   for (std::size_t i = 0; i < pending_destroy_.size(); ++i) {
     Object* obj = pending_destroy_[i]->object;
     if (!obj) continue;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-      DestroyNow(go);
-    } else if (auto* c = dynamic_cast<Component*>(obj)) {
-      DestroyComponentNow(c);
+    if (obj->kind() == Object::Kind::GameObject) {
+      DestroyNow(static_cast<GameObject*>(obj));
+    } else if (obj->kind() != Object::Kind::Plain) {
+      DestroyComponentNow(static_cast<Component*>(obj));
     }
   }
   pending_destroy_.clear();
@@ -382,7 +380,7 @@ void Engine::CallOnActiveBehaviours(const char* hook, const std::function<void(B
     stack.pop_back();
     if (!go->active_in_hierarchy()) continue;
     for (auto& c : go->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->is_active_and_enabled()) targets.push_back(b->handle());
+      if (auto* b = AsBehaviour(c.get()); b && b->is_active_and_enabled()) targets.push_back(b->handle());
     const auto& kids = go->transform()->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object());
   }

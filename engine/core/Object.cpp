@@ -28,9 +28,10 @@ bool IsAlive(const GameObject* go) {
 bool IsAlive(const Component* c) { return c && !c->destroy_pending() && IsAlive(c->game_object()); }
 
 bool IsAlive(const Object* o) {
-  if (const auto* c = dynamic_cast<const Component*>(o)) return IsAlive(c);
-  if (const auto* go = dynamic_cast<const GameObject*>(o)) return IsAlive(go);
-  return o && !o->destroy_pending();
+  if (!o) return false;
+  if (o->kind() == Object::Kind::GameObject) return IsAlive(static_cast<const GameObject*>(o));
+  if (o->kind() != Object::Kind::Plain) return IsAlive(static_cast<const Component*>(o));
+  return !o->destroy_pending();
 }
 
 }  // namespace engine

@@ -22,10 +22,16 @@ class Object {
   /// True between Destroy() and the end of the frame that carries it out.
   bool destroy_pending() const { return destroy_pending_; }
 
+  /// What the object is, set once by the constructors of the engine's object classes, so the
+  /// engine's hot paths tell them apart without a dynamic_cast.
+  enum class Kind : std::uint8_t { Plain, GameObject, Component, Behaviour, Transform };
+  Kind kind() const { return kind_; }
+
  protected:
   friend class Engine;
   std::string name_;
   bool destroy_pending_ = false;
+  Kind kind_ = Kind::Plain;
 
  private:
   std::uint64_t id_;

@@ -92,6 +92,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  Transform() { kind_ = Kind::Transform; }
   void Touch() { ++version_; }
   void DetachFromParent();
   /// This transform and its parents, nearest first, at most CHAIN_MAX of them; answers how many.

@@ -248,3 +248,43 @@ TEST_F(LifecycleTest, ExceptionInOneUpdateIsLoggedAndOthersStillRun) {
 }
 
 }  // namespace
+
+namespace {
+class Plate final : public Behaviour {};
+class Cup final : public Component {};
+}  // namespace
+
+// Look-ups by type give what a cast gives, however the component was made: by AddComponent<T>,
+// by a template through the registry, or handed over ready-made (no type key).
+TEST_F(LifecycleTest, ComponentLookUpsFindTheirTypeHoweverTheComponentWasMade) {
+  engine().types().Register<Plate>("Plate");
+  engine().types().Register<Cup>("Cup");
+  GameObject* made = engine().CreateGameObject("Made");
+  made->AddComponent<Plate>();
+  made->AddComponent<Cup>();
+  GameObject* built = Spawn(R"({"name":"Built","components":[{"type":"Plate"},{"type":"Cup"}]})");
+  ASSERT_NE(built, nullptr) << log().Dump();
+  GameObject* handed = engine().CreateGameObject("Handed");
+  handed->AddComponent(std::make_unique<Plate>(), 0, nullptr);
+  handed->AddComponent(std::make_unique<Cup>(), 0, nullptr);
+  for (GameObject* go : {made, built, handed}) {
+    SCOPED_TRACE(go->name());
+    Plate* plate = go->GetComponent<Plate>();
+    Cup* cup = go->GetComponent<Cup>();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_EQ(static_cast<Component*>(plate), go->components()[1].get());
+    EXPECT_EQ(static_cast<Component*>(cup), go->components()[2].get());
+    EXPECT_EQ(go->GetComponent<Behaviour>(), plate);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+    EXPECT_EQ(go->GetComponent<Tracer>(), nullptr);
+  }
+  // A transform is refused by Destroy whichever way it is named; the object's other parts are not.
+  Destroy(made->transform());
+  Destroy(made->GetComponent<Cup>());
+  Step();
+  EXPECT_NE(made->transform(), nullptr);
+  EXPECT_EQ(made->GetComponent<Cup>(), nullptr);
+  EXPECT_NE(made->GetComponent<Plate>(), nullptr);
+}
