@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/Object.h"
 
@@ -14,6 +16,12 @@ class TypeBuilder;
 /// One distinct address per type: the key of a component's concrete type (Component::exact_type).
 template <class T>
 inline constexpr char TYPE_KEY = 0;
+
+/// Hashes a type by the address of its name (one per type in the program), where hash_code()
+/// hashes the name's text on every look-up.
+struct TypeIndexHash {
+  std::size_t operator()(std::type_index t) const { return std::hash<const void*>()(t.name()); }
+};
 
 /// Something attached to a GameObject. Owned by its GameObject; dies with it.
 class Component : public Object {

@@ -198,7 +198,7 @@ class Engine {
   bool quit_notified_ = false;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::unordered_map<std::type_index, EngineModule*> module_index_;
+  std::unordered_map<std::type_index, EngineModule*, TypeIndexHash> module_index_;
 };
 
 /// Free forms of the engine's object calls, on the current engine.

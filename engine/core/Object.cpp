@@ -13,9 +13,16 @@ namespace {
 std::atomic<std::uint64_t> next_instance_id{1};
 }  // namespace
 
-Object::Object() : id_(next_instance_id++), handle_(std::make_shared<ObjectHandle>()) { handle_->object = this; }
+Object::Object() : id_(next_instance_id++) {}
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+  if (handle_) handle_->object = nullptr;
+}
+
+void Object::MakeHandle() const {
+  handle_ = std::make_shared<ObjectHandle>();
+  handle_->object = const_cast<Object*>(this);
+}
 
 bool IsAlive(const GameObject* go) {
   if (!go || go->destroy_pending()) return false;

@@ -18,7 +18,11 @@ class Object {
   const std::string& name() const { return name_; }
   virtual void set_name(std::string n) { name_ = std::move(n); }
   std::uint64_t GetInstanceID() const { return id_; }
-  const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
+  /// The liveness record that `Ref`s share, made on first use: most components are never held.
+  const std::shared_ptr<ObjectHandle>& handle() const {
+    if (!handle_) MakeHandle();
+    return handle_;
+  }
   /// True between Destroy() and the end of the frame that carries it out.
   bool destroy_pending() const { return destroy_pending_; }
 
@@ -34,8 +38,9 @@ class Object {
   Kind kind_ = Kind::Plain;
 
  private:
+  void MakeHandle() const;
   std::uint64_t id_;
-  std::shared_ptr<ObjectHandle> handle_;
+  mutable std::shared_ptr<ObjectHandle> handle_;
 };
 
 template <class T>

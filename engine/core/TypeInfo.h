@@ -108,7 +108,7 @@ class TypeRegistry {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> by_name_;
-  std::unordered_map<std::type_index, TypeInfo*> by_type_;
+  std::unordered_map<std::type_index, TypeInfo*, TypeIndexHash> by_type_;
 };
 
 }  // namespace engine
