@@ -172,11 +172,27 @@ void Engine::ActivateTree(GameObject* go) {
     AwakeComponent(c);
     if (auto* b = AsBehaviour(c); b && b->is_active_and_enabled() && !b->enable_called_) EnableBehaviour(b);
   }
-  std::vector<std::shared_ptr<ObjectHandle>> kids;
-  kids.reserve(go->transform_->children_.size());
-  for (Transform* t : go->transform_->children_) kids.push_back(t->game_object()->handle());
-  for (auto& h : kids)
-    if (auto* child = static_cast<GameObject*>(h->object); child && child->active_in_hierarchy()) ActivateTree(child);
+  // The children as they are now (a child's hooks may add, move or destroy its siblings), on one
+  // stack for the whole walk; one freed by a hook since this snapshot is skipped.
+  const std::size_t first = activation_kids_.size();
+  for (Transform* t : go->transform_->children_) activation_kids_.push_back(t->game_object());
+  const std::size_t end = activation_kids_.size();
+  const std::size_t freed_mark = freed_while_activating_.size();
+  struct Depth {
+    Engine& e;
+    std::size_t first;
+    explicit Depth(Engine& en, std::size_t f) : e(en), first(f) { ++e.activating_; }
+    ~Depth() {
+      e.activation_kids_.resize(first);
+      if (--e.activating_ == 0) e.freed_while_activating_.clear();
+    }
+  } depth(*this, first);
+  for (std::size_t i = first; i < end; ++i) {
+    GameObject* child = activation_kids_[i];
+    const auto freed_from = freed_while_activating_.begin() + static_cast<std::ptrdiff_t>(freed_mark);
+    if (std::find(freed_from, freed_while_activating_.end(), child) != freed_while_activating_.end()) continue;
+    if (child->active_in_hierarchy()) ActivateTree(child);
+  }
 }
 
 void Engine::DeactivateTree(GameObject* go) {
@@ -185,9 +201,17 @@ void Engine::DeactivateTree(GameObject* go) {
       DisableBehaviour(b);
       routines_->StopAll(b);
     }
-  std::vector<Transform*> kids = go->transform_->children_;
-  for (Transform* t : kids)
-    if (t->game_object()->active_self()) DeactivateTree(t->game_object());
+  // The children as they are now, on the walks' one stack (a hook may change the list).
+  const std::size_t first = activation_kids_.size();
+  for (Transform* t : go->transform_->children_) activation_kids_.push_back(t->game_object());
+  const std::size_t end = activation_kids_.size();
+  struct Pop {
+    std::vector<GameObject*>& kids;
+    std::size_t first;
+    ~Pop() { kids.resize(first); }
+  } pop{activation_kids_, first};
+  for (std::size_t i = first; i < end; ++i)
+    if (GameObject* child = activation_kids_[i]; child->active_self()) DeactivateTree(child);
 }
 
 void Engine::EnableBehaviour(Behaviour* b) {
@@ -323,6 +347,7 @@ void Engine::DestroyNow(GameObject* go) {
       objects_[idx]->index_ = idx;
     }
     objects_.pop_back();
+    if (activating_ > 0) freed_while_activating_.push_back(o);
     dead->transform_->children_.clear();
     dead.reset();
   }

@@ -288,3 +288,34 @@ TEST_F(LifecycleTest, ComponentLookUpsFindTheirTypeHoweverTheComponentWasMade) {
   EXPECT_EQ(made->GetComponent<Cup>(), nullptr);
   EXPECT_NE(made->GetComponent<Plate>(), nullptr);
 }
+
+namespace {
+// On waking, destroys its sibling "Doomed" at once and makes a new object in its place.
+class Reaper : public Behaviour {
+ public:
+  void Awake() override {
+    Transform* parent = transform()->parent();
+    if (Transform* doomed = parent ? parent->Find("Doomed") : nullptr) {
+      Engine& e = *game_object()->engine();
+      e.DestroyImmediate(doomed->game_object());
+      e.CreateGameObject("Newcomer", parent)->AddComponent<Tracer>();  // wakes as "t"
+    }
+  }
+};
+}  // namespace
+
+// An activation walks the children it found, in order; one that a sibling's hook destroys on the
+// spot is skipped, and what the hook makes meanwhile wakes by itself.
+TEST_F(LifecycleTest, ActivationSkipsAChildThatASiblingsHookDestroyedAtOnce) {
+  engine().types().Register<Reaper>("Reaper");
+  GameObject* root = Spawn(R"({"name":"Root","active":false,"children":[
+    {"name":"A","components":[{"type":"Reaper"}]},
+    {"name":"Doomed","components":[{"type":"Tracer","label":"doomed"}]},
+    {"name":"C","components":[{"type":"Tracer","label":"c"}]}]})");
+  ASSERT_NE(root, nullptr) << log().Dump();
+  EXPECT_TRUE(Take().empty());
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"t.Awake", "t.OnEnable", "c.Awake", "c.OnEnable"}));
+  EXPECT_EQ(root->transform()->Find("Doomed"), nullptr);
+  ASSERT_NE(root->transform()->Find("Newcomer"), nullptr);
+}
