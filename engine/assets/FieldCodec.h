@@ -94,7 +94,7 @@ template <>
 struct FieldCodec<std::string> {
   static void Read(const Json& j, std::string& v, ReadContext&) {
     if (!j.is_string()) throw LoadError(std::string("expected a string, got ") + JsonTypeName(j));
-    v = j.get<std::string>();
+    v = j.get_ref<const std::string&>();
   }
   static void Copy(const std::string& s, std::string& d, const CloneContext&) { d = s; }
 };
@@ -143,14 +143,15 @@ struct FieldCodec<Ref<T>> {
       return;
     }
     if (!j.is_string()) throw LoadError(std::string("expected an object path or null, got ") + JsonTypeName(j));
-    Transform* t = ctx.Resolve(j.get<std::string>());
+    const std::string& path = j.get_ref<const std::string&>();
+    Transform* t = ctx.Resolve(path);
     if constexpr (std::is_same_v<T, GameObject>) {
       v = t->game_object();
     } else if constexpr (std::is_same_v<T, Transform>) {
       v = t;
     } else {
       T* c = t->game_object()->template GetComponent<T>();
-      if (!c) throw LoadError("object \"" + j.get<std::string>() + "\" has no component of the referenced type");
+      if (!c) throw LoadError("object \"" + path + "\" has no component of the referenced type");
       v = c;
     }
   }

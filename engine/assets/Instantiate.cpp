@@ -11,8 +11,28 @@ namespace {
 
 constexpr int MAX_TEMPLATE_NESTING = 16;
 
-std::string Where(const ReadContext& ctx, const std::string& object_path) {
-  return ctx.file + ": object \"" + object_path + "\"";
+/// An object's path in messages ("Stage/Enemies/Giant"), kept as its last name and its parent's
+/// path, so a build spells no path unless it reports an error. Null is the empty path.
+/// A child's name follows its parent's path after a slash when that path is not empty; an
+/// override's child path always does.
+struct PathPart {
+  const PathPart* parent;
+  std::string_view name;
+  bool slash_always = false;
+};
+
+void Spell(const PathPart* p, std::string& out) {
+  if (!p) return;
+  const std::size_t start = out.size();
+  Spell(p->parent, out);
+  if (p->slash_always || out.size() > start) out += '/';
+  out += p->name;
+}
+
+std::string Where(const ReadContext& ctx, const PathPart* object_path) {
+  std::string out = ctx.file + ": object \"";
+  Spell(object_path, out);
+  return out + "\"";
 }
 
 /// Two passes: create every object and component, then read fields (so references can point
@@ -33,7 +53,7 @@ class Builder {
                       " deep (" + Chain() + ")");
     ReadContext& ctx = NewContext(t.path);
     std::size_t first_read = reads_.size();
-    GameObject* root = BuildNode(t.root, parent, ctx, "", nesting, /*is_root=*/true);
+    GameObject* root = BuildNode(t.root, parent, ctx, nullptr, nesting);
     ctx.root = root->transform();
     ApplyReads(first_read);
     chain_.pop_back();
@@ -47,7 +67,7 @@ class Builder {
     std::vector<GameObject*> roots;
     for (const Json& node : objects) {
       track_next_root_ = true;
-      GameObject* go = BuildNode(node, nullptr, ctx, "", 0, true);
+      GameObject* go = BuildNode(node, nullptr, ctx, nullptr, 0);
       roots.push_back(go);
       ctx.scene_roots.push_back(go->transform());
     }
@@ -69,7 +89,7 @@ class Builder {
   struct PendingRead {
     Component* component;
     const Json* fields;  // object of field values; "type" is skipped
-    std::string object_path;
+    const PathPart* object_path;
     ReadContext* ctx;
   };
 
@@ -80,13 +100,13 @@ class Builder {
     return out;
   }
 
-  void CountObject(const ReadContext& ctx, const std::string& path) {
+  void CountObject(const ReadContext& ctx, const PathPart* path) {
     if (++objects_ <= max_objects_) return;
     throw LoadError(Where(ctx, path) + ": the build makes more than " + std::to_string(max_objects_) +
                     " objects (templates: " + Chain() + ")");
   }
 
-  void CountComponent(const ReadContext& ctx, const std::string& path) {
+  void CountComponent(const ReadContext& ctx, const PathPart* path) {
     if (++components_ <= max_components_) return;
     throw LoadError(Where(ctx, path) + ": the build makes more than " + std::to_string(max_components_) +
                     " components (templates: " + Chain() + ")");
@@ -115,14 +135,15 @@ class Builder {
     const Json* children = nullptr;
     const Json* overrides = nullptr;
   };
-  enum class NodeKind { Plain, Nested, Override };
+  /// Any: every key some kind of node takes (one walk finds the keys that tell the kind).
+  enum class NodeKind { Plain, Nested, Override, Any };
 
-  /// Sorts the node's keys into NodeKeys; a key that this kind of node does not take is an error
-  /// naming it (the first in key order).
-  static NodeKeys ReadKeys(const Json& node, NodeKind kind, const ReadContext& ctx, const std::string& path) {
-    NodeKeys k;
+  /// Sorts the node's keys into `k`; answers the first key (in key order) that this kind of node
+  /// does not take, or null.
+  static const std::string* SortKeys(const Json& node, NodeKind kind, NodeKeys& k) {
+    const bool any = kind == NodeKind::Any;
     for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& key = it.key();
+      const std::string_view key = it.key();
       const Json* v = &it.value();
       const Json** slot = nullptr;
       if (key == "name")
@@ -143,20 +164,28 @@ class Builder {
         slot = &k.tag;
       else if (key == "layer")
         slot = &k.layer;
-      else if (key == "template" && kind == NodeKind::Nested)
+      else if (key == "template" && (any || kind == NodeKind::Nested))
         slot = &k.template_;
-      else if (key == "overrides" && kind == NodeKind::Nested)
+      else if (key == "overrides" && (any || kind == NodeKind::Nested))
         slot = &k.overrides;
-      else if (key == "add_components" && kind == NodeKind::Override)
+      else if (key == "add_components" && (any || kind == NodeKind::Override))
         slot = &k.add_components;
-      if (!slot) throw LoadError(Where(ctx, path) + ": unknown key \"" + Echo(key) + "\"");
+      if (!slot) return &it.key();
       *slot = v;
     }
+    return nullptr;
+  }
+
+  /// SortKeys for one kind; a key it does not take is an error naming it.
+  static NodeKeys ReadKeys(const Json& node, NodeKind kind, const ReadContext& ctx, const PathPart* path) {
+    NodeKeys k;
+    if (const std::string* bad = SortKeys(node, kind, k))
+      throw LoadError(Where(ctx, path) + ": unknown key \"" + Echo(*bad) + "\"");
     return k;
   }
 
   template <class V>
-  static V ReadValue(const Json& j, const char* key, ReadContext& ctx, const std::string& path) {
+  static V ReadValue(const Json& j, const char* key, ReadContext& ctx, const PathPart* path) {
     V v{};
     try {
       FieldCodec<V>::Read(j, v, ctx);
@@ -167,8 +196,9 @@ class Builder {
   }
 
   /// Keys shared by plain nodes, nested-template nodes and overrides.
-  void ApplyObjectKeys(GameObject* go, const NodeKeys& k, ReadContext& ctx, const std::string& path) {
-    if (k.name) go->set_name(ReadValue<std::string>(*k.name, "name", ctx, path));
+  /// `named`: the object was created under the node's name already.
+  void ApplyObjectKeys(GameObject* go, const NodeKeys& k, ReadContext& ctx, const PathPart* path, bool named) {
+    if (k.name && !named) go->set_name(ReadValue<std::string>(*k.name, "name", ctx, path));
     if (k.tag) go->set_tag(ReadValue<std::string>(*k.tag, "tag", ctx, path));
     if (k.layer) go->set_layer(ReadValue<int>(*k.layer, "layer", ctx, path));
     if (k.active) go->SetActive(ReadValue<bool>(*k.active, "active", ctx, path));
@@ -178,8 +208,9 @@ class Builder {
     if (k.scale) t->set_local_scale(ReadValue<Vector3>(*k.scale, "scale", ctx, path));
   }
 
-  void AddComponents(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path) {
+  void AddComponents(GameObject* go, const Json& list, ReadContext& ctx, const PathPart* path) {
     if (!list.is_array()) throw LoadError(Where(ctx, path) + ": \"components\" must be an array");
+    go->ReserveComponents(list.size());
     for (const Json& c : list) {
       if (!c.is_object()) throw LoadError(Where(ctx, path) + ": a component must be a JSON object");
       auto type_it = c.find("type");
@@ -195,25 +226,32 @@ class Builder {
     }
   }
 
-  void AddChildren(GameObject* go, const Json& list, ReadContext& ctx, const std::string& path, int nesting) {
+  void AddChildren(GameObject* go, const Json& list, ReadContext& ctx, const PathPart* path, int nesting) {
     if (!list.is_array()) throw LoadError(Where(ctx, path) + ": \"children\" must be an array");
-    for (const Json& child : list) BuildNode(child, go->transform(), ctx, path, nesting, false);
+    go->transform()->ReserveChildren(list.size());
+    for (const Json& child : list) BuildNode(child, go->transform(), ctx, path, nesting);
   }
 
-  static std::string ChildPath(const std::string& parent_path, const Json* name_value) {
-    std::string name = name_value && name_value->is_string() ? name_value->get_ref<const std::string&>() : "GameObject";
-    return parent_path.empty() ? name : parent_path + "/" + name;
+  /// A path part that lives as long as the build (the reads queued with it are applied later).
+  const PathPart* AddPath(const PathPart* parent, std::string_view name, bool slash_always = false) {
+    paths_.push_back({parent, name, slash_always});
+    return &paths_.back();
   }
 
-  GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const std::string& parent_path,
-                        int nesting, bool is_root) {
+  GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx, const PathPart* parent_path,
+                        int nesting) {
     if (!node.is_object()) throw LoadError(Where(ctx, parent_path) + ": an object node must be a JSON object");
-    const bool nested_template = node.contains("template");
+    NodeKeys k;
+    const bool unknown = SortKeys(node, NodeKind::Any, k) != nullptr;
+    const bool nested_template = k.template_ != nullptr;
     // Paths in messages include the root's name; reference paths (ReadContext::Resolve) do not.
-    const Json* name_value = nullptr;
-    if (auto it = node.find("name"); it != node.end()) name_value = &*it;
-    std::string path = is_root && parent_path.empty() ? ChildPath("", name_value) : ChildPath(parent_path, name_value);
-    const NodeKeys k = ReadKeys(node, nested_template ? NodeKind::Nested : NodeKind::Plain, ctx, path);
+    const Json* name_value = k.name;
+    const PathPart* path = AddPath(parent_path, name_value && name_value->is_string()
+                                                    ? std::string_view(name_value->get_ref<const std::string&>())
+                                                    : std::string_view("GameObject"));
+    // A key this kind of node does not take: the message names the first, as one strict walk finds it.
+    if (unknown || k.add_components || (k.overrides && !nested_template))
+      ReadKeys(node, nested_template ? NodeKind::Nested : NodeKind::Plain, ctx, path);
     GameObject* go;
     if (nested_template) {
       if (!k.template_->is_string()) throw LoadError(Where(ctx, path) + ": \"template\" must be a resource path");
@@ -224,36 +262,36 @@ class Builder {
         throw LoadError(Where(ctx, path) + ": " + e.what());
       }
       go = BuildTemplate(*nested, parent, nesting + 1);
-      ApplyObjectKeys(go, k, ctx, path);
+      ApplyObjectKeys(go, k, ctx, path, /*named=*/false);
       if (k.overrides) ApplyOverrides(go, *k.overrides, ctx, path, nesting);
     } else {
-      std::string name = "GameObject";
-      if (k.name) name = ReadValue<std::string>(*k.name, "name", ctx, path);
+      std::string name = k.name ? ReadValue<std::string>(*k.name, "name", ctx, path) : std::string("GameObject");
       CountObject(ctx, path);
-      go = engine_.CreateGameObject(name, parent);
+      go = engine_.CreateGameObject(std::move(name), parent);
       if (track_next_root_) {
         built_.push_back(go->handle());
         track_next_root_ = false;
       }
-      ApplyObjectKeys(go, k, ctx, path);
+      ApplyObjectKeys(go, k, ctx, path, /*named=*/true);
     }
     if (k.components) AddComponents(go, *k.components, ctx, path);
     if (k.children) AddChildren(go, *k.children, ctx, path, nesting);
     return go;
   }
 
-  void ApplyOverrides(GameObject* root, const Json& overrides, ReadContext& ctx, const std::string& path, int nesting) {
+  void ApplyOverrides(GameObject* root, const Json& overrides, ReadContext& ctx, const PathPart* path, int nesting) {
     if (!overrides.is_object())
       throw LoadError(Where(ctx, path) + ": \"overrides\" must be an object keyed by child path");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      std::string target_path = it.key().empty() || it.key() == "." ? path : path + "/" + it.key();
-      Transform* target = it.key().empty() || it.key() == "." ? root->transform() : root->transform()->Find(it.key());
+      const bool at_root = it.key().empty() || it.key() == ".";
+      const PathPart* target_path = at_root ? path : AddPath(path, it.key(), /*slash_always=*/true);
+      Transform* target = at_root ? root->transform() : root->transform()->Find(it.key());
       if (!target) throw LoadError(Where(ctx, path) + ": override of unknown child \"" + Echo(it.key()) + "\"");
       const Json& o = it.value();
       if (!o.is_object()) throw LoadError(Where(ctx, target_path) + ": an override must be a JSON object");
       const NodeKeys k = ReadKeys(o, NodeKind::Override, ctx, target_path);
       GameObject* go = target->game_object();
-      ApplyObjectKeys(go, k, ctx, target_path);
+      ApplyObjectKeys(go, k, ctx, target_path, /*named=*/false);
       if (const Json* c = k.components) {
         if (!c->is_object())
           throw LoadError(Where(ctx, target_path) + ": override \"components\" must be an object keyed by type");
@@ -297,6 +335,7 @@ class Builder {
 
   Engine& engine_;
   std::deque<ReadContext> contexts_;
+  std::deque<PathPart> paths_;
   std::vector<PendingRead> reads_;
   std::vector<std::string> chain_;
   std::size_t objects_ = 0;

@@ -103,8 +103,10 @@ class Resources {
   };
   struct KeyHash {
     using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library's name
+    // The type by the address of its name: one per type in the program, and unlike hash_code()
+    // it does not hash the name's text on every look-up.
     static std::size_t Hash(std::type_index t, std::string_view p) {
-      return t.hash_code() ^ std::hash<std::string_view>()(p);
+      return std::hash<const void*>()(t.name()) ^ std::hash<std::string_view>()(p);
     }
     std::size_t operator()(const Key& k) const { return Hash(k.type, k.path); }
     std::size_t operator()(const KeyView& k) const { return Hash(k.type, k.path); }

@@ -92,7 +92,7 @@ void FieldCodec<std::shared_ptr<const A>, void>::Read(const Json& j, std::shared
   }
   if (!j.is_string()) throw LoadError(std::string("expected a resource path or null, got ") + JsonTypeName(j));
   (void)ctx;
-  v = CurrentResources().template LoadOrThrow<A>(j.get<std::string>());
+  v = CurrentResources().template LoadOrThrow<A>(j.get_ref<const std::string&>());
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ class Behaviour : public Component {
   bool started() const { return started_; }
 
  protected:
-  Behaviour() = default;
+  Behaviour() { kind_ = Kind::Behaviour; }
 
  private:
   friend class Engine;
@@ -65,6 +65,11 @@ class Behaviour : public Component {
   int start_index_ = -1;
   int routine_count_ = 0;
 };
+
+/// `c` as a Behaviour, or null (the engine's own test, without a dynamic_cast).
+inline Behaviour* AsBehaviour(Component* c) {
+  return c && c->kind() == Object::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 /// Computes which per-frame hooks T overrides, so that only those are put on the engine's lists.
 template <class T>

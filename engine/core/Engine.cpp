@@ -82,7 +82,7 @@ void DontDestroyOnLoad(GameObject* go) { Engine::Require().DontDestroyOnLoad(go)
 
 void Engine::Destroy(Object* obj) {
   if (!obj || obj->destroy_pending_) return;
-  if (dynamic_cast<Transform*>(obj)) {
+  if (obj->kind() == Object::Kind::Transform) {
     Log::Error("Destroying the transform component is not allowed: destroy its GameObject instead");
     return;
   }
@@ -153,14 +153,13 @@ void Engine::EndConstruction(GameObject* built_root) {
 void Engine::OnComponentAttached(Component* c) {
   if (construction_depth_ > 0 || !c->game_object()->active_in_hierarchy()) return;
   AwakeComponent(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_ && b->awoken_)
-    EnableBehaviour(b);
+  if (auto* b = AsBehaviour(c); b && b->is_active_and_enabled() && !b->enable_called_ && b->awoken_) EnableBehaviour(b);
 }
 
 void Engine::AwakeComponent(Component* c) {
   if (c->awoken_) return;
   c->awoken_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) Guarded("Awake", b, [&] { b->Awake(); });
+  if (auto* b = AsBehaviour(c)) Guarded("Awake", b, [&] { b->Awake(); });
 }
 
 void Engine::ActivateTree(GameObject* go) {
@@ -171,25 +170,48 @@ void Engine::ActivateTree(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->destroy_pending()) continue;
     AwakeComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->is_active_and_enabled() && !b->enable_called_)
-      EnableBehaviour(b);
+    if (auto* b = AsBehaviour(c); b && b->is_active_and_enabled() && !b->enable_called_) EnableBehaviour(b);
   }
-  std::vector<std::shared_ptr<ObjectHandle>> kids;
-  kids.reserve(go->transform_->children_.size());
-  for (Transform* t : go->transform_->children_) kids.push_back(t->game_object()->handle());
-  for (auto& h : kids)
-    if (auto* child = static_cast<GameObject*>(h->object); child && child->active_in_hierarchy()) ActivateTree(child);
+  // The children as they are now (a child's hooks may add, move or destroy its siblings), on one
+  // stack for the whole walk; one freed by a hook since this snapshot is skipped.
+  const std::size_t first = activation_kids_.size();
+  for (Transform* t : go->transform_->children_) activation_kids_.push_back(t->game_object());
+  const std::size_t end = activation_kids_.size();
+  const std::size_t freed_mark = freed_while_activating_.size();
+  struct Depth {
+    Engine& e;
+    std::size_t first;
+    explicit Depth(Engine& en, std::size_t f) : e(en), first(f) { ++e.activating_; }
+    ~Depth() {
+      e.activation_kids_.resize(first);
+      if (--e.activating_ == 0) e.freed_while_activating_.clear();
+    }
+  } depth(*this, first);
+  for (std::size_t i = first; i < end; ++i) {
+    GameObject* child = activation_kids_[i];
+    const auto freed_from = freed_while_activating_.begin() + static_cast<std::ptrdiff_t>(freed_mark);
+    if (std::find(freed_from, freed_while_activating_.end(), child) != freed_while_activating_.end()) continue;
+    if (child->active_in_hierarchy()) ActivateTree(child);
+  }
 }
 
 void Engine::DeactivateTree(GameObject* go) {
   for (std::size_t i = 0; i < go->components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+    if (auto* b = AsBehaviour(go->components_[i].get())) {
       DisableBehaviour(b);
       routines_->StopAll(b);
     }
-  std::vector<Transform*> kids = go->transform_->children_;
-  for (Transform* t : kids)
-    if (t->game_object()->active_self()) DeactivateTree(t->game_object());
+  // The children as they are now, on the walks' one stack (a hook may change the list).
+  const std::size_t first = activation_kids_.size();
+  for (Transform* t : go->transform_->children_) activation_kids_.push_back(t->game_object());
+  const std::size_t end = activation_kids_.size();
+  struct Pop {
+    std::vector<GameObject*>& kids;
+    std::size_t first;
+    ~Pop() { kids.resize(first); }
+  } pop{activation_kids_, first};
+  for (std::size_t i = first; i < end; ++i)
+    if (GameObject* child = activation_kids_[i]; child->active_self()) DeactivateTree(child);
 }
 
 void Engine::EnableBehaviour(Behaviour* b) {
@@ -300,7 +322,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->destroy_pending_ = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = AsBehaviour(c)) {
         routines_->StopAll(b);
         if (b->start_index_ >= 0) {
           pending_start_[static_cast<std::size_t>(b->start_index_)] = nullptr;
@@ -325,6 +347,7 @@ void Engine::DestroyNow(GameObject* go) {
       objects_[idx]->index_ = idx;
     }
     objects_.pop_back();
+    if (activating_ > 0) freed_while_activating_.push_back(o);
     dead->transform_->children_.clear();
     dead.reset();
   }
@@ -332,7 +355,7 @@ void Engine::DestroyNow(GameObject* go) {
 
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* go = c->game_object();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     DisableBehaviour(b);
     routines_->StopAll(b);
     if (b->awoken_) Guarded("OnDestroy", b, [&] { b->OnDestroy(); });
@@ -352,10 +375,10 @@ void Engine::ProcessDestroys() {
   for (std::size_t i = 0; i < pending_destroy_.size(); ++i) {
     Object* obj = pending_destroy_[i]->object;
     if (!obj) continue;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-      DestroyNow(go);
-    } else if (auto* c = dynamic_cast<Component*>(obj)) {
-      DestroyComponentNow(c);
+    if (obj->kind() == Object::Kind::GameObject) {
+      DestroyNow(static_cast<GameObject*>(obj));
+    } else if (obj->kind() != Object::Kind::Plain) {
+      DestroyComponentNow(static_cast<Component*>(obj));
     }
   }
   pending_destroy_.clear();
@@ -382,7 +405,7 @@ void Engine::CallOnActiveBehaviours(const char* hook, const std::function<void(B
     stack.pop_back();
     if (!go->active_in_hierarchy()) continue;
     for (auto& c : go->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->is_active_and_enabled()) targets.push_back(b->handle());
+      if (auto* b = AsBehaviour(c.get()); b && b->is_active_and_enabled()) targets.push_back(b->handle());
     const auto& kids = go->transform()->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object());
   }

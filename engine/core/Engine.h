@@ -197,10 +197,15 @@ class Engine {
   std::vector<std::shared_ptr<ObjectHandle>> pending_destroy_;
   int construction_depth_ = 0;
   std::vector<std::shared_ptr<ObjectHandle>> constructed_roots_;
+  // The activation walks: the children still to visit (both walks), and the objects freed while
+  // an ActivateTree runs.
+  std::vector<GameObject*> activation_kids_;
+  std::vector<const GameObject*> freed_while_activating_;
+  int activating_ = 0;
   bool quit_notified_ = false;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::unordered_map<std::type_index, EngineModule*> module_index_;
+  std::unordered_map<std::type_index, EngineModule*, TypeIndexHash> module_index_;
 };
 
 /// Free forms of the engine's object calls, on the current engine.

@@ -7,10 +7,12 @@
 namespace engine {
 
 GameObject::GameObject(Engine* engine, std::string name) : engine_(engine) {
+  kind_ = Kind::GameObject;
   name_ = std::move(name);
   auto t = std::unique_ptr<Transform>(new Transform());
   transform_ = t.get();
   t->game_object_ = this;
+  t->exact_type_ = &TYPE_KEY<Transform>;
   t->awoken_ = true;
   components_.push_back(std::move(t));
 }

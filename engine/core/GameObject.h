@@ -39,6 +39,7 @@ class GameObject final : public Object {
   template <class T, class... A>
   T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
+    c->exact_type_ = &TYPE_KEY<T>;
     T* raw = c.get();
     Attach(std::move(c), DetectHooks<T>(), nullptr);
     return raw;
@@ -46,17 +47,36 @@ class GameObject final : public Object {
   /// Adds a component created from a registered type (by the template loader).
   Component* AddComponent(std::unique_ptr<Component> c, unsigned hooks, const TypeInfo* info);
 
+  /// `c` as a T, or null. The same answer as dynamic_cast; for the engine's base classes and for
+  /// final types made by the engine (whose key the component carries) without its cost.
+  template <class T>
+  static T* ComponentAs(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+      return c;
+    } else if constexpr (std::is_same_v<U, Behaviour>) {
+      return AsBehaviour(c);
+    } else if constexpr (std::is_same_v<U, Transform>) {
+      return c->kind() == Kind::Transform ? static_cast<Transform*>(c) : nullptr;
+    } else if constexpr (std::is_final_v<U> && std::is_base_of_v<Component, U>) {
+      if (const void* key = c->exact_type()) return key == &TYPE_KEY<U> ? static_cast<T*>(c) : nullptr;
+      return dynamic_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroy_pending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroy_pending()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -67,6 +87,8 @@ class GameObject final : public Object {
   T* GetComponentInParent() const;
   Component* GetComponentByTypeName(std::string_view type_name) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Makes room for `n` more components (a builder that knows how many it adds).
+  void ReserveComponents(std::size_t n) { components_.reserve(components_.size() + n); }
 
   /// Calls the handler registered under `method` on every component of this object that has one.
   /// Returns whether any handler ran.
@@ -123,7 +145,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const
 template <class T>
 void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool include_inactive) const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get()); t && !c->destroy_pending()) out.push_back(t);
   for (Transform* c : transform_->children()) {
     const GameObject* child = c->game_object();
     if (include_inactive || child->active_) child->CollectComponentsInChildren(out, include_inactive);

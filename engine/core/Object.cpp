@@ -13,9 +13,16 @@ namespace {
 std::atomic<std::uint64_t> next_instance_id{1};
 }  // namespace
 
-Object::Object() : id_(next_instance_id++), handle_(std::make_shared<ObjectHandle>()) { handle_->object = this; }
+Object::Object() : id_(next_instance_id++) {}
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+  if (handle_) handle_->object = nullptr;
+}
+
+void Object::MakeHandle() const {
+  handle_ = std::make_shared<ObjectHandle>();
+  handle_->object = const_cast<Object*>(this);
+}
 
 bool IsAlive(const GameObject* go) {
   if (!go || go->destroy_pending()) return false;
@@ -28,9 +35,10 @@ bool IsAlive(const GameObject* go) {
 bool IsAlive(const Component* c) { return c && !c->destroy_pending() && IsAlive(c->game_object()); }
 
 bool IsAlive(const Object* o) {
-  if (const auto* c = dynamic_cast<const Component*>(o)) return IsAlive(c);
-  if (const auto* go = dynamic_cast<const GameObject*>(o)) return IsAlive(go);
-  return o && !o->destroy_pending();
+  if (!o) return false;
+  if (o->kind() == Object::Kind::GameObject) return IsAlive(static_cast<const GameObject*>(o));
+  if (o->kind() != Object::Kind::Plain) return IsAlive(static_cast<const Component*>(o));
+  return !o->destroy_pending();
 }
 
 }  // namespace engine

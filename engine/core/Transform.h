@@ -74,6 +74,8 @@ class Transform final : public Component {
   int child_count() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const;
   const std::vector<Transform*>& children() const { return children_; }
+  /// Makes room for `n` more children (a builder that knows how many it adds).
+  void ReserveChildren(std::size_t n) { children_.reserve(children_.size() + n); }
   /// Finds a descendant by a path of child names ("a/b/c"); inactive children count.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -90,6 +92,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  Transform() { kind_ = Kind::Transform; }
   void Touch() { ++version_; }
   void DetachFromParent();
   /// This transform and its parents, nearest first, at most CHAIN_MAX of them; answers how many.

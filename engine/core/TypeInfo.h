@@ -83,7 +83,11 @@ class TypeRegistry {
       if (info->base_) info->fields_ = info->base_->fields_;
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-      info->create_ = [] { return std::unique_ptr<Component>(new T()); };
+      info->create_ = [] {
+        auto c = std::unique_ptr<Component>(new T());
+        c->exact_type_ = &TYPE_KEY<T>;
+        return c;
+      };
     }
     info->hooks_ = DetectHooks<T>();
     TypeBuilder<T> b(*info);
@@ -104,7 +108,7 @@ class TypeRegistry {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> by_name_;
-  std::unordered_map<std::type_index, TypeInfo*> by_type_;
+  std::unordered_map<std::type_index, TypeInfo*, TypeIndexHash> by_type_;
 };
 
 }  // namespace engine

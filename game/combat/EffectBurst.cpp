@@ -229,7 +229,7 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
   bool has_mesh = false, has_material = false;
   constexpr float BIG = 1e4f;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
+    const std::string_view k = it.key();
     const Json& x = it.value();
     try {
       if (k == "count") {
@@ -277,7 +277,7 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
         FieldCodec<bool>::Read(x, e.random_rotation, ctx);
       } else if (k == "align") {
         if (!x.is_string()) throw LoadError(std::string("expected a string, got ") + JsonTypeName(x));
-        const std::string s = x.get<std::string>();
+        const std::string& s = x.get_ref<const std::string&>();
         if (s == "none")
           e.align = game::BurstEmitter::Align::None;
         else if (s == "motion")
@@ -290,7 +290,7 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
         throw LoadError("unknown key");
       }
     } catch (const LoadError& err) {
-      throw LoadError("\"" + k + "\": " + err.what());
+      throw LoadError("\"" + std::string(k) + "\": " + err.what());
     }
   }
   if (!has_mesh) throw LoadError("an emitter needs a \"mesh\"");
@@ -301,7 +301,7 @@ void FieldCodec<game::BurstEmitter>::Read(const Json& j, game::BurstEmitter& v, 
 void FieldCodec<game::EffectBurst::After>::Read(const Json& j, game::EffectBurst::After& v, ReadContext&) {
   constexpr const char* CHOICES = "expected \"deactivate\", \"destroy\" or \"keep\"";
   if (!j.is_string()) throw LoadError(std::string(CHOICES) + ", got " + JsonTypeName(j));
-  const std::string s = j.get<std::string>();
+  const std::string& s = j.get_ref<const std::string&>();
   if (s == "deactivate")
     v = game::EffectBurst::After::Deactivate;
   else if (s == "destroy")

@@ -248,3 +248,74 @@ TEST_F(LifecycleTest, ExceptionInOneUpdateIsLoggedAndOthersStillRun) {
 }
 
 }  // namespace
+
+namespace {
+class Plate final : public Behaviour {};
+class Cup final : public Component {};
+}  // namespace
+
+// Look-ups by type give what a cast gives, however the component was made: by AddComponent<T>,
+// by a template through the registry, or handed over ready-made (no type key).
+TEST_F(LifecycleTest, ComponentLookUpsFindTheirTypeHoweverTheComponentWasMade) {
+  engine().types().Register<Plate>("Plate");
+  engine().types().Register<Cup>("Cup");
+  GameObject* made = engine().CreateGameObject("Made");
+  made->AddComponent<Plate>();
+  made->AddComponent<Cup>();
+  GameObject* built = Spawn(R"({"name":"Built","components":[{"type":"Plate"},{"type":"Cup"}]})");
+  ASSERT_NE(built, nullptr) << log().Dump();
+  GameObject* handed = engine().CreateGameObject("Handed");
+  handed->AddComponent(std::make_unique<Plate>(), 0, nullptr);
+  handed->AddComponent(std::make_unique<Cup>(), 0, nullptr);
+  for (GameObject* go : {made, built, handed}) {
+    SCOPED_TRACE(go->name());
+    Plate* plate = go->GetComponent<Plate>();
+    Cup* cup = go->GetComponent<Cup>();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_EQ(static_cast<Component*>(plate), go->components()[1].get());
+    EXPECT_EQ(static_cast<Component*>(cup), go->components()[2].get());
+    EXPECT_EQ(go->GetComponent<Behaviour>(), plate);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+    EXPECT_EQ(go->GetComponent<Tracer>(), nullptr);
+  }
+  // A transform is refused by Destroy whichever way it is named; the object's other parts are not.
+  Destroy(made->transform());
+  Destroy(made->GetComponent<Cup>());
+  Step();
+  EXPECT_NE(made->transform(), nullptr);
+  EXPECT_EQ(made->GetComponent<Cup>(), nullptr);
+  EXPECT_NE(made->GetComponent<Plate>(), nullptr);
+}
+
+namespace {
+// On waking, destroys its sibling "Doomed" at once and makes a new object in its place.
+class Reaper : public Behaviour {
+ public:
+  void Awake() override {
+    Transform* parent = transform()->parent();
+    if (Transform* doomed = parent ? parent->Find("Doomed") : nullptr) {
+      Engine& e = *game_object()->engine();
+      e.DestroyImmediate(doomed->game_object());
+      e.CreateGameObject("Newcomer", parent)->AddComponent<Tracer>();  // wakes as "t"
+    }
+  }
+};
+}  // namespace
+
+// An activation walks the children it found, in order; one that a sibling's hook destroys on the
+// spot is skipped, and what the hook makes meanwhile wakes by itself.
+TEST_F(LifecycleTest, ActivationSkipsAChildThatASiblingsHookDestroyedAtOnce) {
+  engine().types().Register<Reaper>("Reaper");
+  GameObject* root = Spawn(R"({"name":"Root","active":false,"children":[
+    {"name":"A","components":[{"type":"Reaper"}]},
+    {"name":"Doomed","components":[{"type":"Tracer","label":"doomed"}]},
+    {"name":"C","components":[{"type":"Tracer","label":"c"}]}]})");
+  ASSERT_NE(root, nullptr) << log().Dump();
+  EXPECT_TRUE(Take().empty());
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"t.Awake", "t.OnEnable", "c.Awake", "c.OnEnable"}));
+  EXPECT_EQ(root->transform()->Find("Doomed"), nullptr);
+  ASSERT_NE(root->transform()->Find("Newcomer"), nullptr);
+}
