@@ -194,7 +194,7 @@ TEST_F(RenderAssetsTest, EveryShippedMeshIsReadDirectlyToWhatTheGeneralReaderGiv
     auto a = engine_->resources().LoadOrThrow<Mesh>(id + "a");
     auto b = engine_->resources().LoadOrThrow<Mesh>(id + "b");
     auto same = [](const auto& x, const auto& y) {
-      return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0;
+      return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
     };
     EXPECT_TRUE(same(a->vertices, b->vertices) && same(a->normals, b->normals) && same(a->uv, b->uv) &&
                 a->triangles == b->triangles)
