@@ -90,8 +90,8 @@ bool Startup::FindStages() {
 bool Startup::CheckFirstStage() {
   StageController* stages = stages_.get();
   if (!stages || stages->stage_adress_.empty()) return true;  // CheckStages reports it
-  const int n = static_cast<int>(stages->stage_adress_.size());
-  const std::string& name = stages->stage_adress_[static_cast<std::size_t>(GameView::ReadStoredLevel(false) % n)];
+  const std::string& name =
+      stages->stage_adress_[static_cast<std::size_t>(stages->StagePosition(GameView::ReadStoredLevel(false)))];
   const std::string why = stages->CheckStage(name);
   if (why.empty()) return true;
   engine::Log::Error("Stage check: " + why);

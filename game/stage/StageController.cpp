@@ -23,6 +23,13 @@ void StageController::Describe(engine::TypeBuilder<StageController>& b) {
   b.Field("stage_adress_", &StageController::stage_adress_);
 }
 
+int StageController::StagePosition(int num) const {
+  const int n = static_cast<int>(stage_adress_.size());
+  // The level index only grows, but a development index may be negative: keep the position in
+  // [0, n) either way.
+  return ((num % n) + n) % n;
+}
+
 void StageController::GenerateStage(int num_) {
   if (stage_adress_.empty()) {
     engine::Log::Error("StageController: the stage list is empty");
@@ -30,9 +37,7 @@ void StageController::GenerateStage(int num_) {
     return;
   }
   const int n = static_cast<int>(stage_adress_.size());
-  // The level index only grows, but a development index may be negative: keep the position in
-  // [0, n) either way.
-  const int pos = ((num_ % n) + n) % n;
+  const int pos = StagePosition(num_);
   for (int k = 0; k < n; ++k) {
     const int at = (pos + k) % n;
     if (BuildStage(num_, at)) return;

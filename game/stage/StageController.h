@@ -22,6 +22,9 @@ class StageController : public engine::Behaviour, public StageContract {
   /// cannot be built is reported and skipped for the next one in the list; when none can be, the
   /// app quits with exit code 1 rather than leave an empty stage.
   void GenerateStage(int num_);
+  /// The position in the stage list that level index `num` plays first (GenerateStage's choice
+  /// before any skip), for a non-empty list.
+  int StagePosition(int num) const;
   /// Whether the template "Stage/" + `name` loads and can be played by this controller's rules:
   /// a "Player", an "Enemies" object with at least nine children (a
   /// replayed stage activates 6 to 9 of the first nine), at least one of them active in the

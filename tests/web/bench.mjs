@@ -12,7 +12,7 @@
 //   node tests/web/bench.mjs [--loads N] [--frames N]
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { PHONE, WEB_DIR, serve, launch, phonePage, waitForMark, haveBuild, findChromium } from './harness.mjs';
+import { PHONE, WEB_DIR, serve, launch, phonePage, waitForMark, waitForOfflineCopy, haveBuild, findChromium } from './harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -123,11 +123,7 @@ try {
     const page = await phonePage(context);
     await page.goto(url, { waitUntil: 'load' });
     await waitForMark(page, 'firstStageAt');
-    await page.waitForFunction(async () => {
-      if (!navigator.serviceWorker.controller) return false;
-      const keys = (await caches.keys()).filter((k) => k.startsWith('tallorder-'));
-      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 4;
-    }, { timeout: 60000, polling: 250 });
+    await waitForOfflineCopy(page);
     await page.close();
     const times = [], bytes = [];
     for (let i = 0; i < loads; ++i) {

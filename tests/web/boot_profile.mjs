@@ -17,7 +17,7 @@
 //                                   [--trace FILE]
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { serve, launch, phonePage, waitForMark } from './harness.mjs';
+import { serve, launch, phonePage, waitForMark, waitForOfflineCopy } from './harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -46,11 +46,7 @@ try {
     const first = await phonePage(context);
     await first.goto(site.url + '?seed=7', { waitUntil: 'load' });
     await waitForMark(first, 'firstStageAt');
-    await first.waitForFunction(async () => {
-      if (!navigator.serviceWorker.controller) return false;
-      const keys = (await caches.keys()).filter((k) => k.startsWith('tallorder-'));
-      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length >= 4;
-    }, { timeout: 60000, polling: 250 });
+    await waitForOfflineCopy(first);
     await new Promise((ok) => setTimeout(ok, 2000));  // the code caches are written after the compile
     await first.close();
   }

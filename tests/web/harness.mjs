@@ -88,6 +88,20 @@ export async function waitForMark(page, name, ms = 300000) {
   return page.evaluate((n) => globalThis.tallorder[n], name);
 }
 
+/** Waits until the page's service worker is active and has the whole build in its one cache. */
+export async function waitForOfflineCopy(page) {
+  await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
+    const mine = (await caches.keys()).filter((k) => k.startsWith('tallorder-'));
+    if (mine.length !== 1) return false;
+    const cache = await caches.open(mine[0]);
+    const b = globalThis.tallorder.build;
+    for (const name of ['./', b.js, b.wasm, b.data, b.later && b.later.data])
+      if (name && !(await cache.match(name))) return false;
+    return true;
+  }, { timeout: 60000, polling: 250 });
+}
+
 /** The events of the page's stream so far, parsed. */
 export async function events(page) {
   const lines = await page.evaluate(() => (globalThis.tallorder && globalThis.tallorder.events) || []);

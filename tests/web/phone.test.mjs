@@ -7,7 +7,7 @@ import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { WEB_DIR, pageMissing, usePage, phonePage, waitForMark, events, summary, pixels, pixel, serve }
+import { WEB_DIR, pageMissing, usePage, phonePage, waitForMark, waitForOfflineCopy, events, summary, pixels, pixel, serve }
   from './harness.mjs';
 
 const missing = pageMissing();
@@ -23,20 +23,6 @@ async function freshPage() {
 
 const levelStart = async (page) =>
   (await events(page)).find((e) => e.source === 'firebase' && e.name === 'level_start');
-
-// Waits until the page's service worker is active and has the whole build in its cache.
-async function waitForOfflineCopy(page) {
-  await page.waitForFunction(async () => {
-    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
-    const keys = await caches.keys();
-    const mine = keys.filter((k) => k.startsWith('tallorder-'));
-    if (mine.length !== 1) return false;
-    const cache = await caches.open(mine[0]);
-    const b = globalThis.tallorder.build;
-    for (const name of ['./', b.js, b.wasm, b.data, b.later.data]) if (!(await cache.match(name))) return false;
-    return true;
-  }, { timeout: 60000, polling: 250 });
-}
 
 test('files are sent precompressed with their types and cache lifetimes', { skip: missing, timeout: 60000 },
   async () => {
